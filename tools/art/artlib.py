@@ -1,7 +1,6 @@
 """Shared drawing helpers for the art scripts: one palette, supersampled shapes, soft shadows and
 checked PNG output, so that every generated picture has the same soft, rounded look."""
 
-import colorsys
 import json
 import math
 import os
@@ -20,25 +19,11 @@ SPRITES = os.path.join(ASSETS, "Sprites")
 EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
 # The colour emoji font holds bitmaps of one size only; other sizes are refused.
 EMOJI_NATIVE_SIZE = 109
-SANS_BOLD = "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf"
 
 # The palette: bright, warm, slightly pastel colours on a deep indigo ink.
 INK = (59, 52, 112)
-CREAM = (255, 250, 240)
 WHITE = (255, 255, 255)
-COLOURS = {
-    "Blue": (72, 170, 250),
-    "Green": (84, 204, 120),
-    "Orange": (255, 150, 56),
-    "Pink": (255, 110, 160),
-    "Purple": (146, 112, 240),
-    "Yellow": (255, 200, 50),
-    "Gray": (160, 166, 190),
-    "White": (252, 248, 240),
-}
-GOLD = (255, 196, 40)
-
-# One theme per chapter: the main colour, a lighter partner for gradients and the gift box hue.
+# One theme per chapter: the main colour and a lighter partner for gradients; the gift box takes the main hue.
 THEMES = {
     "Animals": {"main": (255, 152, 64), "light": (255, 214, 120)},
     "Fruits": {"main": (96, 198, 88), "light": (196, 240, 130)},
@@ -187,23 +172,6 @@ def grow(mask, px):
     return m.point(lambda v: min(255, v * 4))
 
 
-def glossy_body(w, h, body_mask, colour, lip, top_light=0.30, bottom_dark=0.10):
-    """The game's standard raised shape: a darker lip below, a gradient face and a soft gloss on top."""
-    lip_mask = mask_shift(body_mask, 0, lip)
-    face_grad = vgradient(w, h, lighten(colour, top_light), darken(colour, bottom_dark))
-    layers = [fill(lip_mask, darken(colour, 0.28)), fill(body_mask, face_grad)]
-    bbox = body_mask.getbbox()
-    if bbox:
-        x0, y0, x1, y1 = bbox
-        inset = max(2, (x1 - x0) // 14)
-        gloss_box = (x0 + inset, y0 + inset * 0.6, x1 - inset, y0 + (y1 - y0) * 0.46)
-        gloss = mask_rounded(w, h, gloss_box, max(1, (gloss_box[3] - gloss_box[1]) / 2))
-        gloss = mask_mul(gloss, body_mask).point(lambda v: int(v * 0.28))
-        gloss_grad = vgradient(w, h, WHITE, WHITE)
-        layers.append(fill(gloss, gloss_grad))
-    return layers
-
-
 def emoji(ch, fit):
     """Renders one emoji from the colour font, cropped to its picture and scaled to fit a square of `fit`."""
     font = ImageFont.truetype(EMOJI_FONT, EMOJI_NATIVE_SIZE)
@@ -217,13 +185,6 @@ def emoji(ch, fit):
     scale = fit / max(img.width, img.height)
     size = (max(1, round(img.width * scale)), max(1, round(img.height * scale)))
     return img.resize(size, Image.LANCZOS)
-
-
-def text_mask(w, h, text, size, cx, cy, font=SANS_BOLD):
-    f = ImageFont.truetype(font, size)
-    m = Image.new("L", (w, h), 0)
-    ImageDraw.Draw(m).text((cx, cy), text, font=f, fill=255, anchor="mm")
-    return m
 
 
 def ensure_dir(path):
@@ -255,10 +216,6 @@ def save_png(img, path, size=None, meta=None):
     elif os.path.exists(meta_path):
         os.remove(meta_path)
     return path
-
-
-def hue_of(c):
-    return colorsys.rgb_to_hsv(*(v / 255 for v in c[:3]))[0]
 
 
 def report(paths, root=REPO):
