@@ -1,0 +1,5 @@
+#include "framework/ads/Ads.h"
+
+namespace Tarvo::Ads {
+void RegisterTypes() {}
+} // namespace Tarvo::Ads

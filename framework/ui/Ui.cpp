@@ -1,0 +1,5 @@
+#include "framework/ui/Ui.h"
+
+namespace Tarvo::UI {
+void RegisterTypes() {}
+} // namespace Tarvo::UI

@@ -1,0 +1,40 @@
+#include "game/Launcher.h"
+
+#include "framework/core/Loop.h"
+#include "platform/Console.h"
+#include "platform/Driver.h"
+#include "platform/Random.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace Sources {
+
+void Launcher::AddStartupHooks(Platform::Application& app) {
+    using Platform::StartupStage;
+    app.AddStartupHook(StartupStage::AfterSceneLoad, "Loop.Initialize", &Tarvo::Loop::Initialize);
+}
+
+int Launcher::Main(int argc, const char* const* argv) {
+    Platform::CommandLine commandLine;
+    Platform::Options options;
+    if (std::string error = commandLine.Parse(argc, argv, options); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    if (commandLine.HelpRequested()) {
+        std::printf("%s", commandLine.Help("tarvo-memory").c_str());
+        return 0;
+    }
+    Platform::Random::Seed(options.seed.value_or(
+        static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count())));
+
+    Platform::Application app(options);
+    AddStartupHooks(app);
+    app.Boot("Main");
+    int code = options.headless ? Platform::RunHeadless(app) : Platform::RunWindow(app, "Tarvo Memory");
+    app.Shutdown();
+    return code;
+}
+
+} // namespace Sources

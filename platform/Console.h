@@ -1,0 +1,37 @@
+#pragma once
+// The log console: ordinary lines go to standard output, warnings, errors and exceptions to standard error.
+// Tests and tools add sinks to see the lines as they are written.
+
+#include "platform/Delegate.h"
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+enum class LogLevel { Log, Warning, Error, Exception };
+
+class Console {
+public:
+    using Sink = Delegate<void(LogLevel, std::string_view)>;
+
+    static void Log(std::string_view line);
+    static void Warning(std::string_view line);
+    static void Error(std::string_view line);
+    // The exception's type and message, without any prefix.
+    static void Exception(const std::exception& exception);
+    static void Exception(std::exception_ptr exception);
+    static void Write(LogLevel level, std::string_view line);
+
+    static int AddSink(Sink sink);
+    static void RemoveSink(int id);
+    // Lines still reach the sinks, but not the process's output (quiet tests and benchmarks).
+    static void SetEcho(bool echo);
+};
+
+// The class name of a value's dynamic type, without namespaces or template arguments.
+std::string SimpleTypeName(const std::type_info& type);
+template <class T> std::string SimpleTypeName() { return SimpleTypeName(typeid(T)); }
+
+} // namespace Platform

@@ -1,0 +1,33 @@
+#pragma once
+// Drivers run the application's frames: headless on a fixed frame time, or in an SDL window whose events
+// become the host's focus, pause and quit calls and the input queue.
+
+#include "platform/Application.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace Platform {
+
+// Runs frames of the options' frame time until the frame count (when set) or a quit request. Returns the
+// exit code.
+int RunHeadless(Application& app);
+
+// Opens the window, runs until it is closed or quit is requested, and closes it. Returns the exit code.
+int RunWindow(Application& app, const std::string& title);
+
+// The window and its renderer while a window driver runs; null otherwise (headless).
+class Window {
+public:
+    [[nodiscard]] static SDL_Window* Handle() noexcept;
+    [[nodiscard]] static SDL_Renderer* Renderer() noexcept;
+    // The logical screen the game draws to; the window letterboxes it.
+    [[nodiscard]] static int LogicalWidth() noexcept;
+    [[nodiscard]] static int LogicalHeight() noexcept;
+    static void ToggleFullscreen();
+
+private:
+    friend int RunWindow(Application&, const std::string&);
+};
+
+} // namespace Platform

@@ -1,0 +1,154 @@
+#include "platform/Options.h"
+
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+
+namespace Platform {
+
+namespace {
+
+template <class T> bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    auto x = text.find('x');
+    return x != std::string::npos && ParseNumber(text.substr(0, x), width) &&
+           ParseNumber(text.substr(x + 1), height) && width > 0 && height > 0;
+}
+
+bool ParseSafeArea(const std::string& text, std::array<float, 4>& out) {
+    std::stringstream stream(text);
+    std::string part;
+    for (int i = 0; i < 4; ++i) {
+        if (!std::getline(stream, part, ',') || !ParseNumber(part, out[i])) {
+            return false;
+        }
+    }
+    return !std::getline(stream, part, ',') && out[2] > 0 && out[3] > 0;
+}
+
+} // namespace
+
+CommandLine::CommandLine() {
+    _definitions = {
+        {"help", "", "show this help and exit", true},
+        {"headless", "", "run without a window, on a fixed frame time", true},
+        {"frames", "N", "end after N frames", true},
+        {"seed", "N", "seed the random generator", true},
+        {"data-dir", "DIR", "keep preferences and logs in DIR instead of the per-user folder", true},
+        {"assets", "DIR", "read the game's assets from DIR", true},
+        {"screen", "WxH", "play as a screen of W by H pixels (default 1080x2340)", true},
+        {"safe-area", "x,y,w,h", "the screen's safe area in pixels, origin at the bottom left", true},
+        {"language", "NAME", "use this language instead of the system's (for example German)", true},
+        {"dev", "", "development build behaviour (test ads, extra logging)", true},
+        {"screenshot", "FILE", "write a PNG of the last frame to FILE when the run ends", true},
+        {"screenshot-every", "N", "with --screenshot, also write it every N frames", true},
+        {"frame-time", "SECONDS", "headless frame duration (default 1/60)", true},
+    };
+}
+
+void CommandLine::Define(std::string name, std::string valueName, std::string help) {
+    _definitions.push_back({std::move(name), std::move(valueName), std::move(help), false});
+}
+
+std::string CommandLine::Parse(int argc, const char* const* argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.rfind("--", 0) != 0) {
+            return "unexpected argument '" + arg + "' (options start with --; see --help)";
+        }
+        std::string name = arg.substr(2);
+        std::string value;
+        bool inlineValue = false;
+        if (auto eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.erase(eq);
+            inlineValue = true;
+        }
+        const Definition* definition = nullptr;
+        for (const auto& d : _definitions) {
+            if (d.name == name) {
+                definition = &d;
+            }
+        }
+        if (definition == nullptr) {
+            return "unknown option --" + name + " (see --help)";
+        }
+        if (!definition->valueName.empty() && !inlineValue) {
+            if (i + 1 >= argc) {
+                return "option --" + name + " needs a value " + definition->valueName;
+            }
+            value = argv[++i];
+        } else if (definition->valueName.empty() && inlineValue) {
+            return "option --" + name + " takes no value";
+        }
+        auto bad = [&] { return "bad value '" + value + "' for --" + name + " (expected " + definition->valueName + ")"; };
+        if (!definition->builtIn) {
+            options.extra[name] = value;
+        } else if (name == "help") {
+            _helpRequested = true;
+        } else if (name == "headless") {
+            options.headless = true;
+        } else if (name == "frames") {
+            if (!ParseNumber(value, options.frames) || options.frames < 0) {
+                return bad();
+            }
+        } else if (name == "seed") {
+            unsigned seed = 0;
+            if (!ParseNumber(value, seed)) {
+                return bad();
+            }
+            options.seed = seed;
+        } else if (name == "data-dir") {
+            options.dataDir = value;
+        } else if (name == "assets") {
+            options.assetsDir = value;
+        } else if (name == "screen") {
+            if (!ParseSize(value, options.screenWidth, options.screenHeight)) {
+                return bad();
+            }
+            options.screenGiven = true;
+        } else if (name == "safe-area") {
+            std::array<float, 4> area{};
+            if (!ParseSafeArea(value, area)) {
+                return bad();
+            }
+            options.safeArea = area;
+        } else if (name == "language") {
+            options.language = value;
+        } else if (name == "dev") {
+            options.development = true;
+        } else if (name == "screenshot") {
+            options.screenshot = value;
+        } else if (name == "screenshot-every") {
+            if (!ParseNumber(value, options.screenshotEvery) || options.screenshotEvery < 0) {
+                return bad();
+            }
+        } else if (name == "frame-time") {
+            if (!ParseNumber(value, options.frameTime) || options.frameTime <= 0) {
+                return bad();
+            }
+        }
+    }
+    return {};
+}
+
+std::string CommandLine::Help(const std::string& program) const {
+    std::string text = "Usage: " + program + " [options]\n\nOptions:\n";
+    for (const auto& d : _definitions) {
+        std::string left = "  --" + d.name + (d.valueName.empty() ? "" : " " + d.valueName);
+        if (left.size() < 28) {
+            left.resize(28, ' ');
+        } else {
+            left += "  ";
+        }
+        text += left + d.help + "\n";
+    }
+    return text;
+}
+
+} // namespace Platform

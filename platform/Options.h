@@ -1,0 +1,59 @@
+#pragma once
+// What the command line chose. Layers above the engine define options of their own and read them from the
+// extra values.
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+struct Options {
+    bool headless = false;
+    int frames = 0;          // 0: run until quit
+    std::optional<unsigned> seed;
+    std::string dataDir;     // empty: the platform's per-user folder
+    std::string assetsDir;   // empty: the assets next to the executable or of the source tree
+    int screenWidth = 1080;
+    int screenHeight = 2340;
+    bool screenGiven = false;
+    std::optional<std::array<float, 4>> safeArea; // x, y, width, height in pixels, origin bottom left
+    std::string language;
+    bool development = false;
+    std::string screenshot;  // PNG written at the end of the run
+    int screenshotEvery = 0; // and every N frames when set
+    double frameTime = 1.0 / 60.0; // headless frame duration
+    std::map<std::string, std::string> extra;
+
+    [[nodiscard]] bool Has(const std::string& name) const { return extra.contains(name); }
+    [[nodiscard]] std::string Get(const std::string& name, const std::string& fallback = {}) const {
+        auto it = extra.find(name);
+        return it != extra.end() ? it->second : fallback;
+    }
+};
+
+// A command-line parser that knows the engine's options and any that the layers above define.
+class CommandLine {
+public:
+    CommandLine();
+    // An option --name, with a value when valueName is not empty; it lands in Options::extra.
+    void Define(std::string name, std::string valueName, std::string help);
+    // Returns an error text for an unknown option or a bad value; empty on success. --help sets helpRequested.
+    std::string Parse(int argc, const char* const* argv, Options& options);
+    [[nodiscard]] bool HelpRequested() const noexcept { return _helpRequested; }
+    [[nodiscard]] std::string Help(const std::string& program) const;
+
+private:
+    struct Definition {
+        std::string name;
+        std::string valueName;
+        std::string help;
+        bool builtIn;
+    };
+    std::vector<Definition> _definitions;
+    bool _helpRequested = false;
+};
+
+} // namespace Platform

@@ -1,0 +1,282 @@
+#include "platform/Routine.h"
+
+#include "platform/Component.h"
+#include "platform/Console.h"
+#include "platform/Time.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace Platform {
+
+namespace {
+Scheduler* g_current = nullptr;
+// Time waits compare accumulated frame times; allow for their rounding.
+constexpr double TimeTolerance = 1e-6;
+} // namespace
+
+Routine Routine::promise_type::get_return_object() {
+    auto state = std::make_shared<Detail::RoutineState>();
+    state->handle = Handle::from_promise(*this);
+    this->state = state.get();
+    return Routine(std::move(state));
+}
+
+void Routine::promise_type::unhandled_exception() noexcept { state->exception = std::current_exception(); }
+
+bool Routine::IsStarted() const noexcept { return _state && _state->started; }
+bool Routine::IsRunning() const noexcept { return _state && _state->started && !_state->finished && !_state->stopped; }
+bool Routine::IsDone() const noexcept { return _state && (_state->finished || _state->stopped); }
+
+Detail::RoutineState::~RoutineState() {
+    if (handle) {
+        handle.destroy();
+    }
+}
+
+bool Routine::promise_type::Awaiter::await_ready() {
+    switch (kind) {
+    case Kind::Child: {
+        if (child == nullptr || child->finished || child->stopped) {
+            return true;
+        }
+        if (!child->started) {
+            child->startedAsNested = true;
+            Scheduler::Current().StartState(child, self->owner);
+        }
+        return child->finished || child->stopped;
+    }
+    case Kind::Custom:
+        return custom == nullptr || !custom->KeepWaiting();
+    default:
+        return false;
+    }
+}
+
+bool Routine::promise_type::Awaiter::await_suspend(Handle) {
+    auto& s = *self;
+    s.waitFrame = Time::FrameCount();
+    switch (kind) {
+    case Kind::NextFrame:
+        s.wait = Detail::WaitKind::NextFrame;
+        break;
+    case Kind::EndOfFrame:
+        s.wait = Detail::WaitKind::EndOfFrame;
+        if (Scheduler::Current()._inEndOfFrame) {
+            s.waitFrame += 1;
+        }
+        break;
+    case Kind::Seconds:
+        s.wait = Detail::WaitKind::Seconds;
+        s.waitUntil = Time::ScaledTime() + seconds;
+        break;
+    case Kind::RealSeconds:
+        s.wait = Detail::WaitKind::RealSeconds;
+        s.waitUntil = Time::RealtimeSinceStartup() + seconds;
+        break;
+    case Kind::Child:
+        s.wait = Detail::WaitKind::Child;
+        s.child = child;
+        s.child->waiters.push_back(s.shared_from_this());
+        break;
+    case Kind::Custom:
+        s.wait = Detail::WaitKind::Custom;
+        s.custom = custom;
+        s.customHold = std::move(hold);
+        break;
+    }
+    return true;
+}
+
+Scheduler::Scheduler() {
+    _routines.reserve(256);
+    g_current = this;
+}
+
+Scheduler::~Scheduler() {
+    Clear();
+    if (g_current == this) {
+        g_current = nullptr;
+    }
+}
+
+Scheduler& Scheduler::Current() {
+    assert(g_current != nullptr && "routines need a running application");
+    return *g_current;
+}
+
+Routine Scheduler::Start(Routine routine, Component* owner) {
+    if (routine._state) {
+        StartState(routine._state, owner);
+    }
+    return routine;
+}
+
+void Scheduler::StartState(const std::shared_ptr<Detail::RoutineState>& state, Component* owner) {
+    if (state->started) {
+        return;
+    }
+    state->started = true;
+    state->owner = owner;
+    if (owner != nullptr) {
+        state->ownerLife = static_cast<const Object*>(owner)->Life();
+    }
+    state->scheduled = true;
+    ++_running;
+    _routines.push_back(state);
+    Resume(state);
+}
+
+void Scheduler::Resume(const std::shared_ptr<Detail::RoutineState>& state) {
+    std::shared_ptr<Detail::RoutineState> keep = state;
+    if (!keep->scheduled || keep->executing) {
+        return;
+    }
+    keep->executing = true;
+    keep->wait = Detail::WaitKind::None;
+    keep->child.reset();
+    keep->custom = nullptr;
+    keep->customHold.reset();
+    keep->handle.resume();
+    keep->executing = false;
+    if (keep->handle.done()) {
+        Finish(keep);
+    }
+}
+
+void Scheduler::Finish(const std::shared_ptr<Detail::RoutineState>& state) {
+    if (state->finished) {
+        return;
+    }
+    state->finished = true;
+    if (state->scheduled) {
+        state->scheduled = false;
+        --_running;
+    }
+    if (state->exception) {
+        auto exception = std::exchange(state->exception, nullptr);
+        Console::Exception(exception);
+    }
+    auto waiters = std::move(state->waiters);
+    state->waiters.clear();
+    for (auto& waiter : waiters) {
+        if (waiter->scheduled && waiter->wait == Detail::WaitKind::Child && waiter->child == state) {
+            Resume(waiter);
+        }
+    }
+}
+
+void Scheduler::Stop(const Routine& routine) {
+    if (auto* state = routine.State()) {
+        StopState(*state);
+    }
+}
+
+void Scheduler::StopState(Detail::RoutineState& state) {
+    if (!state.started || state.finished || state.stopped) {
+        return;
+    }
+    state.stopped = true;
+    if (state.scheduled) {
+        state.scheduled = false;
+        --_running;
+    }
+    // A nested routine is part of the routine that awaits it.
+    if (state.child && state.child->startedAsNested) {
+        auto child = state.child;
+        StopState(*child);
+    }
+    // Whoever waits on a stopped routine goes on at the next frame rather than inside this call.
+    auto waiters = std::move(state.waiters);
+    state.waiters.clear();
+    for (auto& waiter : waiters) {
+        if (waiter->scheduled && waiter->wait == Detail::WaitKind::Child) {
+            waiter->wait = Detail::WaitKind::NextFrame;
+            waiter->waitFrame = Time::FrameCount();
+            waiter->child.reset();
+        }
+    }
+}
+
+void Scheduler::StopAll(const Component* owner) {
+    if (_running == 0) {
+        return;
+    }
+    for (std::size_t i = 0; i < _routines.size(); ++i) {
+        auto& state = *_routines[i];
+        if (state.scheduled && state.owner == owner) {
+            StopState(state);
+        }
+    }
+}
+
+std::size_t Scheduler::RunningCount() const noexcept { return _running; }
+
+void Scheduler::UpdatePass() {
+    const long frame = Time::FrameCount();
+    const std::size_t count = _routines.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& state = _routines[i];
+        if (!state->scheduled || state->executing || frame <= state->waitFrame) {
+            continue;
+        }
+        if (state->ownerLife && !state->ownerLife->alive) {
+            StopState(*state);
+            continue;
+        }
+        bool ready = false;
+        switch (state->wait) {
+        case Detail::WaitKind::NextFrame:
+            ready = true;
+            break;
+        case Detail::WaitKind::Seconds:
+            ready = Time::ScaledTime() + TimeTolerance >= state->waitUntil;
+            break;
+        case Detail::WaitKind::RealSeconds:
+            ready = Time::RealtimeSinceStartup() + TimeTolerance >= state->waitUntil;
+            break;
+        case Detail::WaitKind::Custom:
+            ready = state->custom == nullptr || !state->custom->KeepWaiting();
+            break;
+        default:
+            break;
+        }
+        if (ready) {
+            Resume(_routines[i]);
+        }
+    }
+}
+
+void Scheduler::EndOfFramePass() {
+    const long frame = Time::FrameCount();
+    const std::size_t count = _routines.size();
+    _inEndOfFrame = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& state = _routines[i];
+        if (state->scheduled && !state->executing && state->wait == Detail::WaitKind::EndOfFrame &&
+            state->waitFrame <= frame) {
+            Resume(_routines[i]);
+        }
+    }
+    _inEndOfFrame = false;
+}
+
+void Scheduler::Compact() {
+    std::erase_if(_routines, [](const std::shared_ptr<Detail::RoutineState>& s) { return !s->scheduled; });
+}
+
+void Scheduler::Clear() {
+    // Break the links between waiting routines before the frames go.
+    auto routines = std::move(_routines);
+    _routines.clear();
+    for (auto& state : routines) {
+        state->scheduled = false;
+        state->stopped = true;
+        state->waiters.clear();
+        state->child.reset();
+    }
+    _running = 0;
+    routines.clear();
+}
+
+} // namespace Platform

@@ -1,0 +1,207 @@
+#pragma once
+// Routines: resumable procedures on C++20 coroutines, run by the engine's scheduler on behalf of a component.
+//
+//     Routine Blink(Ref<SceneObject> target) {
+//         for (int i = 0; i < 3; ++i) {
+//             target->SetActive(false);
+//             co_await WaitForSeconds{0.5};
+//             target->SetActive(true);
+//             co_await WaitForNextFrame{};
+//         }
+//     }
+//     component.StartRoutine(Blink(object));
+//
+// Calling a routine function only creates the routine; starting it runs its first step at once. A Routine
+// value is a copyable handle with identity: starting, queueing and stopping all refer to the same routine.
+
+#include "platform/Object.h"
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Platform {
+
+class Component;
+
+// A wait with a keep-waiting test, asked when it is awaited and then once per frame.
+class CustomWait {
+public:
+    virtual ~CustomWait() = default;
+    [[nodiscard]] virtual bool KeepWaiting() = 0;
+};
+
+struct WaitForNextFrame {};
+// Resumes after the frame has been drawn.
+struct WaitForEndOfFrame {};
+// Seconds of scaled (game) time.
+struct WaitForSeconds {
+    double seconds;
+};
+// Seconds of real time, independent of the time scale.
+struct WaitForSecondsRealtime {
+    double seconds;
+};
+
+class WaitUntil final : public CustomWait {
+public:
+    explicit WaitUntil(std::function<bool()> predicate) : _predicate(std::move(predicate)) {}
+    bool KeepWaiting() override { return !_predicate(); }
+
+private:
+    std::function<bool()> _predicate;
+};
+
+class WaitWhile final : public CustomWait {
+public:
+    explicit WaitWhile(std::function<bool()> predicate) : _predicate(std::move(predicate)) {}
+    bool KeepWaiting() override { return _predicate(); }
+
+private:
+    std::function<bool()> _predicate;
+};
+
+namespace Detail {
+struct RoutineState;
+}
+
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+
+    [[nodiscard]] bool IsValid() const noexcept { return _state != nullptr; }
+    [[nodiscard]] bool IsStarted() const noexcept;
+    // Started and neither finished nor stopped.
+    [[nodiscard]] bool IsRunning() const noexcept;
+    // Finished by itself, failed or stopped.
+    [[nodiscard]] bool IsDone() const noexcept;
+    explicit operator bool() const noexcept { return IsValid(); }
+    bool operator==(const Routine& other) const noexcept { return _state == other._state; }
+
+    [[nodiscard]] Detail::RoutineState* State() const noexcept { return _state.get(); }
+
+    struct promise_type {
+        Detail::RoutineState* state = nullptr;
+
+        Routine get_return_object();
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept;
+
+        struct Awaiter {
+            Awaiter(Detail::RoutineState* s, int k, double sec = 0, std::shared_ptr<Detail::RoutineState> c = {},
+                    CustomWait* w = nullptr, std::shared_ptr<CustomWait> h = {})
+                : self(s), kind(static_cast<Kind>(k)), seconds(sec), child(std::move(c)), custom(w),
+                  hold(std::move(h)) {}
+
+            Detail::RoutineState* self;
+            enum class Kind { NextFrame, EndOfFrame, Seconds, RealSeconds, Child, Custom } kind;
+            double seconds = 0;
+            std::shared_ptr<Detail::RoutineState> child;
+            CustomWait* custom = nullptr;
+            std::shared_ptr<CustomWait> hold;
+
+            bool await_ready();
+            bool await_suspend(Handle handle);
+            void await_resume() const noexcept {}
+        };
+
+        Awaiter await_transform(WaitForNextFrame) { return {state, static_cast<int>(Awaiter::Kind::NextFrame)}; }
+        // Waits may also be awaited by reference (a wait kept for a routine's whole life).
+        Awaiter await_transform(std::nullptr_t) { return {state, static_cast<int>(Awaiter::Kind::NextFrame)}; }
+        Awaiter await_transform(WaitForEndOfFrame) { return {state, static_cast<int>(Awaiter::Kind::EndOfFrame)}; }
+        Awaiter await_transform(WaitForSeconds w) { return {state, static_cast<int>(Awaiter::Kind::Seconds), w.seconds}; }
+        Awaiter await_transform(WaitForSecondsRealtime w) {
+            return {state, static_cast<int>(Awaiter::Kind::RealSeconds), w.seconds};
+        }
+        // A nested routine: started at once if it has not started; resumes this one when it ends.
+        Awaiter await_transform(const Routine& child) { return {state, static_cast<int>(Awaiter::Kind::Child), 0, child._state}; }
+        Awaiter await_transform(CustomWait& wait) { return {state, static_cast<int>(Awaiter::Kind::Custom), 0, {}, &wait}; }
+        template <class W, class = std::enable_if_t<std::is_base_of_v<CustomWait, W>>>
+        Awaiter await_transform(std::shared_ptr<W> wait) {
+            CustomWait* raw = wait.get();
+            return {state, static_cast<int>(Awaiter::Kind::Custom), 0, {}, raw, std::move(wait)};
+        }
+    };
+
+private:
+    friend class Scheduler;
+    explicit Routine(std::shared_ptr<Detail::RoutineState> state) : _state(std::move(state)) {}
+    std::shared_ptr<Detail::RoutineState> _state;
+};
+
+namespace Detail {
+
+enum class WaitKind { None, NextFrame, EndOfFrame, Seconds, RealSeconds, Child, Custom };
+
+struct RoutineState : std::enable_shared_from_this<RoutineState> {
+    Routine::Handle handle;
+    Component* owner = nullptr;
+    std::shared_ptr<const LifeToken> ownerLife;
+    bool started = false;
+    bool finished = false;
+    bool stopped = false;
+    bool executing = false;
+    bool scheduled = false;
+    bool startedAsNested = false;
+
+    WaitKind wait = WaitKind::None;
+    long waitFrame = 0;
+    double waitUntil = 0;
+    CustomWait* custom = nullptr;
+    std::shared_ptr<CustomWait> customHold;
+    std::shared_ptr<RoutineState> child;
+    std::vector<std::shared_ptr<RoutineState>> waiters;
+    std::exception_ptr exception;
+
+    RoutineState() = default;
+    RoutineState(const RoutineState&) = delete;
+    RoutineState& operator=(const RoutineState&) = delete;
+    ~RoutineState();
+};
+
+} // namespace Detail
+
+// The engine's routine scheduler; one per application.
+class Scheduler {
+public:
+    Scheduler();
+    ~Scheduler();
+
+    Routine Start(Routine routine, Component* owner);
+    void StartState(const std::shared_ptr<Detail::RoutineState>& state, Component* owner);
+    void Stop(const Routine& routine);
+    void StopAll(const Component* owner);
+    [[nodiscard]] std::size_t RunningCount() const noexcept;
+
+    // Resumes what waits for the next frame, for time or on a wait object.
+    void UpdatePass();
+    // Resumes what waits for the end of the frame.
+    void EndOfFramePass();
+    void Compact();
+    void Clear();
+
+    // The phase of the frame, which decides when an end-of-frame wait made now is resumed.
+    void SetInEndOfFrame(bool inEndOfFrame) noexcept { _inEndOfFrame = inEndOfFrame; }
+
+    [[nodiscard]] static Scheduler& Current();
+
+private:
+    friend struct Routine::promise_type::Awaiter;
+    friend class Routine;
+    void Resume(const std::shared_ptr<Detail::RoutineState>& state);
+    void Finish(const std::shared_ptr<Detail::RoutineState>& state);
+    void StopState(Detail::RoutineState& state);
+
+    std::vector<std::shared_ptr<Detail::RoutineState>> _routines;
+    std::size_t _running = 0;
+    bool _inEndOfFrame = false;
+};
+
+} // namespace Platform
