@@ -41,7 +41,7 @@ CommandLine::CommandLine() {
         {"seed", "N", "seed the random generator", true},
         {"data-dir", "DIR", "keep preferences and logs in DIR instead of the per-user folder", true},
         {"assets", "DIR", "read the game's assets from DIR", true},
-        {"screen", "WxH", "play as a screen of W by H pixels (default 1080x2340)", true},
+        {"screen", "WxH", "play as a screen of W by H pixels (default 2340x1080, a landscape phone)", true},
         {"safe-area", "x,y,w,h", "the screen's safe area in pixels, origin at the bottom left", true},
         {"language", "NAME", "use this language instead of the system's (for example German)", true},
         {"dev", "", "development build behaviour (test ads, extra logging)", true},

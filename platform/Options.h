@@ -16,8 +16,8 @@ struct Options {
     std::optional<unsigned> seed;
     std::string dataDir;     // empty: the platform's per-user folder
     std::string assetsDir;   // empty: the assets next to the executable or of the source tree
-    int screenWidth = 1080;
-    int screenHeight = 2340;
+    int screenWidth = 2340;
+    int screenHeight = 1080;
     bool screenGiven = false;
     std::optional<std::array<float, 4>> safeArea; // x, y, width, height in pixels, origin bottom left
     std::string language;
