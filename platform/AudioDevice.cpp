@@ -1,0 +1,182 @@
+#include "platform/AudioDevice.h"
+
+#include "platform/Application.h"
+#include "platform/AudioClip.h"
+#include "platform/Console.h"
+#include "platform/Statics.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace Platform {
+
+namespace {
+
+constexpr int MixRate = 44100;
+constexpr int MixChannelsOut = 2;
+constexpr int MixBufferFrames = 1024;
+
+struct State {
+    std::optional<AudioBackend> backend;
+    bool sdlAudio = false;
+    unsigned generation = 0;
+    std::uint64_t nextTicket = 0;
+    // Which voice owns each mixer channel; 0 when none. A non-looping chunk frees its channel by itself,
+    // after which the ticket no longer proves anything and the channel may be handed out again.
+    std::vector<std::uint64_t> tickets;
+};
+
+void CloseMixer(State& s) {
+    if (s.backend == AudioBackend::Mixer) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (s.sdlAudio) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        s.sdlAudio = false;
+    }
+    s.tickets.clear();
+}
+
+State& S() {
+    static std::unique_ptr<State> s;
+    if (!s) {
+        s = std::make_unique<State>();
+        Statics::OnReset([] {
+            CloseMixer(*s);
+            s.reset();
+        });
+    }
+    return *s;
+}
+
+int ToMixVolume(float gain) {
+    return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+bool Owns(const State& s, const AudioDevice::Voice& voice) {
+    return s.backend == AudioBackend::Mixer && voice.IsValid() &&
+           static_cast<std::size_t>(voice.channel) < s.tickets.size() && s.tickets[voice.channel] == voice.ticket;
+}
+
+} // namespace
+
+AudioBackend AudioDevice::Backend() {
+    auto& s = S();
+    if (!s.backend) {
+        const bool headless = !Application::Exists() || Application::Current().GetOptions().headless;
+        if (headless) {
+            s.backend = AudioBackend::Silent;
+        } else {
+            UseMixer();
+        }
+    }
+    return *s.backend;
+}
+
+bool AudioDevice::UseMixer() {
+    auto& s = S();
+    if (s.backend == AudioBackend::Mixer) {
+        return true;
+    }
+    s.backend = AudioBackend::Silent;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Console::Warning(std::string("Audio|No audio device can be opened (") + SDL_GetError() +
+                         "); the game goes on without sound");
+        return false;
+    }
+    s.sdlAudio = true;
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(MixRate, AUDIO_S16SYS, MixChannelsOut, MixBufferFrames) != 0) {
+        Console::Warning(std::string("Audio|No audio device can be opened (") + Mix_GetError() +
+                         "); the game goes on without sound");
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        s.sdlAudio = false;
+        return false;
+    }
+    s.backend = AudioBackend::Mixer;
+    ++s.generation;
+    s.tickets.assign(static_cast<std::size_t>(Mix_AllocateChannels(MinimumChannels)), 0);
+    return true;
+}
+
+void AudioDevice::UseSilent() {
+    auto& s = S();
+    CloseMixer(s);
+    s.backend = AudioBackend::Silent;
+}
+
+std::string AudioDevice::DriverName() {
+    const char* name = S().backend == AudioBackend::Mixer ? SDL_GetCurrentAudioDriver() : nullptr;
+    return name != nullptr ? name : "";
+}
+
+AudioDevice::Voice AudioDevice::Start(AudioClip& clip, bool loop, float gain) {
+    if (Backend() != AudioBackend::Mixer) {
+        return {};
+    }
+    Mix_Chunk* chunk = clip.Chunk();
+    if (chunk == nullptr) {
+        return {};
+    }
+    auto& s = S();
+    int channel = -1;
+    for (std::size_t i = 0; i < s.tickets.size(); ++i) {
+        if (s.tickets[i] == 0 || Mix_Playing(static_cast<int>(i)) == 0) {
+            channel = static_cast<int>(i);
+            break;
+        }
+    }
+    if (channel < 0) {
+        channel = static_cast<int>(s.tickets.size());
+        s.tickets.resize(static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(s.tickets.size()) * 2)), 0);
+    }
+    Mix_Volume(channel, ToMixVolume(gain));
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        Console::Error("Audio|Clip \"" + clip.Name() + "\" cannot be played: " + Mix_GetError());
+        s.tickets[static_cast<std::size_t>(channel)] = 0;
+        return {};
+    }
+    const std::uint64_t ticket = ++s.nextTicket;
+    s.tickets[static_cast<std::size_t>(channel)] = ticket;
+    return {channel, ticket};
+}
+
+void AudioDevice::Stop(const Voice& voice) {
+    if (!voice.IsValid()) {
+        return;
+    }
+    auto& s = S();
+    if (Owns(s, voice)) {
+        Mix_HaltChannel(voice.channel);
+        s.tickets[static_cast<std::size_t>(voice.channel)] = 0;
+    }
+}
+
+void AudioDevice::SetGain(const Voice& voice, float gain) {
+    if (voice.IsValid() && Owns(S(), voice)) {
+        Mix_Volume(voice.channel, ToMixVolume(gain));
+    }
+}
+
+float AudioDevice::Gain(const Voice& voice) {
+    if (!voice.IsValid() || !Owns(S(), voice)) {
+        return -1.0f;
+    }
+    return static_cast<float>(Mix_Volume(voice.channel, -1)) / MIX_MAX_VOLUME;
+}
+
+bool AudioDevice::IsSounding(const Voice& voice) { return Owns(S(), voice) && Mix_Playing(voice.channel) != 0; }
+
+int AudioDevice::ChannelCount() { return static_cast<int>(S().tickets.size()); }
+
+unsigned AudioDevice::Generation() { return S().generation; }
+
+} // namespace Platform

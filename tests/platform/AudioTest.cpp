@@ -1,0 +1,236 @@
+#include "platform/AudioClip.h"
+#include "platform/AudioDevice.h"
+#include "platform/AudioMixerGroup.h"
+#include "platform/AudioSource.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+#include "support/TestApp.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace Platform;
+
+namespace {
+
+std::filesystem::path Fixture(const char* name) { return TestSupport::FixturesDir() / "audio" / name; }
+
+// Sets an environment variable for the test's duration (SDL reads its drivers from the environment).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : _name(name) {
+        if (const char* old = std::getenv(name)) {
+            _old = old;
+            _had = true;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (_had) {
+            setenv(_name, _old.c_str(), 1);
+        } else {
+            unsetenv(_name);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* _name;
+    std::string _old;
+    bool _had = false;
+};
+
+class AudioTest : public testing::Test {
+protected:
+    AudioSource& MakeSource(const char* file) {
+        auto* source = SceneObject::Create("source")->AddComponent<AudioSource>();
+        source->SetClip(AudioClip::Load(Fixture(file)));
+        return *source;
+    }
+
+    TestSupport::TempDir dir;
+    Application app{TestSupport::HeadlessOptions(dir.Path())};
+};
+
+TEST_F(AudioTest, ClipsKnowTheirExactLength) {
+    struct Case {
+        const char* file;
+        std::int64_t samples;
+        int rate;
+        AudioClip::Format format;
+    };
+    for (const Case& c : {Case{"beep.wav", 2000, 8000, AudioClip::Format::Wav},
+                          Case{"tone.ogg", 4000, 8000, AudioClip::Format::OggVorbis},
+                          Case{"silent60.ogg", 480000, 8000, AudioClip::Format::OggVorbis}}) {
+        auto clip = AudioClip::Load(Fixture(c.file));
+        EXPECT_EQ(clip->Samples(), c.samples) << c.file;
+        EXPECT_EQ(clip->Frequency(), c.rate) << c.file;
+        EXPECT_EQ(clip->GetFormat(), c.format) << c.file;
+        EXPECT_DOUBLE_EQ(clip->LengthExact(), static_cast<double>(c.samples) / c.rate) << c.file;
+        EXPECT_EQ(clip->Name(), std::filesystem::path(c.file).stem().string());
+    }
+}
+
+TEST_F(AudioTest, BadFilesAreReportedByName) {
+    for (const char* file : {"broken.ogg", "missing.ogg"}) {
+        try {
+            (void)AudioClip::Load(Fixture(file));
+            ADD_FAILURE() << file << " loaded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+        }
+    }
+    // An Ogg header with a broken stream behind it.
+    std::vector<std::uint8_t> bytes{'O', 'g', 'g', 'S', 0, 2, 0, 0};
+    EXPECT_THROW((void)AudioClip::FromBytes("cut.ogg", bytes), std::runtime_error);
+}
+
+TEST_F(AudioTest, HeadlessRunsAreSilent) {
+    EXPECT_EQ(AudioDevice::Backend(), AudioBackend::Silent);
+    auto& source = MakeSource("tone.ogg");
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(AudioDevice::ChannelCount(), 0) << "nothing was opened";
+}
+
+// The silent back end keeps the same time as the mixer: a clip plays for its length of unscaled time.
+TEST_F(AudioTest, SourcePlaysForItsClipsLengthOnTheUnscaledClock) {
+    auto& source = MakeSource("tone.ogg");
+    EXPECT_FLOAT_EQ(source.Length(), 0.5f);
+    EXPECT_FALSE(source.IsPlaying());
+    source.Play();
+    Time::SetTimeScale(0.25f);
+    app.RunFrames(15, 0.02);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_NEAR(source.Time(), 0.3, 1e-4);
+    app.RunFrames(10, 0.02);
+    EXPECT_FALSE(source.IsPlaying()) << "ended at 0.5 s although only 0.125 s of scaled time passed";
+    EXPECT_EQ(source.Time(), 0.0f);
+
+    source.SetLoop(true);
+    source.Play();
+    app.RunFrames(35, 0.02);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_NEAR(source.Time(), 0.2, 1e-4) << "a looping clip wraps around";
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioTest, ChangingTheClipOrDeactivatingStopsTheSource) {
+    auto& source = MakeSource("silent2.ogg");
+    source.Play();
+    source.SetClip(AudioClip::Load(Fixture("tone.ogg")));
+    EXPECT_FALSE(source.IsPlaying());
+    source.Play();
+    source.GetSceneObject().SetActive(false);
+    EXPECT_FALSE(source.IsPlaying());
+    source.SetPlayOnAwake(false);
+    source.GetSceneObject().SetActive(true);
+    EXPECT_FALSE(source.IsPlaying()) << "play on activation is off";
+    source.GetSceneObject().SetActive(false);
+    source.SetPlayOnAwake(true);
+    source.GetSceneObject().SetActive(true);
+    EXPECT_TRUE(source.IsPlaying());
+}
+
+TEST_F(AudioTest, NoDeviceMeansOneWarningAndSilentPlay) {
+    TestSupport::ConsoleCapture console;
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    EXPECT_FALSE(AudioDevice::UseMixer());
+    EXPECT_EQ(AudioDevice::Backend(), AudioBackend::Silent);
+    ASSERT_EQ(console.Lines().size(), 1u);
+    EXPECT_EQ(console.Lines()[0].level, LogLevel::Warning);
+    EXPECT_TRUE(console.Contains("Audio|No audio device can be opened"));
+    auto& source = MakeSource("tone.ogg");
+    source.Play();
+    app.RunFrames(10, 0.02);
+    EXPECT_TRUE(source.IsPlaying());
+    app.RunFrames(20, 0.02);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(console.Lines().size(), 1u);
+}
+
+// The mixer on SDL's dummy driver: every source gets a channel of its own, beyond the first 64.
+TEST_F(AudioTest, MixerGivesEverySourceItsOwnChannel) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    ASSERT_TRUE(AudioDevice::UseMixer());
+    EXPECT_GE(AudioDevice::ChannelCount(), AudioDevice::MinimumChannels);
+    auto clip = AudioClip::Load(Fixture("silent2.ogg"));
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 70; ++i) {
+        auto* source = SceneObject::Create("s")->AddComponent<AudioSource>();
+        source->SetClip(clip);
+        source->SetLoop(true);
+        source->Play();
+        sources.push_back(source);
+    }
+    EXPECT_GE(AudioDevice::ChannelCount(), 70);
+    for (auto* source : sources) {
+        EXPECT_TRUE(source->IsPlaying());
+    }
+    sources[3]->Stop();
+    EXPECT_FALSE(sources[3]->IsPlaying());
+    EXPECT_TRUE(sources[4]->IsPlaying());
+    AudioDevice::UseSilent();
+    EXPECT_EQ(AudioDevice::Backend(), AudioBackend::Silent);
+    EXPECT_TRUE(sources[4]->IsPlaying()) << "the timing does not depend on the back end";
+}
+
+// SDL's disk driver writes the mixed output to a file: a played clip must reach it.
+TEST_F(AudioTest, MixerOutputIsNotSilent) {
+    const auto output = dir.Path() / "out.raw";
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", output.string());
+    ASSERT_TRUE(AudioDevice::UseMixer());
+    EXPECT_EQ(AudioDevice::DriverName(), "disk");
+    auto& source = MakeSource("beep.wav");
+    source.Play();
+    SDL_Delay(400);
+    AudioDevice::UseSilent();
+
+    std::ifstream in(output, std::ios::binary);
+    std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(raw.size(), 4096u);
+    std::size_t loud = 0;
+    for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
+        std::int16_t sample = 0;
+        std::memcpy(&sample, raw.data() + i, 2);
+        if (sample > 1000 || sample < -1000) {
+            ++loud;
+        }
+    }
+    EXPECT_GT(loud, 1000u) << "the beep is in the written samples";
+}
+
+TEST_F(AudioTest, MuteVolumeAndGroupSetTheMixersVolume) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    ASSERT_TRUE(AudioDevice::UseMixer());
+    auto group = std::make_shared<AudioMixerGroup>("Music", 0.5f);
+    auto& source = MakeSource("silent2.ogg");
+    source.SetOutputAudioMixerGroup(group);
+    source.SetMute(true);
+    source.Play();
+    ASSERT_TRUE(AudioDevice::IsSounding(source.Output()));
+    EXPECT_EQ(AudioDevice::Gain(source.Output()), 0.0f);
+    source.SetMute(false);
+    EXPECT_NEAR(AudioDevice::Gain(source.Output()), 0.5f, 0.01f);
+    source.SetVolume(0.5f);
+    EXPECT_NEAR(AudioDevice::Gain(source.Output()), 0.25f, 0.01f);
+    group->SetVolume(1.0f);
+    app.RunFrame(0.02);
+    EXPECT_NEAR(AudioDevice::Gain(source.Output()), 0.5f, 0.01f) << "the group's volume is followed";
+    app.RunFrames(10, 0.02);
+    EXPECT_TRUE(source.IsPlaying()) << "muting never changes the timing";
+    source.Stop();
+    EXPECT_FALSE(AudioDevice::IsSounding(source.Output()));
+}
+
+} // namespace
