@@ -174,7 +174,8 @@ def grow(mask, px):
 
 def emoji(ch, fit):
     """Renders one emoji from the colour font, cropped to its picture and scaled to fit a square of `fit`."""
-    font = ImageFont.truetype(EMOJI_FONT, EMOJI_NATIVE_SIZE)
+    # Complex layout joins sequences such as the astronaut (person + rocket) into one picture.
+    font = ImageFont.truetype(EMOJI_FONT, EMOJI_NATIVE_SIZE, layout_engine=ImageFont.Layout.RAQM)
     img = new(EMOJI_NATIVE_SIZE * 2, EMOJI_NATIVE_SIZE * 2)
     ImageDraw.Draw(img).text((EMOJI_NATIVE_SIZE // 2, EMOJI_NATIVE_SIZE // 2), ch, font=font,
                              embedded_color=True)
@@ -182,6 +183,8 @@ def emoji(ch, fit):
     if bbox is None:
         fail(f"the emoji font has no picture for {ch.encode('unicode_escape').decode()}")
     img = img.crop(bbox)
+    if img.width > EMOJI_NATIVE_SIZE * 1.5:
+        fail(f"{ch.encode('unicode_escape').decode()} was drawn as several pictures; is libraqm0 installed?")
     scale = fit / max(img.width, img.height)
     size = (max(1, round(img.width * scale)), max(1, round(img.height * scale)))
     return img.resize(size, Image.LANCZOS)
