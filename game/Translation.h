@@ -1,0 +1,26 @@
+#pragma once
+// The keys of the game's texts.
+
+namespace Sources {
+
+struct Translation {
+    static constexpr const char* Iso = "ISO";
+    static constexpr const char* Localizedname = "LocalizedName";
+    static constexpr const char* Victory = "victory";
+    static constexpr const char* Defeat = "defeat";
+    static constexpr const char* OutOfMoves = "Out of moves!";
+    static constexpr const char* RefillMoves = "refill moves";
+    static constexpr const char* Watch = "watch";
+    static constexpr const char* ChapterOpened = "Chapter opened";
+    static constexpr const char* HavingFun = "Having fun?";
+    static constexpr const char* PleaseTellUs = "Please tell us";
+    static constexpr const char* RateNow = "Rate now";
+    static constexpr const char* Reward = "Reward";
+    static constexpr const char* QuitTitle = "Quit title";
+    static constexpr const char* ReallyQuit = "really quit";
+    static constexpr const char* Quit = "Quit";
+    static constexpr const char* Play = "Play";
+    static constexpr const char* DontGo = "Don't go!";
+};
+
+} // namespace Sources
