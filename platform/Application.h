@@ -15,6 +15,7 @@
 #include "platform/Routine.h"
 #include "platform/Scene.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,6 +77,9 @@ public:
     void RequestQuit() noexcept { _quitRequested = true; }
     [[nodiscard]] bool IsQuitRequested() const noexcept { return _quitRequested; }
 
+    // Tells this application from an earlier one at the same address (for subsystems that hook into it).
+    [[nodiscard]] std::uint64_t Serial() const noexcept { return _serial; }
+
     // Application-wide focus notification (after the components' OnApplicationFocus).
     [[nodiscard]] Event<bool>& EventFocusChanged() noexcept { return _eventFocusChanged; }
     [[nodiscard]] Event<>& Stage(FrameStage stage) noexcept { return _stages[static_cast<int>(stage)]; }
@@ -127,6 +131,8 @@ private:
     bool _booted = false;
     bool _shutDown = false;
     bool _quitRequested = false;
+    static inline std::uint64_t s_serials = 0;
+    std::uint64_t _serial = ++s_serials;
     int _walking = 0;
 };
 

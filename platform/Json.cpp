@@ -1,0 +1,48 @@
+#include "platform/Json.h"
+
+namespace Platform {
+
+std::optional<Json> ParseJson(std::string_view text, std::string& error) {
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        // The library's texts start with an internal tag such as "[json.exception.parse_error.101] ".
+        std::string what = e.what();
+        if (auto tag = what.find("] "); what.rfind("[json.exception", 0) == 0 && tag != std::string::npos) {
+            what.erase(0, tag + 2);
+        }
+        if (what.rfind("parse error ", 0) == 0) {
+            what.erase(0, 12);
+        }
+        error = what;
+        return std::nullopt;
+    }
+}
+
+std::string DumpCompact(const Json& json) {
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string_view JsonKindName(const Json& json) {
+    switch (json.type()) {
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::object:
+        return "an object";
+    case Json::value_t::array:
+        return "an array";
+    case Json::value_t::string:
+        return "a string";
+    case Json::value_t::boolean:
+        return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+        return "an integer";
+    case Json::value_t::number_float:
+        return "a number";
+    default:
+        return "an unknown value";
+    }
+}
+
+} // namespace Platform

@@ -1,0 +1,25 @@
+#pragma once
+// The JSON document type of the engine (member order kept, so that files read and written keep the order
+// in which they were authored) and parsing with readable error texts.
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+using Json = nlohmann::ordered_json;
+
+// The parsed document, or nothing with the parser's complaint in error ("syntax error at line 3, column 7:
+// ...").
+[[nodiscard]] std::optional<Json> ParseJson(std::string_view text, std::string& error);
+
+// Compact text: no white space between tokens; invalid UTF-8 in strings is replaced, never thrown.
+[[nodiscard]] std::string DumpCompact(const Json& json);
+
+// "a string", "an object", ... for messages.
+[[nodiscard]] std::string_view JsonKindName(const Json& json);
+
+} // namespace Platform
