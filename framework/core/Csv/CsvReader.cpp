@@ -53,6 +53,7 @@ CsvReader::CsvReader(std::string_view text) : _data(std::make_shared<CsvTable>()
         }
         if (std::any_of(_temp.begin(), _temp.end(), [](const std::string& cell) { return !cell.empty(); })) {
             records.push_back(_temp);
+            _recordLines.push_back(_recordLine);
         }
     }
 
@@ -89,7 +90,11 @@ bool CsvReader::ReadCsvLine() {
             _endedInsideQuotes = inQuotes;
             return false;
         }
+        bool first = !inQuotes;
         std::string line = ReadFileLine(!inQuotes);
+        if (first) {
+            _recordLine = static_cast<int>(_index);
+        }
         ReplaceEscapedLineFeeds(line);
         if (inQuotes) {
             s += '\n';

@@ -21,6 +21,8 @@ public:
     [[nodiscard]] const std::shared_ptr<CsvTable>& Data() const noexcept { return _data; }
     [[nodiscard]] std::size_t ColumnCount() const noexcept { return _data->size(); }
     [[nodiscard]] std::size_t RowCount() const noexcept { return _data->empty() ? 0 : _data->front().size(); }
+    // The 1-based line of the text on which each kept record starts, in row order (for messages).
+    [[nodiscard]] const std::vector<int>& RecordLines() const noexcept { return _recordLines; }
     // True when the text ended inside a quoted cell (that last record is left out).
     [[nodiscard]] bool EndedInsideQuotes() const noexcept { return _endedInsideQuotes; }
 
@@ -30,6 +32,8 @@ private:
     std::string ReadFileLine(bool skipEmptyLines);
 
     std::shared_ptr<CsvTable> _data;
+    std::vector<int> _recordLines;
+    int _recordLine = 0;
     std::vector<std::string> _fileLines;
     std::size_t _index = 0;
     std::vector<std::string> _temp;
