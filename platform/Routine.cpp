@@ -7,6 +7,13 @@
 #include <algorithm>
 #include <cassert>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
+
 namespace Platform {
 
 namespace {
@@ -15,8 +22,67 @@ Scheduler* g_current = nullptr;
 constexpr double TimeTolerance = 1e-6;
 } // namespace
 
+namespace Detail {
+
+namespace {
+// Blocks are rounded up to size classes of 64 bytes; larger ones than the last class use the heap.
+constexpr std::size_t ClassBytes = 64;
+constexpr std::size_t ClassCount = 64;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct FreeLists {
+    FreeBlock* heads[ClassCount] = {};
+};
+
+// Trivially destructible, so frames released while the process exits still find it.
+FreeLists& Lists() {
+    static FreeLists lists;
+    return lists;
+}
+
+std::size_t ClassOf(std::size_t size) { return (size + ClassBytes - 1) / ClassBytes; }
+} // namespace
+
+void* RecycledAllocate(std::size_t size) {
+    const std::size_t sizeClass = ClassOf(size);
+    if (sizeClass == 0 || sizeClass >= ClassCount) {
+        return ::operator new(size);
+    }
+    FreeBlock*& head = Lists().heads[sizeClass];
+    if (head == nullptr) {
+        return ::operator new(sizeClass * ClassBytes);
+    }
+    FreeBlock* block = head;
+    ASAN_UNPOISON_MEMORY_REGION(block, sizeClass * ClassBytes);
+    head = block->next;
+    return block;
+}
+
+void RecycledFree(void* block, std::size_t size) noexcept {
+    if (block == nullptr) {
+        return;
+    }
+    const std::size_t sizeClass = ClassOf(size);
+    if (sizeClass == 0 || sizeClass >= ClassCount) {
+        ::operator delete(block);
+        return;
+    }
+    auto* free = static_cast<FreeBlock*>(block);
+    FreeBlock*& head = Lists().heads[sizeClass];
+    free->next = head;
+    head = free;
+    // A routine frame used after its release is still caught by the address sanitizer.
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + sizeof(FreeBlock),
+                              sizeClass * ClassBytes - sizeof(FreeBlock));
+}
+
+} // namespace Detail
+
 Routine Routine::promise_type::get_return_object() {
-    auto state = std::make_shared<Detail::RoutineState>();
+    auto state = std::allocate_shared<Detail::RoutineState>(Detail::RecyclingAllocator<Detail::RoutineState>{});
     state->handle = Handle::from_promise(*this);
     this->state = state.get();
     return Routine(std::move(state));

@@ -65,7 +65,22 @@ private:
 
 namespace Detail {
 struct RoutineState;
-}
+
+// Routine frames and their bookkeeping are made and dropped all the time (a sound, a fade, a wait): their
+// memory goes back to per-size free lists instead of the heap, so a warm game starts routines without
+// allocating. Main thread only, like the routines.
+void* RecycledAllocate(std::size_t size);
+void RecycledFree(void* block, std::size_t size) noexcept;
+
+template <class T> struct RecyclingAllocator {
+    using value_type = T;
+    RecyclingAllocator() = default;
+    template <class U> RecyclingAllocator(const RecyclingAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(RecycledAllocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { RecycledFree(p, n * sizeof(T)); }
+    template <class U> bool operator==(const RecyclingAllocator<U>&) const noexcept { return true; }
+};
+} // namespace Detail
 
 class Routine {
 public:
@@ -87,6 +102,9 @@ public:
 
     struct promise_type {
         Detail::RoutineState* state = nullptr;
+
+        static void* operator new(std::size_t size) { return Detail::RecycledAllocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { Detail::RecycledFree(frame, size); }
 
         Routine get_return_object();
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -157,7 +175,7 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     CustomWait* custom = nullptr;
     std::shared_ptr<CustomWait> customHold;
     std::shared_ptr<RoutineState> child;
-    std::vector<std::shared_ptr<RoutineState>> waiters;
+    std::vector<std::shared_ptr<RoutineState>, RecyclingAllocator<std::shared_ptr<RoutineState>>> waiters;
     std::exception_ptr exception;
 
     RoutineState() = default;
