@@ -1,5 +1,6 @@
 #include "platform/AudioClip.h"
 
+#include "platform/Assets.h"
 #include "platform/AudioDevice.h"
 #include "platform/Console.h"
 
@@ -87,6 +88,12 @@ std::shared_ptr<AudioClip> ReadWav(std::string name, std::vector<std::uint8_t> b
 
 } // namespace
 
+void AudioClip::RegisterLoader() {
+    Assets::RegisterLoader<AudioClip>({".ogg", ".wav"}, [](const AssetFile& file) -> std::shared_ptr<Asset> {
+        return Load(file.file);
+    });
+}
+
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -120,8 +127,10 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::vector<st
 
 AudioClip::AudioClip(std::string name, Format format, std::vector<std::uint8_t> bytes, std::int64_t frames,
                      int rate, int channels)
-    : Object(std::move(name)), _format(format), _bytes(std::move(bytes)), _frames(frames), _rate(rate),
-      _channels(channels), _length(static_cast<double>(frames) / rate) {}
+    : _format(format), _bytes(std::move(bytes)), _frames(frames), _rate(rate),
+      _channels(channels), _length(static_cast<double>(frames) / rate) {
+    SetName(std::move(name));
+}
 
 AudioClip::~AudioClip() = default;
 

@@ -3,7 +3,7 @@
 // frames / sample rate) without decoding the whole stream; the PCM for the mixer is decoded once, at load
 // when the mixer is open, or at the first play otherwise.
 
-#include "platform/Object.h"
+#include "platform/Asset.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -15,10 +15,12 @@ struct Mix_Chunk;
 
 namespace Platform {
 
-class AudioClip : public Object {
+class AudioClip : public Asset {
 public:
     enum class Format { Wav, OggVorbis };
 
+    // The asset store's loader of .ogg and .wav files (registered by Platform::RegisterTypes).
+    static void RegisterLoader();
     // Reads the file; throws std::runtime_error naming the file when it is missing or not a sound we read.
     [[nodiscard]] static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file);
     // The same from bytes already in memory; name is used in messages and as the clip's name.

@@ -97,6 +97,8 @@ void AudioSource::ApplyGain() {
 
 void AudioSource::VisitFields(FieldVisitor& v) {
     Component::VisitFields(v);
+    Field(v, "clip", clip);
+    Field(v, "outputAudioMixerGroup", outputAudioMixerGroup);
     Field(v, "volume", volume);
     Field(v, "loop", loop);
     Field(v, "mute", mute);

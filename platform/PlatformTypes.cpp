@@ -1,5 +1,8 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/AudioClip.h"
+#include "platform/AudioMixerGroup.h"
+#include "platform/AudioSource.h"
 #include "platform/Transform.h"
 #include "platform/TypeRegistry.h"
 
@@ -7,6 +10,9 @@ namespace Platform {
 
 void RegisterTypes() {
     TypeRegistry::RegisterComponent<Transform>("Transform");
+    TypeRegistry::RegisterComponent<AudioSource>();
+    TypeRegistry::RegisterDataAsset<AudioMixerGroup>();
+    AudioClip::RegisterLoader();
 }
 
 } // namespace Platform

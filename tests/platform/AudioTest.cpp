@@ -1,7 +1,9 @@
+#include "platform/Assets.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioDevice.h"
 #include "platform/AudioMixerGroup.h"
 #include "platform/AudioSource.h"
+#include "platform/PlatformTypes.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "support/TestApp.h"
@@ -91,6 +93,30 @@ TEST_F(AudioTest, BadFilesAreReportedByName) {
     // An Ogg header with a broken stream behind it.
     std::vector<std::uint8_t> bytes{'O', 'g', 'g', 'S', 0, 2, 0, 0};
     EXPECT_THROW((void)AudioClip::FromBytes("cut.ogg", bytes), std::runtime_error);
+}
+
+TEST_F(AudioTest, TheAssetStoreLoadsClipsAndGroups) {
+    RegisterTypes();
+    auto swap = Assets::Load<AudioClip>("Sounds/swap");
+    ASSERT_NE(swap, nullptr);
+    EXPECT_GT(swap->Length(), 0.05f);
+    EXPECT_EQ(swap->Path(), "Sounds/swap");
+    EXPECT_EQ(Assets::Load<AudioClip>("Sounds/swap"), swap) << "a path gives the same clip every time";
+    auto melody = Assets::Load<AudioClip>("Music/Default/Melody1");
+    ASSERT_NE(melody, nullptr);
+    EXPECT_EQ(melody->Frequency(), 44100);
+    EXPECT_GT(melody->Length(), 30.0f);
+    auto group = Assets::Load<AudioMixerGroup>("Sounds/Mixers/Music");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Name(), "Music");
+    EXPECT_FLOAT_EQ(group->Volume(), 0.8f);
+
+    app.MutableOptions().assetsDir = TestSupport::FixturesDir().string();
+    TestSupport::ConsoleCapture console;
+    EXPECT_EQ(Assets::Load<AudioClip>("audio/broken"), nullptr);
+    EXPECT_TRUE(console.Contains(LogLevel::Error, "Asset 'audio/broken'")) << "the error names the asset";
+    EXPECT_TRUE(console.Contains(LogLevel::Error, "neither an Ogg Vorbis nor a WAV file"));
+    EXPECT_NE(Assets::Load<AudioClip>("audio/beep"), nullptr) << "WAV files too";
 }
 
 TEST_F(AudioTest, HeadlessRunsAreSilent) {
