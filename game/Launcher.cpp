@@ -3,7 +3,9 @@
 #include "framework/core/Loop.h"
 #include "platform/Console.h"
 #include "platform/Driver.h"
+#include "platform/PlatformTypes.h"
 #include "platform/Random.h"
+#include "platform/SceneLoader.h"
 
 #include <chrono>
 #include <cstdio>
@@ -30,6 +32,8 @@ int Launcher::Main(int argc, const char* const* argv) {
         static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count())));
 
     Platform::Application app(options);
+    Platform::RegisterTypes();
+    Platform::SceneLoader::Install();
     AddStartupHooks(app);
     app.Boot("Main");
     int code = options.headless ? Platform::RunHeadless(app) : Platform::RunWindow(app, "Tarvo Memory");

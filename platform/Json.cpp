@@ -14,6 +14,9 @@ std::optional<Json> ParseJson(std::string_view text, std::string& error) {
         if (what.rfind("parse error ", 0) == 0) {
             what.erase(0, 12);
         }
+        if (what.rfind("at ", 0) == 0) {
+            what.erase(0, 3);
+        }
         error = what;
         return std::nullopt;
     }

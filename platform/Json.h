@@ -12,8 +12,8 @@ namespace Platform {
 
 using Json = nlohmann::ordered_json;
 
-// The parsed document, or nothing with the parser's complaint in error ("syntax error at line 3, column 7:
-// ...").
+// The parsed document, or nothing with the parser's complaint in error ("line 3, column 7: syntax error
+// while parsing ...").
 [[nodiscard]] std::optional<Json> ParseJson(std::string_view text, std::string& error);
 
 // Compact text: no white space between tokens; invalid UTF-8 in strings is replaced, never thrown.
