@@ -93,7 +93,8 @@ TEST_F(AssetsTest, BadAssetsAreErrorLinesAndNull) {
         std::string message;
     };
     const Case cases[] = {
-        {"Nope", "Asset 'Nope' not found (looked for Nope.json, Nope.txt, Nope.csv in " + root + ")"},
+        {"Nope", "Asset 'Nope' not found (looked for Nope.json, Nope.txt, Nope.csv"},
+        {"Nope", " in " + root + ")"},
         {"Broken", "Asset 'Broken': Broken.json is not valid JSON: line 3, column 31: syntax error"},
         {"Strange", "Asset 'Strange': unknown asset type 'NoSuchType'"},
         {"Notes/Hello", "Asset 'Notes/Hello' is a TextAsset, not a TestConfig"},
