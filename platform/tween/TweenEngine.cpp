@@ -75,6 +75,7 @@ struct Slot {
 
     std::vector<Child> children;
     double sequenceEnd = 0;
+    double lastInsert = 0; // start of the tween added last, where Join puts the next one
     std::uint32_t parent = 0;
 };
 
@@ -206,6 +207,7 @@ void ResetSlot(Slot& slot) {
     slot.onComplete.Reset();
     slot.children.clear();
     slot.sequenceEnd = 0;
+    slot.lastInsert = 0;
     slot.parent = 0;
 }
 
@@ -641,6 +643,9 @@ void AddChild(TweenId sequenceId, double start, TweenId childId, const char* ope
     auto at = std::upper_bound(sequence->children.begin(), sequence->children.end(), start,
                                [](double t, const Child& c) { return t < c.start; });
     sequence->children.insert(at, Child{start, childId.index});
+    if (child->kind != Kind::Callback) {
+        sequence->lastInsert = start;
+    }
     double childEnd = start + child->delay + static_cast<double>(child->duration) * child->loops;
     sequence->sequenceEnd = std::max(sequence->sequenceEnd, childEnd);
     sequence->duration = static_cast<float>(sequence->sequenceEnd);
@@ -648,8 +653,7 @@ void AddChild(TweenId sequenceId, double start, TweenId childId, const char* ope
 }
 
 double LastStart(const Slot& sequence) {
-    // Join adds beside the step that was added last by Append (or Join), i.e. the latest start.
-    return sequence.children.empty() ? 0.0 : sequence.children.back().start;
+    return sequence.lastInsert;
 }
 
 TweenId NewCallback(TweenCallback callback) {
@@ -759,6 +763,7 @@ void TweenEngine::PrependInterval(TweenId sequence, float interval) {
             child.start += shift;
         }
         seq->sequenceEnd += shift;
+        seq->lastInsert += shift;
         seq->duration = static_cast<float>(seq->sequenceEnd);
     }
 }

@@ -96,6 +96,33 @@ TEST_F(TweenTest, AFrameThatCrossesStepsCarriesItsLeftoverTimeIntoTheNextStep) {
     EXPECT_FALSE(s.IsActive());
 }
 
+TEST_F(TweenTest, InsertPlacesAStepAtItsOwnTimeAndJoinGoesBesideTheTweenAddedLast) {
+    std::vector<std::pair<std::string, double>> starts;
+    auto step = [&](const char* name, float duration) {
+        return Tweens::To([] { return 0.0f; }, [](float) {}, 1.0f, duration).OnStart([&starts, name] {
+            starts.emplace_back(name, Time::ScaledTime());
+        });
+    };
+    Sequence s = Tweens::NewSequence();
+    s.Append(step("a", 0.5f))
+        .Insert(0.2f, step("inserted", 0.1f))
+        .Join(step("joined", 0.1f))
+        .AppendCallback([] {})
+        .PrependInterval(0.1f)
+        .Append(step("b", 0.2f));
+    EXPECT_FLOAT_EQ(s.Duration(), 0.8f);
+    app.RunFrames(16, Step);
+    // Each start is seen in the first frame that reaches it.
+    const std::vector<std::pair<std::string, double>> expected{
+        {"a", 0.1}, {"inserted", 0.3}, {"joined", 0.3}, {"b", 0.6}};
+    ASSERT_EQ(starts.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(starts[i].first, expected[i].first);
+        EXPECT_NEAR(starts[i].second, expected[i].second, 1e-6) << expected[i].first;
+    }
+    EXPECT_FALSE(s.IsActive());
+}
+
 TEST_F(TweenTest, FlipRotatesEdgeOnRunsTheMidpointActionAndComesBack) {
     Transform& t = NewTransform();
     float angleAtSwap = -1;
