@@ -70,11 +70,16 @@ bool Owns(const State& s, const AudioDevice::Voice& voice) {
 AudioBackend AudioDevice::Backend() {
     auto& s = S();
     if (!s.backend) {
-        const bool headless = !Application::Exists() || Application::Current().GetOptions().headless;
-        if (headless) {
-            s.backend = AudioBackend::Silent;
-        } else {
+        const bool exists = Application::Exists();
+        const std::string chosen = exists ? Application::Current().GetOptions().Get("audio") : std::string();
+        const bool headless = !exists || Application::Current().GetOptions().headless;
+        if (!chosen.empty() && chosen != "mixer" && chosen != "silent") {
+            Console::Warning("Audio|Unknown audio back end '" + chosen + "' (mixer or silent); using the default");
+        }
+        if (chosen == "mixer" || (chosen != "silent" && !headless)) {
             UseMixer();
+        } else {
+            s.backend = AudioBackend::Silent;
         }
     }
     return *s.backend;
@@ -111,6 +116,12 @@ void AudioDevice::UseSilent() {
     auto& s = S();
     CloseMixer(s);
     s.backend = AudioBackend::Silent;
+}
+
+void AudioDevice::Forget() {
+    auto& s = S();
+    CloseMixer(s);
+    s.backend.reset();
 }
 
 std::string AudioDevice::DriverName() {

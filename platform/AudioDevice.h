@@ -7,8 +7,9 @@
 //   Mixer   SDL_mixer on SDL's audio driver (SDL_AUDIODRIVER chooses it: a sound card, or "disk" to write
 //           the mixed output to a file); clips are decoded to PCM at load.
 //
-// The back end is chosen at the first use: Silent for a headless application, Mixer otherwise. When the
-// device cannot be opened the run goes on silently after one warning line.
+// The back end is chosen at the first use: Silent for a headless application, Mixer otherwise, unless the
+// option "audio" says "mixer" or "silent". When the device cannot be opened the run goes on silently after
+// one warning line.
 
 #include <cstdint>
 #include <string>
@@ -39,6 +40,8 @@ public:
     static bool UseMixer();
     // Closes the mixer, if open, and plays silently from now on.
     static void UseSilent();
+    // Closes the mixer, if open, and lets the next use choose the back end again.
+    static void Forget();
     // The driver's name while the mixer is open ("pulseaudio", "disk", ...); empty when silent.
     [[nodiscard]] static std::string DriverName();
 

@@ -48,6 +48,7 @@ CommandLine::CommandLine() {
         {"screenshot", "FILE", "write a PNG of the last frame to FILE when the run ends", true},
         {"screenshot-every", "N", "with --screenshot, also write it every N frames", true},
         {"frame-time", "SECONDS", "headless frame duration (default 1/60)", true},
+        {"audio", "BACKEND", "mixer or silent (default: mixer in a window, silent headless)", false},
     };
 }
 

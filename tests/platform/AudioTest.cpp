@@ -119,12 +119,19 @@ TEST_F(AudioTest, TheAssetStoreLoadsClipsAndGroups) {
     EXPECT_NE(Assets::Load<AudioClip>("audio/beep"), nullptr) << "WAV files too";
 }
 
-TEST_F(AudioTest, HeadlessRunsAreSilent) {
+TEST_F(AudioTest, HeadlessRunsAreSilentUnlessTheMixerIsAskedFor) {
     EXPECT_EQ(AudioDevice::Backend(), AudioBackend::Silent);
     auto& source = MakeSource("tone.ogg");
     source.Play();
     EXPECT_TRUE(source.IsPlaying());
     EXPECT_EQ(AudioDevice::ChannelCount(), 0) << "nothing was opened";
+    AudioDevice::Forget();
+
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    app.MutableOptions().extra["audio"] = "mixer";
+    EXPECT_EQ(AudioDevice::Backend(), AudioBackend::Mixer);
+    source.Play();
+    EXPECT_TRUE(AudioDevice::IsSounding(source.Output()));
 }
 
 // The silent back end keeps the same time as the mixer: a clip plays for its length of unscaled time.
