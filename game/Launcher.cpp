@@ -1,5 +1,6 @@
 #include "game/Launcher.h"
 
+#include "framework/core/Logger.h"
 #include "framework/core/Loop.h"
 #include "platform/Console.h"
 #include "platform/Driver.h"
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 namespace Sources {
 
@@ -31,6 +33,8 @@ int Launcher::Main(int argc, const char* const* argv) {
     Platform::Random::Seed(options.seed.value_or(
         static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count())));
 
+    Tarvo::Logger<Launcher>::Info(std::string("started ") + (options.headless ? "headless" : "in a window") +
+                                  (options.frames > 0 ? ", " + std::to_string(options.frames) + " frames" : ""));
     Platform::Application app(options);
     Platform::RegisterTypes();
     Platform::SceneLoader::Install();

@@ -107,9 +107,23 @@ void Application::RunFrame(double deltaSeconds) {
     Stage(FrameStage::PlatformEvents).Raise();
 
     c.fixedAccumulator += c.deltaTime;
+    bool fixedStepsDue = c.fixedAccumulator + 1e-9 >= Time::FixedDeltaTime;
+    if (fixedStepsDue) {
+        // A component's Start comes before its first fixed step as well as before its first Update.
+        ForEachComponent([](Component& component) {
+            if (!component._started) {
+                component._started = true;
+                component.Start();
+            }
+        });
+    }
     for (int step = 0; c.fixedAccumulator + 1e-9 >= Time::FixedDeltaTime && step < 16; ++step) {
         c.fixedAccumulator -= Time::FixedDeltaTime;
-        ForEachComponent([](Component& component) { component.FixedUpdate(); });
+        ForEachComponent([](Component& component) {
+            if (component._started) {
+                component.FixedUpdate();
+            }
+        });
     }
 
     ForEachComponent([](Component& component) {

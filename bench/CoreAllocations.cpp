@@ -1,0 +1,154 @@
+// Shows that the framework's per-frame paths allocate nothing once warm: raising a loop event, dispatching a
+// signal, and resuming a routine that waits a frame (with the frame loop's host running). Global operator
+// new and delete are replaced in this program to count every heap allocation.
+//
+//     build/bench/CoreAllocations [iterations]
+
+#include "framework/core/Loop.h"
+#include "framework/core/Signal.h"
+#include "platform/Application.h"
+#include "platform/Component.h"
+#include "platform/Console.h"
+#include "platform/Routine.h"
+#include "platform/Statics.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace {
+std::size_t g_allocations = 0;
+} // namespace
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++g_allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+struct Listener {
+    int calls = 0;
+    void OnUpdate() { ++calls; }
+    void OnSignal(int value) { calls += value; }
+};
+
+class RoutineOwner : public Platform::Component {};
+
+Platform::Routine EveryFrame(long* resumes) {
+    for (;;) {
+        co_await Platform::WaitForNextFrame{};
+        ++*resumes;
+    }
+}
+
+struct Figure {
+    const char* what;
+    std::size_t allocations;
+    long operations;
+    double nanoseconds;
+};
+
+template <class F> Figure Measure(const char* what, long operations, F&& operation) {
+    for (int i = 0; i < 100; ++i) { // warm up: first-use allocations happen here
+        operation();
+    }
+    const std::size_t before = g_allocations;
+    const auto start = std::chrono::steady_clock::now();
+    for (long i = 0; i < operations; ++i) {
+        operation();
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return {what, g_allocations - before, operations,
+            std::chrono::duration<double, std::nano>(elapsed).count() / static_cast<double>(operations)};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const long iterations = argc > 1 ? std::atol(argv[1]) : 100000;
+    Platform::Console::SetEcho(false);
+    std::vector<Figure> figures;
+    {
+        Platform::Options options;
+        options.headless = true;
+        Platform::Application app(options);
+        app.AddStartupHook(Platform::StartupStage::AfterSceneLoad, "Loop.Initialize",
+                           &Tarvo::Loop::Initialize);
+        app.Boot("Main");
+
+        Listener listener;
+        Tarvo::Loop::EventUpdate().Add(Platform::Delegate<void()>::Bind<&Listener::OnUpdate>(&listener));
+        Tarvo::Loop::EventUpdate().Add({&listener, [&listener] { ++listener.calls; }});
+        figures.push_back(Measure("Loop.EventUpdate raise (3 handlers)", iterations,
+                                  [] { Tarvo::Loop::EventUpdate().Raise(); }));
+
+        Tarvo::Signal<int> signal;
+        signal.AddListener(Tarvo::Signal<int>::Handler::Bind<&Listener::OnSignal>(&listener));
+        signal.AddListener({&listener, [&listener](int value) { listener.calls -= value; }});
+        signal.AddListener(Tarvo::Signal<int>::Handler::Bind<&Listener::OnSignal>(&listener));
+        figures.push_back(
+            Measure("Signal<int> dispatch (3 listeners)", iterations, [&signal] { signal.Dispatch(1); }));
+
+        Tarvo::Signal<int> nested;
+        nested.AddListener({&nested, [&nested](int depth) {
+                                if (depth > 0) {
+                                    nested.Dispatch(depth - 1);
+                                }
+                            }});
+        figures.push_back(
+            Measure("Signal<int> nested dispatch (depth 3)", iterations, [&nested] { nested.Dispatch(3); }));
+
+        auto* owner = Platform::SceneObject::Create("owner")->AddComponent<RoutineOwner>();
+        long resumes = 0;
+        for (int i = 0; i < 10; ++i) {
+            owner->StartRoutine(EveryFrame(&resumes));
+        }
+        Tarvo::Loop::StartRoutine(EveryFrame(&resumes));
+        const long frames = iterations / 10;
+        figures.push_back(Measure("frame: loop events + 11 routines waiting a frame", frames,
+                                  [&app] { app.RunFrame(1.0 / 60.0); }));
+        if (resumes < frames * 11) {
+            std::fprintf(stderr, "routines did not run every frame (%ld resumes)\n", resumes);
+            return 1;
+        }
+    }
+    Platform::Statics::ResetAll();
+
+    std::printf("command: %s %ld\n", argv[0], iterations);
+    std::printf("%-52s %12s %12s %10s\n", "operation (warm)", "operations", "allocations", "ns/op");
+    bool clean = true;
+    for (const auto& f : figures) {
+        std::printf("%-52s %12ld %12zu %10.1f\n", f.what, f.operations, f.allocations, f.nanoseconds);
+        clean = clean && f.allocations == 0;
+    }
+    std::printf("%s\n", clean ? "no allocation once warm" : "ALLOCATIONS FOUND");
+    return clean ? 0 : 1;
+}

@@ -1,0 +1,5 @@
+#include "framework/core/CoreTypes.h"
+
+namespace Tarvo {
+void RegisterTypes() {}
+} // namespace Tarvo
