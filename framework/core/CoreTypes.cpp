@@ -1,5 +1,16 @@
 #include "framework/core/CoreTypes.h"
 
+#include "framework/core/CoreConfig.h"
+#include "framework/core/EventDestroy.h"
+#include "framework/core/LifecycleEventsHost.h"
+#include "platform/TypeRegistry.h"
+
 namespace Tarvo {
-void RegisterTypes() {}
+
+void RegisterTypes() {
+    Platform::TypeRegistry::RegisterDataAsset<CoreConfig>();
+    Platform::TypeRegistry::RegisterComponent<LifecycleEventsHost>();
+    Platform::TypeRegistry::RegisterComponent<EventDestroy>();
+}
+
 } // namespace Tarvo

@@ -1,0 +1,19 @@
+#pragma once
+// Raises an object's LifecycleEvents when the object becomes active or inactive and when it is destroyed;
+// not while the application quits, so that nothing reacts to the mass destruction at shutdown.
+
+#include "framework/core/LifecycleEvents.h"
+#include "platform/Component.h"
+
+namespace Tarvo {
+
+class LifecycleEventsHost final : public Platform::Component {
+public:
+    LifecycleEvents Listeners;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+};
+
+} // namespace Tarvo
