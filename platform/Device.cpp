@@ -1,0 +1,164 @@
+#include "platform/Device.h"
+
+#include "platform/Application.h"
+#include "platform/Console.h"
+#include "platform/Statics.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+namespace Platform {
+
+namespace {
+
+constexpr const char* kDefaultPackageIdentifier = "com.tarvo.memory";
+
+struct State {
+    std::function<Device::Clock::time_point()> clock;
+    std::function<bool(const std::string&)> urlOpener;
+    std::string packageIdentifier = kDefaultPackageIdentifier;
+};
+
+State& S() {
+    static std::unique_ptr<State> s;
+    if (!s) {
+        s = std::make_unique<State>();
+        Statics::OnReset([] { s.reset(); });
+    }
+    return *s;
+}
+
+const Options& CurrentOptions() {
+    static const Options defaults;
+    return Application::Exists() ? Application::Current().GetOptions() : defaults;
+}
+
+// The schemes the game opens; anything else (file:, javascript:, an argument-like "-x") is refused.
+bool IsOpenable(std::string_view url, std::string& why) {
+    for (char c : url) {
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) {
+            why = "it contains spaces or control characters";
+            return false;
+        }
+    }
+    for (std::string_view scheme : {"https://", "http://", "market://", "mailto:"}) {
+        if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) {
+            return true;
+        }
+    }
+    why = "only http, https, market and mailto addresses are opened";
+    return false;
+}
+
+} // namespace
+
+int Device::ScreenWidth() {
+    return CurrentOptions().screenWidth;
+}
+int Device::ScreenHeight() {
+    return CurrentOptions().screenHeight;
+}
+
+ScreenOrientation Device::Orientation() {
+    return ScreenWidth() >= ScreenHeight() ? ScreenOrientation::Landscape : ScreenOrientation::Portrait;
+}
+
+Rect Device::SafeArea() {
+    const auto& options = CurrentOptions();
+    if (options.safeArea) {
+        const auto& a = *options.safeArea;
+        return {a[0], a[1], a[2], a[3]};
+    }
+    return {0, 0, static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)};
+}
+
+Device::Clock::time_point Device::Now() {
+    auto& s = S();
+    return s.clock ? s.clock() : Clock::now();
+}
+
+std::tm Device::LocalTime(Clock::time_point time) {
+    std::time_t t = Clock::to_time_t(time);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return local;
+}
+
+void Device::SetClock(std::function<Clock::time_point()> clock) {
+    S().clock = std::move(clock);
+}
+
+const std::string& Device::PackageIdentifier() {
+    return S().packageIdentifier;
+}
+
+void Device::SetPackageIdentifier(std::string identifier) {
+    S().packageIdentifier = std::move(identifier);
+}
+
+bool Device::IsDevelopmentBuild() {
+    return CurrentOptions().development;
+}
+
+SystemLanguage Device::Language() {
+    return DetectSystemLanguage(CurrentOptions());
+}
+
+std::optional<PlatformLocale> Device::Locale() {
+    return PreferredLocale(CurrentOptions());
+}
+
+bool Device::OpenUrl(std::string_view url) {
+    std::string why;
+    if (!IsOpenable(url, why)) {
+        Console::Error("Cannot open the address '" + std::string(url) + "': " + why);
+        return false;
+    }
+    const std::string address(url);
+    if (auto& opener = S().urlOpener) {
+        return opener(address);
+    }
+    if (CurrentOptions().headless) {
+        Console::Log("Opening " + address + " (headless run: not opened)");
+        return true;
+    }
+    // SDL starts the desktop's handler (xdg-open) directly, with the address as its only argument.
+    if (SDL_OpenURL(address.c_str()) != 0) {
+        Console::Error("Cannot open the address '" + address + "': " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Device::SetUrlOpener(std::function<bool(const std::string&)> opener) {
+    S().urlOpener = std::move(opener);
+}
+
+void Device::Quit() {
+    if (Application::Exists()) {
+        Application::Current().RequestQuit();
+    }
+}
+
+std::filesystem::path Device::DataFolder() {
+    std::filesystem::path folder;
+    if (const auto& dir = CurrentOptions().dataDir; !dir.empty()) {
+        folder = dir;
+    } else if (char* pref = SDL_GetPrefPath("Tarvo", "Memory")) {
+        folder = pref;
+        SDL_free(pref);
+    } else {
+        folder = std::filesystem::current_path() / "tarvo-data";
+        Console::Error(std::string("No per-user data folder (") + SDL_GetError() + "); using " +
+                       folder.string());
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        Console::Error("Cannot create the data folder " + folder.string() + ": " + ec.message());
+    }
+    return folder;
+}
+
+} // namespace Platform

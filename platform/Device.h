@@ -1,0 +1,65 @@
+#pragma once
+// What the game asks of the device: screen, safe area, clock, language and locale, the package identifier,
+// the development flag, opening a web address and quitting. Screen and safe area come from the options,
+// so that the game can be played as a given phone or tablet (--screen, --safe-area).
+
+#include "platform/Math.h"
+#include "platform/SystemLanguage.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+enum class ScreenOrientation { Portrait, Landscape };
+
+class Device {
+public:
+    using Clock = std::chrono::system_clock;
+
+    // The game's screen in pixels (fixed for the run; a window letterboxes it).
+    [[nodiscard]] static int ScreenWidth();
+    [[nodiscard]] static int ScreenHeight();
+    [[nodiscard]] static ScreenOrientation Orientation();
+    // The part of the screen clear of notches and rounded corners, in pixels with the origin at the bottom
+    // left; the whole screen unless --safe-area says otherwise.
+    [[nodiscard]] static Rect SafeArea();
+
+    // The local clock (the system's unless a fixed one is set).
+    [[nodiscard]] static Clock::time_point Now();
+    // Broken-down local time of a point in time, in the system's time zone.
+    [[nodiscard]] static std::tm LocalTime(Clock::time_point time);
+    // A fixed clock for tools and tests that need a given date; an empty function restores the system's.
+    static void SetClock(std::function<Clock::time_point()> clock);
+
+    // The application's package identifier ("com.tarvo.memory" unless set otherwise).
+    [[nodiscard]] static const std::string& PackageIdentifier();
+    static void SetPackageIdentifier(std::string identifier);
+    // --dev: development-build behaviour.
+    [[nodiscard]] static bool IsDevelopmentBuild();
+
+    // The system language (--language overrides) and the operating system's preferred locale.
+    [[nodiscard]] static SystemLanguage Language();
+    [[nodiscard]] static std::optional<PlatformLocale> Locale();
+
+    // Opens a web or store address with the system's handler (no shell is involved). Only http, https,
+    // mailto and market addresses are opened; anything else, or a failure, is an error line and false.
+    // Headless runs log the address instead of opening it.
+    static bool OpenUrl(std::string_view url);
+    // Tests and tools see the addresses instead of the system handler; an empty function restores it.
+    static void SetUrlOpener(std::function<bool(const std::string& url)> opener);
+
+    // Ends the run after the current frame.
+    static void Quit();
+
+    // The folder for preferences, logs and analytics: --data-dir, else the per-user folder; created when
+    // missing.
+    [[nodiscard]] static std::filesystem::path DataFolder();
+};
+
+} // namespace Platform
