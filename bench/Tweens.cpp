@@ -23,6 +23,9 @@ namespace {
 std::atomic<long> g_allocations{0};
 } // namespace
 
+// The replaced operators pair malloc with free; once inlined, optimised builds take them for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
