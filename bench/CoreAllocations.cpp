@@ -5,6 +5,7 @@
 //     build/bench/CoreAllocations [iterations]
 
 #include "framework/core/Loop.h"
+#include "framework/core/Pool.h"
 #include "framework/core/Signal.h"
 #include "platform/Application.h"
 #include "platform/Component.h"
@@ -61,6 +62,19 @@ struct Listener {
 };
 
 class RoutineOwner : public Platform::Component {};
+
+class PooledEvent final : public Tarvo::Implementation::IPoolEntity {
+public:
+    int Id() const override { return _id; }
+    void SetId(int id) override { _id = id; }
+    Tarvo::Implementation::IPoolContainer* Owner() const override { return _owner; }
+    void SetOwner(Tarvo::Implementation::IPoolContainer* owner) override { _owner = owner; }
+    void Reset() override {}
+
+private:
+    int _id = 0;
+    Tarvo::Implementation::IPoolContainer* _owner = nullptr;
+};
 
 Platform::Routine EveryFrame(long* resumes) {
     for (;;) {
@@ -125,6 +139,22 @@ int main(int argc, char** argv) {
                             }});
         figures.push_back(
             Measure("Signal<int> nested dispatch (depth 3)", iterations, [&nested] { nested.Dispatch(3); }));
+
+        auto events = Tarvo::Pool<std::shared_ptr<PooledEvent>>::Build();
+        events->Initialize(25);
+        figures.push_back(Measure("Pool<shared_ptr> pull + push", iterations, [&events] {
+            auto event = events->Pull();
+            events->Push(*event);
+        }));
+
+        auto objects = Tarvo::Pool<Platform::SceneObject*>::Build(
+            [] { return Platform::SceneObject::Create("pooled"); }, {});
+        objects->Initialize(28);
+        figures.push_back(Measure("Pool<SceneObject*> pull + show + push", iterations, [&objects] {
+            Platform::SceneObject* object = objects->Pull();
+            object->SetActive(true);
+            objects->PushInstance(object);
+        }));
 
         auto* owner = Platform::SceneObject::Create("owner")->AddComponent<RoutineOwner>();
         long resumes = 0;

@@ -3,6 +3,7 @@
 #include "framework/core/CoreConfig.h"
 #include "framework/core/EventDestroy.h"
 #include "framework/core/LifecycleEventsHost.h"
+#include "framework/core/PoolObjectEntity.h"
 #include "platform/TypeRegistry.h"
 
 namespace Tarvo {
@@ -11,6 +12,7 @@ void RegisterTypes() {
     Platform::TypeRegistry::RegisterDataAsset<CoreConfig>();
     Platform::TypeRegistry::RegisterComponent<LifecycleEventsHost>();
     Platform::TypeRegistry::RegisterComponent<EventDestroy>();
+    Platform::TypeRegistry::RegisterComponent<Implementation::PoolObjectEntity>();
 }
 
 } // namespace Tarvo
