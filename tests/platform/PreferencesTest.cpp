@@ -149,23 +149,35 @@ TEST(PreferencesDurability, KilledWhileFlushingTheFileIsAlwaysTheOldOrTheNewCont
     long last = 0;
     int rounds = 300;
     for (int round = 0; round < rounds; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            ::close(ready[0]);
             try {
                 Preferences::UseFile(file);
                 long n = std::stol(Preferences::GetString("counter", "-1000000"));
-                for (;;) {
+                for (bool first = true;; first = false) {
                     ++n;
                     Preferences::SetString("counter", std::to_string(n));
                     Preferences::SetString("payload", payloadFor(n));
                     Preferences::Flush();
+                    if (first) {
+                        // The parent kills only once a flush of this round is complete.
+                        (void)!::write(ready[1], "x", 1);
+                        ::close(ready[1]);
+                    }
                 }
             } catch (...) {
             }
             ::_exit(3);
         }
-        ::usleep(static_cast<useconds_t>(2000 + random() % (3 * flushMicroseconds)));
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the writer never flushed in round " << round;
+        ::close(ready[0]);
+        ::usleep(static_cast<useconds_t>(random() % (3 * flushMicroseconds)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -177,8 +189,7 @@ TEST(PreferencesDurability, KilledWhileFlushingTheFileIsAlwaysTheOldOrTheNewCont
         ASSERT_EQ(json.size(), 2u) << "round " << round;
         long counter = std::stol(json["counter"].get<std::string>());
         ASSERT_EQ(json["payload"].get<std::string>(), payloadFor(counter)) << "round " << round;
-        ASSERT_GE(counter, last) << "round " << round << " went back";
+        ASSERT_GT(counter, last) << "round " << round << " lost a completed flush";
         last = counter;
     }
-    EXPECT_GT(last, rounds / 2) << "the writer flushed in most rounds";
 }
