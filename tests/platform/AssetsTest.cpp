@@ -118,6 +118,17 @@ TEST_F(AssetsTest, UnknownFieldOfADataAssetIsAWarningAndTheAssetLoads) {
     EXPECT_TRUE(console.Contains(LogLevel::Warning, "Asset 'Typo': unknown field 'stepz' (ignored)"));
 }
 
+TEST_F(AssetsTest, AnAssetReferringToItselfLoadsWithoutTheReference) {
+    auto config = Assets::Load<TestConfig>("SelfRef");
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->stepsCount, 1);
+    EXPECT_EQ(config->card, nullptr);
+    EXPECT_TRUE(console.Contains(LogLevel::Error, "Asset 'SelfRef' refers to itself"));
+    EXPECT_TRUE(console.Contains(
+        LogLevel::Error,
+        "Asset 'SelfRef': field 'card' refers to the asset 'SelfRef', which could not be loaded"));
+}
+
 TEST_F(AssetsTest, AsyncLoadCompletesOnALaterFrameWithTheCachedObject) {
     std::shared_ptr<TestConfig> delivered;
     int calls = 0;
