@@ -1,0 +1,424 @@
+#include "platform/sdk/MobileAdsSimulator.h"
+
+#include "platform/Application.h"
+#include "platform/Console.h"
+#include "platform/Statics.h"
+#include "platform/Time.h"
+
+#include <charconv>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+
+namespace Platform::Sdk {
+
+namespace {
+
+// Calls handed to the main thread. The lock is the one hand-over point for services that answer on threads
+// of their own; everything past it runs on the main thread.
+struct MainThreadQueue {
+    std::mutex mutex;
+    std::vector<std::function<void()>> calls;
+};
+
+MainThreadQueue& Queue() {
+    static MainThreadQueue queue;
+    return queue;
+}
+
+enum class Status { Idle, Loading, Loaded, Showing, Used };
+
+struct SimulatedAd {
+    AdObject* owner = nullptr;
+    std::string format;
+    std::string adUnitId;
+    Status status = Status::Idle;
+    double loadDue = 0;
+    AdPosition position = AdPosition::Bottom;
+    AdSize size;
+    bool hidden = false;
+    double rewardEnd = 0;
+    bool rewardGranted = false;
+};
+
+struct SimulatorState {
+    MobileAdsSimulator::Settings settings;
+    bool initialized = false;
+    std::optional<RequestConfiguration> configuration;
+    std::vector<RecordedRequest> requests;
+    std::map<std::uint64_t, SimulatedAd> ads; // by id, so in creation order
+    std::uint64_t nextId = 1;
+    std::uint64_t fullScreen = 0;
+    std::mt19937_64 random;
+    const Application* subscribedTo = nullptr;
+};
+
+std::unique_ptr<SimulatorState>& Holder() {
+    static std::unique_ptr<SimulatorState> state;
+    return state;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+void ReadOption(const Options& options, const char* name, double low, double high, double& value) {
+    if (!options.Has(name)) {
+        return;
+    }
+    double parsed = 0;
+    std::string text = options.Get(name);
+    if (ParseDouble(text, parsed) && parsed >= low && parsed <= high) {
+        value = parsed;
+        return;
+    }
+    Console::Error(std::string("--") + name + ": '" + text + "' is not a number from " + std::to_string(low) +
+                   " to " + std::to_string(high) + "; keeping " + std::to_string(value));
+}
+
+void FrameStep();
+
+SimulatorState& S() {
+    auto& state = Holder();
+    if (!state) {
+        state = std::make_unique<SimulatorState>();
+        Statics::OnReset([] {
+            Holder().reset();
+            std::lock_guard lock(Queue().mutex);
+            Queue().calls.clear();
+        });
+        if (Application::Exists()) {
+            const Options& options = Application::Current().GetOptions();
+            ReadOption(options, "ads-fill", 0.0, 1.0, state->settings.fillRate);
+            ReadOption(options, "ads-delay", 0.0, 3600.0, state->settings.loadDelay);
+            state->random.seed(options.seed.value_or(0x5eedu));
+        }
+    }
+    // Delivery is bound to the application that runs the frames (a test makes a fresh one each time).
+    if (Application::Exists() && state->subscribedTo != &Application::Current()) {
+        state->subscribedTo = &Application::Current();
+        Application::Current().Stage(FrameStage::PlatformEvents).Add(Delegate<void()>::Bind<&FrameStep>());
+    }
+    return *state;
+}
+
+double Now() { return Time::RealtimeSinceStartup(); }
+
+SimulatedAd* Find(std::uint64_t id) {
+    auto& state = Holder();
+    if (!state) {
+        return nullptr;
+    }
+    auto found = state->ads.find(id);
+    return found != state->ads.end() ? &found->second : nullptr;
+}
+
+// Raises an event of an ad object on the main thread, unless the object is gone by then.
+template <class T, class F> void Post(std::uint64_t id, F raise) {
+    MobileAds::PostToMainThread([id, raise = std::move(raise)] {
+        if (SimulatedAd* ad = Find(id)) {
+            raise(*static_cast<T*>(ad->owner));
+        }
+    });
+}
+
+template <class T> void PostLoadResult(const SimulatedAd& ad, std::uint64_t id, bool filled) {
+    if (filled) {
+        Post<T>(id, [](T& object) { object.OnAdLoaded.Raise(); });
+    } else if (ad.adUnitId.empty()) {
+        Post<T>(id, [](T& object) { object.OnAdFailedToLoad.Raise(AdError("Invalid ad unit id.", 1)); });
+    } else {
+        Post<T>(id, [](T& object) { object.OnAdFailedToLoad.Raise(AdError("No fill.", 3)); });
+    }
+}
+
+void CompleteLoads(SimulatorState& state) {
+    double now = Now();
+    std::uniform_real_distribution<double> draw(0.0, 1.0);
+    for (auto& [id, ad] : state.ads) {
+        if (ad.status != Status::Loading || ad.loadDue > now) {
+            continue;
+        }
+        bool filled = !ad.adUnitId.empty() && draw(state.random) < state.settings.fillRate;
+        ad.status = filled ? Status::Loaded : Status::Idle;
+        if (ad.format == "banner") {
+            PostLoadResult<BannerView>(ad, id, filled);
+        } else if (ad.format == "interstitial") {
+            PostLoadResult<InterstitialAd>(ad, id, filled);
+        } else {
+            PostLoadResult<RewardedAd>(ad, id, filled);
+        }
+    }
+}
+
+void CountDownReward(SimulatorState& state) {
+    SimulatedAd* ad = Find(state.fullScreen);
+    if (ad == nullptr || ad->format != "rewarded" || ad->rewardGranted || Now() < ad->rewardEnd) {
+        return;
+    }
+    ad->rewardGranted = true;
+    Reward reward{state.settings.rewardType, state.settings.rewardAmount};
+    Post<RewardedAd>(state.fullScreen, [reward](RewardedAd& object) { object.OnUserEarnedReward.Raise(reward); });
+}
+
+void DeliverQueue() {
+    std::vector<std::function<void()>> calls;
+    {
+        std::lock_guard lock(Queue().mutex);
+        calls.swap(Queue().calls);
+    }
+    for (auto& call : calls) {
+        Guarded(call);
+    }
+}
+
+void FrameStep() {
+    if (auto& state = Holder()) {
+        if (state->subscribedTo != &Application::Current()) {
+            return;
+        }
+        CompleteLoads(*state);
+        CountDownReward(*state);
+    }
+    DeliverQueue();
+}
+
+void StartLoad(std::uint64_t id, const AdRequest& request) {
+    auto& state = S();
+    SimulatedAd* ad = Find(id);
+    if (ad == nullptr) {
+        return;
+    }
+    state.requests.push_back({ad->format, ad->adUnitId, request.GetExtras(), request.GetKeywords()});
+    if (state.fullScreen == id) {
+        return; // an ad on screen is not reloaded under the user
+    }
+    ad->status = Status::Loading;
+    ad->loadDue = Now() + state.settings.loadDelay;
+}
+
+void ShowFullScreen(std::uint64_t id) {
+    auto& state = S();
+    SimulatedAd* ad = Find(id);
+    if (ad == nullptr) {
+        return;
+    }
+    auto fail = [&](const char* message, int code) {
+        if (ad->format == "interstitial") {
+            Post<InterstitialAd>(id, [=](InterstitialAd& o) { o.OnAdFailedToShow.Raise(AdError(message, code)); });
+        } else {
+            Post<RewardedAd>(id, [=](RewardedAd& o) { o.OnAdFailedToShow.Raise(AdError(message, code)); });
+        }
+    };
+    if (ad->status != Status::Loaded) {
+        fail("The ad is not ready to be shown.", 4);
+        return;
+    }
+    if (state.fullScreen != 0) {
+        fail("Another full-screen ad is already showing.", 5);
+        return;
+    }
+    ad->status = Status::Showing;
+    state.fullScreen = id;
+    ad->rewardGranted = false;
+    ad->rewardEnd = Now() + state.settings.rewardSeconds;
+    if (ad->format == "interstitial") {
+        Post<InterstitialAd>(id, [](InterstitialAd& o) { o.OnAdOpening.Raise(); });
+    } else {
+        Post<RewardedAd>(id, [](RewardedAd& o) { o.OnAdOpening.Raise(); });
+    }
+}
+
+void Forget(std::uint64_t id) {
+    auto& state = Holder();
+    if (!state) {
+        return;
+    }
+    state->ads.erase(id);
+    if (state->fullScreen == id) {
+        state->fullScreen = 0;
+    }
+}
+
+bool IsVisibleBanner(const SimulatedAd& ad) {
+    return ad.format == "banner" && ad.status == Status::Loaded && !ad.hidden;
+}
+
+const SimulatedAd* VisibleBanner(std::size_t index) {
+    auto& state = Holder();
+    if (!state) {
+        return nullptr;
+    }
+    for (auto& [id, ad] : state->ads) {
+        if (IsVisibleBanner(ad) && index-- == 0) {
+            return &ad;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// ---- the SDK surface, served by the simulator --------------------------------------------------------------
+
+void MobileAds::PostToMainThread(std::function<void()> call) {
+    std::lock_guard lock(Queue().mutex);
+    Queue().calls.push_back(std::move(call));
+}
+
+void MobileAds::Initialize(InitializationCompleteHandler onComplete) {
+    S();
+    PostToMainThread([onComplete = std::move(onComplete)] {
+        S().initialized = true;
+        if (onComplete) {
+            onComplete(InitializationStatus{true});
+        }
+    });
+}
+
+std::optional<RequestConfiguration> MobileAds::GetRequestConfiguration() { return S().configuration; }
+
+void MobileAds::SetRequestConfiguration(const RequestConfiguration& configuration) {
+    S().configuration = configuration;
+}
+
+AdObject::AdObject(Format format, std::string adUnitId) : _adUnitId(std::move(adUnitId)) {
+    auto& state = S();
+    _id = state.nextId++;
+    SimulatedAd& ad = state.ads[_id];
+    ad.owner = this;
+    ad.adUnitId = _adUnitId;
+    ad.format = format == Format::Banner ? "banner" : format == Format::Interstitial ? "interstitial" : "rewarded";
+}
+
+AdObject::~AdObject() { Forget(_id); }
+
+BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
+    : AdObject(Format::Banner, std::move(adUnitId)) {
+    SimulatedAd* ad = Find(Id());
+    ad->size = size;
+    ad->position = position;
+}
+
+void BannerView::LoadAd(const AdRequest& request) { StartLoad(Id(), request); }
+
+void BannerView::Show() {
+    if (SimulatedAd* ad = Find(Id())) {
+        ad->hidden = false;
+    }
+}
+
+void BannerView::Hide() {
+    if (SimulatedAd* ad = Find(Id())) {
+        ad->hidden = true;
+    }
+}
+
+void BannerView::SetPosition(AdPosition position) {
+    if (SimulatedAd* ad = Find(Id())) {
+        ad->position = position;
+    }
+}
+
+void BannerView::Destroy() { Forget(Id()); }
+
+InterstitialAd::InterstitialAd(std::string adUnitId) : AdObject(Format::Interstitial, std::move(adUnitId)) {}
+void InterstitialAd::LoadAd(const AdRequest& request) { StartLoad(Id(), request); }
+bool InterstitialAd::IsLoaded() const {
+    const SimulatedAd* ad = Find(Id());
+    return ad != nullptr && ad->status == Status::Loaded;
+}
+void InterstitialAd::Show() { ShowFullScreen(Id()); }
+void InterstitialAd::Destroy() { Forget(Id()); }
+
+RewardedAd::RewardedAd(std::string adUnitId) : AdObject(Format::Rewarded, std::move(adUnitId)) {}
+void RewardedAd::LoadAd(const AdRequest& request) { StartLoad(Id(), request); }
+bool RewardedAd::IsLoaded() const {
+    const SimulatedAd* ad = Find(Id());
+    return ad != nullptr && ad->status == Status::Loaded;
+}
+void RewardedAd::Show() { ShowFullScreen(Id()); }
+void RewardedAd::Destroy() { Forget(Id()); }
+
+// ---- inspection and the user's actions ---------------------------------------------------------------------
+
+const std::string* RecordedRequest::Extra(const std::string& key) const {
+    for (const auto& [name, value] : extras) {
+        if (name == key) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
+const MobileAdsSimulator::Settings& MobileAdsSimulator::GetSettings() { return S().settings; }
+void MobileAdsSimulator::Configure(const Settings& settings) { S().settings = settings; }
+bool MobileAdsSimulator::IsInitialized() { return S().initialized; }
+const std::vector<RecordedRequest>& MobileAdsSimulator::Requests() { return S().requests; }
+
+bool MobileAdsSimulator::IsFullScreenShowing() { return Holder() && Holder()->fullScreen != 0; }
+
+std::string MobileAdsSimulator::FullScreenAdUnitId() {
+    const SimulatedAd* ad = Holder() ? Find(Holder()->fullScreen) : nullptr;
+    return ad != nullptr ? ad->adUnitId : std::string();
+}
+
+double MobileAdsSimulator::RewardTimeRemaining() {
+    const SimulatedAd* ad = Holder() ? Find(Holder()->fullScreen) : nullptr;
+    if (ad == nullptr || ad->format != "rewarded" || ad->rewardGranted) {
+        return 0;
+    }
+    return std::max(0.0, ad->rewardEnd - Now());
+}
+
+std::size_t MobileAdsSimulator::VisibleBannerCount() {
+    std::size_t count = 0;
+    while (VisibleBanner(count) != nullptr) {
+        ++count;
+    }
+    return count;
+}
+
+std::string MobileAdsSimulator::VisibleBannerAdUnitId(std::size_t index) {
+    const SimulatedAd* ad = VisibleBanner(index);
+    return ad != nullptr ? ad->adUnitId : std::string();
+}
+
+std::size_t MobileAdsSimulator::LiveAdCount() { return Holder() ? Holder()->ads.size() : 0; }
+
+bool MobileAdsSimulator::CloseFullScreen() {
+    auto& state = S();
+    SimulatedAd* ad = Find(state.fullScreen);
+    if (ad == nullptr) {
+        return false;
+    }
+    std::uint64_t id = state.fullScreen;
+    state.fullScreen = 0;
+    ad->status = Status::Used;
+    if (ad->format == "interstitial") {
+        Post<InterstitialAd>(id, [](InterstitialAd& o) { o.OnAdClosed.Raise(); });
+    } else {
+        Post<RewardedAd>(id, [](RewardedAd& o) { o.OnAdClosed.Raise(); });
+    }
+    return true;
+}
+
+bool MobileAdsSimulator::TapBanner(std::size_t index) {
+    const SimulatedAd* ad = VisibleBanner(index);
+    if (ad == nullptr) {
+        return false;
+    }
+    std::uint64_t id = 0;
+    for (auto& [key, value] : Holder()->ads) {
+        if (&value == ad) {
+            id = key;
+        }
+    }
+    Post<BannerView>(id, [](BannerView& o) { o.OnAdOpening.Raise(); });
+    return true;
+}
+
+} // namespace Platform::Sdk

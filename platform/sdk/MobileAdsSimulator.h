@@ -1,0 +1,59 @@
+#pragma once
+// The desktop ad service behind the mobile-ads SDK: loads complete after a delay and fill at a given rate,
+// banners are drawn as a labelled strip at their screen edge, and full-screen ads as a labelled "test ad"
+// with a close button; a rewarded ad counts down and grants its reward when the count runs out. Callbacks
+// are queued and raised on the main thread in the platform-events stage of a frame.
+//
+// The simulator also keeps every ad request it was given, and offers the user's actions (tap a banner, close
+// the full-screen ad) to tests and tools.
+
+#include "platform/sdk/MobileAds.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace Platform::Sdk {
+
+struct RecordedRequest {
+    std::string format; // "banner", "interstitial" or "rewarded"
+    std::string adUnitId;
+    AdRequest::Extras extras;
+    std::vector<std::string> keywords;
+
+    [[nodiscard]] const std::string* Extra(const std::string& key) const;
+};
+
+class MobileAdsSimulator {
+public:
+    struct Settings {
+        double fillRate = 1.0;      // share of loads that deliver an ad
+        double loadDelay = 1.0;     // seconds of real time a load takes
+        double rewardSeconds = 5.0; // length of a rewarded video
+        std::string rewardType = "reward";
+        double rewardAmount = 1.0;
+    };
+
+    // Read from the application's options (--ads-fill, --ads-delay) on first use.
+    [[nodiscard]] static const Settings& GetSettings();
+    static void Configure(const Settings& settings);
+
+    [[nodiscard]] static bool IsInitialized();
+    [[nodiscard]] static const std::vector<RecordedRequest>& Requests();
+
+    // What is on screen.
+    [[nodiscard]] static bool IsFullScreenShowing();
+    [[nodiscard]] static std::string FullScreenAdUnitId();
+    // Seconds left of the rewarded video on screen; 0 when none is counting.
+    [[nodiscard]] static double RewardTimeRemaining();
+    [[nodiscard]] static std::size_t VisibleBannerCount();
+    // The ad unit of a visible banner, in creation order.
+    [[nodiscard]] static std::string VisibleBannerAdUnitId(std::size_t index);
+    [[nodiscard]] static std::size_t LiveAdCount();
+
+    // The user's actions; false when there is nothing to act on.
+    static bool CloseFullScreen();
+    static bool TapBanner(std::size_t index = 0);
+};
+
+} // namespace Platform::Sdk

@@ -1,0 +1,179 @@
+#include "platform/sdk/MobileAdsSimulator.h"
+
+#include "platform/Application.h"
+#include "support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace Platform;
+using namespace Platform::Sdk;
+
+namespace {
+
+class SimulatorTest : public testing::Test {
+protected:
+    Options MakeOptions() {
+        Options options = TestSupport::HeadlessOptions(dir.Path());
+        options.extra["ads-delay"] = "0.5";
+        return options;
+    }
+    TestSupport::TempDir dir;
+    TestSupport::ConsoleCapture console;
+    Application app{MakeOptions()};
+    std::vector<std::string> events;
+};
+
+TEST_F(SimulatorTest, LoadCompletesAfterTheDelayAndRecordsTheRequest) {
+    InterstitialAd ad("unit-1");
+    ad.OnAdLoaded.Add([this] { events.push_back("loaded"); });
+    ad.LoadAd(AdRequest::Builder().AddExtra("npa", "1").AddKeyword("puzzle").Build());
+    app.RunFrames(25); // 0.42 s
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(ad.IsLoaded());
+    app.RunFrames(10);
+    EXPECT_EQ(events, std::vector<std::string>{"loaded"});
+    EXPECT_TRUE(ad.IsLoaded());
+    ASSERT_EQ(MobileAdsSimulator::Requests().size(), 1u);
+    const RecordedRequest& request = MobileAdsSimulator::Requests()[0];
+    EXPECT_EQ(request.format, "interstitial");
+    EXPECT_EQ(request.adUnitId, "unit-1");
+    ASSERT_NE(request.Extra("npa"), nullptr);
+    EXPECT_EQ(*request.Extra("npa"), "1");
+    EXPECT_EQ(request.keywords, std::vector<std::string>{"puzzle"});
+}
+
+TEST_F(SimulatorTest, NoFillAndAnEmptyUnitIdReportTheirErrors) {
+    MobileAdsSimulator::Settings settings = MobileAdsSimulator::GetSettings();
+    settings.fillRate = 0;
+    MobileAdsSimulator::Configure(settings);
+    RewardedAd noFill("unit-2");
+    BannerView invalid("", AdSize::FullWidth, AdPosition::Bottom);
+    noFill.OnAdFailedToLoad.Add([this](const AdError& e) { events.push_back("rewarded:" + e.GetMessage()); });
+    invalid.OnAdFailedToLoad.Add([this](const AdError& e) { events.push_back("banner:" + e.GetMessage()); });
+    noFill.LoadAd(AdRequest());
+    invalid.LoadAd(AdRequest());
+    app.RunFrames(40);
+    EXPECT_EQ(events, (std::vector<std::string>{"rewarded:No fill.", "banner:Invalid ad unit id."}));
+    EXPECT_FALSE(noFill.IsLoaded());
+}
+
+TEST_F(SimulatorTest, RewardedVideoGrantsItsRewardWhenTheCountdownRunsOut) {
+    RewardedAd ad("unit-3");
+    ad.OnAdOpening.Add([this] { events.push_back("opening"); });
+    ad.OnUserEarnedReward.Add([this](const Reward& r) { events.push_back("earned:" + r.type); });
+    ad.OnAdClosed.Add([this] { events.push_back("closed"); });
+    ad.LoadAd(AdRequest());
+    app.RunFrames(40);
+    ad.Show();
+    EXPECT_TRUE(events.empty()) << "events arrive in a later frame";
+    app.RunFrame(1.0 / 60);
+    EXPECT_EQ(events, std::vector<std::string>{"opening"});
+    EXPECT_TRUE(MobileAdsSimulator::IsFullScreenShowing());
+    EXPECT_GT(MobileAdsSimulator::RewardTimeRemaining(), 4.5);
+    app.RunFrames(6 * 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"opening", "earned:reward"}));
+    EXPECT_TRUE(MobileAdsSimulator::IsFullScreenShowing()) << "the user still has to close it";
+    EXPECT_TRUE(MobileAdsSimulator::CloseFullScreen());
+    app.RunFrame(1.0 / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"opening", "earned:reward", "closed"}));
+    EXPECT_FALSE(MobileAdsSimulator::IsFullScreenShowing());
+}
+
+TEST_F(SimulatorTest, RewardedVideoClosedEarlyGrantsNothing) {
+    RewardedAd ad("unit-3");
+    ad.OnUserEarnedReward.Add([this](const Reward&) { events.push_back("earned"); });
+    ad.OnAdClosed.Add([this] { events.push_back("closed"); });
+    ad.LoadAd(AdRequest());
+    app.RunFrames(40);
+    ad.Show();
+    app.RunFrames(60);
+    MobileAdsSimulator::CloseFullScreen();
+    app.RunFrames(10 * 60);
+    EXPECT_EQ(events, std::vector<std::string>{"closed"});
+}
+
+TEST_F(SimulatorTest, ShowingFailsWhenNotLoadedOrWhileAnotherAdIsUp) {
+    InterstitialAd first("a");
+    InterstitialAd second("b");
+    first.OnAdFailedToShow.Add([this](const AdError& e) { events.push_back("first:" + e.GetMessage()); });
+    second.OnAdFailedToShow.Add([this](const AdError& e) { events.push_back("second:" + e.GetMessage()); });
+    first.Show();
+    app.RunFrame(1.0 / 60);
+    first.LoadAd(AdRequest());
+    second.LoadAd(AdRequest());
+    app.RunFrames(40);
+    first.Show();
+    second.Show();
+    app.RunFrame(1.0 / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"first:The ad is not ready to be shown.",
+                                                "second:Another full-screen ad is already showing."}));
+    EXPECT_EQ(MobileAdsSimulator::FullScreenAdUnitId(), "a");
+}
+
+TEST_F(SimulatorTest, BannersShowAtTheirEdgeAndReportTaps) {
+    BannerView banner("banner-1", AdSize::FullWidth, AdPosition::Bottom);
+    banner.OnAdOpening.Add([this] { events.push_back("opening"); });
+    banner.LoadAd(AdRequest());
+    banner.Hide();
+    app.RunFrames(40);
+    EXPECT_EQ(MobileAdsSimulator::VisibleBannerCount(), 0u) << "loaded while hidden";
+    banner.Show();
+    EXPECT_EQ(MobileAdsSimulator::VisibleBannerCount(), 1u);
+    EXPECT_TRUE(MobileAdsSimulator::TapBanner(0));
+    app.RunFrame(1.0 / 60);
+    EXPECT_EQ(events, std::vector<std::string>{"opening"});
+    banner.Destroy();
+    EXPECT_EQ(MobileAdsSimulator::VisibleBannerCount(), 0u);
+    EXPECT_FALSE(MobileAdsSimulator::TapBanner(0));
+}
+
+TEST_F(SimulatorTest, CallbacksOfADestroyedAdAreDropped) {
+    auto ad = std::make_unique<InterstitialAd>("unit");
+    ad->OnAdLoaded.Add([this] { events.push_back("loaded"); });
+    ad->LoadAd(AdRequest());
+    app.RunFrames(30);
+    ad.reset();
+    app.RunFrames(30);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(MobileAdsSimulator::LiveAdCount(), 0u);
+}
+
+TEST_F(SimulatorTest, CallsPostedFromAnotherThreadRunOnTheMainThreadInTheFrame) {
+    bool initialized = false;
+    MobileAds::Initialize([&](const InitializationStatus&) { initialized = true; });
+    std::thread::id ranOn;
+    std::thread worker([&] { MobileAds::PostToMainThread([&] { ranOn = std::this_thread::get_id(); }); });
+    worker.join();
+    EXPECT_FALSE(initialized);
+    app.RunFrame(1.0 / 60);
+    EXPECT_TRUE(initialized);
+    EXPECT_TRUE(MobileAdsSimulator::IsInitialized());
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST(SimulatorOptions, BadOptionValuesAreReportedAndIgnored) {
+    TestSupport::TempDir dir;
+    TestSupport::ConsoleCapture console;
+    Options options = TestSupport::HeadlessOptions(dir.Path());
+    options.extra["ads-fill"] = "1.5";
+    options.extra["ads-delay"] = "soon";
+    Application app(options);
+    EXPECT_EQ(MobileAdsSimulator::GetSettings().fillRate, 1.0);
+    EXPECT_EQ(MobileAdsSimulator::GetSettings().loadDelay, 1.0);
+    EXPECT_TRUE(console.Contains(LogLevel::Error, "--ads-fill: '1.5' is not a number"));
+    EXPECT_TRUE(console.Contains(LogLevel::Error, "--ads-delay: 'soon' is not a number"));
+}
+
+TEST(SimulatorOptions, CommandLineDefinesTheOptions) {
+    CommandLine commandLine;
+    MobileAds::DefineOptions(commandLine);
+    Options options;
+    const char* argv[] = {"app", "--ads-fill", "0.25", "--ads-delay=3"};
+    EXPECT_EQ(commandLine.Parse(4, argv, options), "");
+    EXPECT_EQ(options.Get("ads-fill"), "0.25");
+    EXPECT_EQ(options.Get("ads-delay"), "3");
+}
+
+} // namespace
