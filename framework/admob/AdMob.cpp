@@ -1,5 +1,10 @@
 #include "framework/admob/AdMob.h"
 
+#include "framework/admob/AdMobNetwork.h"
+#include "platform/TypeRegistry.h"
+
 namespace Tarvo::AdMob {
-void RegisterTypes() {}
+
+void RegisterTypes() { Platform::TypeRegistry::RegisterDataAsset<AdMobNetwork>(); }
+
 } // namespace Tarvo::AdMob

@@ -7,6 +7,7 @@
 #include "framework/core/Logger.h"
 #include "framework/core/Loop.h"
 #include "framework/core/Service.h"
+#include "platform/Assets.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -245,7 +246,15 @@ void AdMobNetwork::StartPauseAfterClick() {
 }
 
 void AdMobNetwork::Registration() {
-    // Filled in once the asset store exists.
+    auto config = Platform::Assets::Load<AdMobNetwork>("AdMobConfig");
+    if (!config) {
+        Log::Error("AdMobConfig could not be loaded; ads stay off");
+        return;
+    }
+    if (config->autoRegister) {
+        Service<Ads::AdsMediator>::Instance().RegisterNetwork(config);
+        Log::Info("Registered");
+    }
 }
 
 } // namespace Tarvo::AdMob

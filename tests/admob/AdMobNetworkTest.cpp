@@ -9,10 +9,14 @@
 #include "framework/core/Loop.h"
 #include "framework/core/Service.h"
 #include "platform/Application.h"
+#include "platform/Assets.h"
+#include "framework/admob/AdMob.h"
 #include "platform/sdk/MobileAdsSimulator.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace Tarvo;
 using namespace Tarvo::AdMob;
@@ -285,6 +289,46 @@ TEST_F(AdMobNetworkTest, AnInterstitialThatCannotShowFailsItsPlacement) {
     placement.Show();
     app.RunFrames(2, Frame);
     EXPECT_EQ(failures, std::vector<std::string>{"Another full-screen ad is already showing."});
+}
+
+} // namespace
+
+namespace {
+
+class RegistrationTest : public testing::Test {
+protected:
+    RegistrationTest() { Tarvo::AdMob::RegisterTypes(); }
+    TestSupport::TempDir dir;
+    TestSupport::ConsoleCapture console;
+};
+
+TEST_F(RegistrationTest, TheShippedConfigurationRegistersItself) {
+    Platform::Application app(TestSupport::HeadlessOptions(dir.Path()));
+    AdMobNetwork::Registration();
+    EXPECT_EQ(Service<Ads::AdsMediator>::Instance().NetworkCount(), 1u);
+    EXPECT_TRUE(console.Contains(Platform::LogLevel::Log, "AdMobNetwork|Registered"));
+    auto config = Platform::Assets::Load<AdMobNetwork>("AdMobConfig");
+    ASSERT_NE(config, nullptr);
+    EXPECT_FALSE(config->testMode);
+    EXPECT_EQ(config->contentRating, AdMobNetwork::ContentFiltering::G);
+    EXPECT_EQ(config->android.bannerUnits.size(), 2u);
+}
+
+TEST_F(RegistrationTest, ARegistrationSwitchedOffOrAMissingAssetRegistersNothing) {
+    for (const char* content : {R"({"type": "AdMobNetwork", "fields": {"autoRegister": false}})", ""}) {
+        TestSupport::TempDir assets;
+        if (*content != '\0') {
+            std::ofstream(assets.Path() / "AdMobConfig.json") << content;
+        }
+        Platform::Options options = TestSupport::HeadlessOptions(dir.Path());
+        options.assetsDir = assets.Path().string();
+        Platform::Application app(options);
+        AdMobNetwork::Registration();
+        EXPECT_EQ(Service<Ads::AdsMediator>::Instance().NetworkCount(), 0u);
+        EXPECT_FALSE(console.Contains("AdMobNetwork|Registered"));
+        Platform::Assets::ClearCache();
+    }
+    EXPECT_TRUE(console.Contains(Platform::LogLevel::Error, "AdMobNetwork|AdMobConfig could not be loaded"));
 }
 
 } // namespace
