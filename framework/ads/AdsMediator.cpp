@@ -8,7 +8,7 @@
 #include "framework/core/Logger.h"
 #include "framework/core/Loop.h"
 #include "framework/core/Session.h"
-#include "platform/Application.h"
+#include "platform/Device.h"
 
 namespace Tarvo::Ads {
 
@@ -106,7 +106,7 @@ void AdsMediator::InitializeUnitsFoType(const UnitType& unitType) {
 }
 
 Platform::Routine AdsMediator::Initialize() {
-    if (_useMockInDebugBuild && Platform::Application::Current().GetOptions().development) {
+    if (_useMockInDebugBuild && Platform::Device::IsDevelopmentBuild()) {
         std::vector<Networks::AdsNetworkPtr> mock;
         mock.reserve(1);
         //MOCK mock.push_back(std::make_shared<Networks::MockAdsNetwork>());

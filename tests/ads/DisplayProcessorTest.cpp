@@ -53,6 +53,8 @@ struct ShowingCase {
     bool earned;
     std::vector<std::string> events;
     bool released;
+
+    friend void PrintTo(const ShowingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ShowingOrderTest : public AdsFixture, public testing::WithParamInterface<ShowingCase> {};
