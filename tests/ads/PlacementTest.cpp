@@ -2,7 +2,7 @@
 
 #include "framework/ads/Placements/AdsInterstitialPlacement.h"
 
-#include <stdexcept>
+#include "framework/core/Exceptions.h"
 
 using namespace AdsTesting;
 using Placements::AdsInterstitialPlacement;
@@ -76,7 +76,7 @@ TEST_F(RewardedPlacementTest, ShowWhenNothingIsLoadedThrowsAndKeepsTheCallbacks)
     try {
         placement->Show(nullptr, [&] { ++skipped; });
         FAIL() << "no exception";
-    } catch (const std::runtime_error& e) {
+    } catch (const Tarvo::InvalidOperationError& e) {
         EXPECT_STREQ(e.what(), "Ad units not loaded");
     }
     unit->state = AdUnitState::Loaded;
@@ -114,7 +114,7 @@ protected:
     static std::string ErrorOf(const std::function<void()>& call) {
         try {
             call();
-        } catch (const std::runtime_error& e) {
+        } catch (const Tarvo::InvalidOperationError& e) {
             return e.what();
         }
         return "";

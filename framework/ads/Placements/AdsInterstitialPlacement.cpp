@@ -3,7 +3,7 @@
 #include "framework/ads/AdsMediator.h"
 #include "framework/core/Service.h"
 
-#include <stdexcept>
+#include "framework/core/Exceptions.h"
 
 namespace Tarvo::Ads::Placements {
 
@@ -26,10 +26,10 @@ void AdsInterstitialPlacement::Show() {
 
 void AdsInterstitialPlacement::Show(std::function<void()> completed) {
     if (!IsAvailable()) {
-        throw std::runtime_error("Ad units not available");
+        throw InvalidOperationError("Ad units not available");
     }
     if (!IsFetched()) {
-        throw std::runtime_error("Ad units not loaded");
+        throw InvalidOperationError("Ad units not loaded");
     }
     _completed = std::move(completed);
     Show();

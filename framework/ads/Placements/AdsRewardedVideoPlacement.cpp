@@ -3,7 +3,7 @@
 #include "framework/ads/AdsMediator.h"
 #include "framework/core/Service.h"
 
-#include <stdexcept>
+#include "framework/core/Exceptions.h"
 
 namespace Tarvo::Ads::Placements {
 
@@ -22,7 +22,7 @@ void AdsRewardedVideoPlacement::Show(std::function<void()> earned, std::function
     _earned = std::move(earned);
     _skipped = std::move(skipped);
     if (!IsFetched()) {
-        throw std::runtime_error("Ad units not loaded");
+        throw InvalidOperationError("Ad units not loaded");
     }
     Service<AdsMediator>::Instance().Show(*this, nullptr);
 }
