@@ -1,12 +1,17 @@
 #include "game/Launcher.h"
 
+#include "framework/admob/AdMob.h"
+#include "framework/admob/AdMobNetwork.h"
+#include "framework/ads/Ads.h"
 #include "framework/core/Logger.h"
 #include "framework/core/Loop.h"
+#include "framework/core/SessionProviderAsPreferences.h"
 #include "platform/Console.h"
 #include "platform/Driver.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Random.h"
 #include "platform/SceneLoader.h"
+#include "platform/sdk/MobileAds.h"
 
 #include <chrono>
 #include <cstdio>
@@ -16,12 +21,17 @@ namespace Sources {
 
 void Launcher::AddStartupHooks(Platform::Application& app) {
     using Platform::StartupStage;
+    app.AddStartupHook(StartupStage::SubsystemRegistration, "SessionProviderAsPreferences.Registration",
+                       &Tarvo::Implementation::SessionProviderAsPreferences::Registration);
+    app.AddStartupHook(StartupStage::AfterAssembliesLoaded, "AdMobNetwork.Registration",
+                       &Tarvo::AdMob::AdMobNetwork::Registration);
     app.AddStartupHook(StartupStage::AfterSceneLoad, "Loop.Initialize", &Tarvo::Loop::Initialize);
 }
 
 int Launcher::Main(int argc, const char* const* argv) {
     Platform::CommandLine commandLine;
     Platform::Options options;
+    Platform::Sdk::MobileAds::DefineOptions(commandLine);
     if (std::string error = commandLine.Parse(argc, argv, options); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
@@ -37,6 +47,8 @@ int Launcher::Main(int argc, const char* const* argv) {
                                   (options.frames > 0 ? ", " + std::to_string(options.frames) + " frames" : ""));
     Platform::Application app(options);
     Platform::RegisterTypes();
+    Tarvo::Ads::RegisterTypes();
+    Tarvo::AdMob::RegisterTypes();
     Platform::SceneLoader::Install();
     AddStartupHooks(app);
     app.Boot("Main");

@@ -8,6 +8,7 @@
 #include "framework/core/Logger.h"
 #include "framework/core/Loop.h"
 #include "framework/core/Service.h"
+#include "framework/core/SessionProviderAsPreferences.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "framework/admob/AdMob.h"
@@ -31,6 +32,7 @@ protected:
     static constexpr double Frame = 1.0 / 60.0;
 
     AdMobNetworkTest() {
+        Tarvo::Implementation::SessionProviderAsPreferences::Registration();
         network->delayBetweenRequest = 2;
         auto settings = MobileAdsSimulator::GetSettings();
         settings.loadDelay = 0.5;

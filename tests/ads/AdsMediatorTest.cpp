@@ -1,7 +1,10 @@
 #include "ScriptedAds.h"
 
 #include "framework/ads/Placements/AdsAnchoredBannerPlacement.h"
+#include "framework/ads/AdsSession.h"
 #include "framework/ads/Placements/AdsInterstitialPlacement.h"
+#include "framework/core/Session.h"
+#include "platform/Preferences.h"
 
 using namespace AdsTesting;
 using Placements::AdsAnchoredBannerPlacement;
@@ -35,6 +38,16 @@ TEST_F(AdsMediatorTest, StartsTheNetworksWithoutConsentAndWaitsForThem) {
     Frames(1);
     EXPECT_TRUE(placement.IsFetched());
     EXPECT_EQ(network->initializeCalls, 1);
+}
+
+TEST_F(AdsMediatorTest, PassesThePersistedPurchaseFlagToTheNetworks) {
+    Platform::Preferences::SetString("general_AdsSession", R"({"purchasedDisableUnits":true})");
+    Register();
+    StartLoop();
+    EXPECT_TRUE(network->lastPurchasedDisableUnits);
+    Tarvo::Session<AdsSession>::Get().purchasedDisableUnits = false;
+    Tarvo::Session<AdsSession>::Save();
+    EXPECT_EQ(Platform::Preferences::GetString("general_AdsSession"), R"({"purchasedDisableUnits":false})");
 }
 
 TEST_F(AdsMediatorTest, ANetworkRegisteredAfterTheStartIsIgnored) {

@@ -7,6 +7,7 @@
 #include "framework/ads/Placements/AdsPlacement.h"
 #include "framework/ads/Placements/AdsRewardedVideoPlacement.h"
 #include "framework/core/Loop.h"
+#include "framework/core/SessionProviderAsPreferences.h"
 #include "framework/core/Service.h"
 #include "platform/Application.h"
 #include "support/TestApp.h"
@@ -79,6 +80,7 @@ public:
     bool initializeAtOnce = true;
     int initializeCalls = 0;
     bool lastTrackingConsent = true;
+    bool lastPurchasedDisableUnits = false;
     std::vector<std::pair<UnitType, Units::UnitList>> units;
 
     template <class T> std::shared_ptr<T> Add() {
@@ -96,9 +98,10 @@ public:
 
     bool IsInitialized() const override { return initialized; }
     bool IsValid() const override { return valid && initialized; }
-    void Initialize(bool trackingConsent, bool) override {
+    void Initialize(bool trackingConsent, bool purchasedDisableUnits) override {
         ++initializeCalls;
         lastTrackingConsent = trackingConsent;
+        lastPurchasedDisableUnits = purchasedDisableUnits;
         initialized = initializeAtOnce;
     }
     void DisableUnits() override {}
@@ -170,6 +173,9 @@ public:
 class AdsFixture : public testing::Test {
 protected:
     static constexpr double Frame = 1.0 / 60.0;
+
+    // The session provider's hook, the earliest of the start-up.
+    AdsFixture() { Tarvo::Implementation::SessionProviderAsPreferences::Registration(); }
 
     AdsMediator& Mediator() { return Tarvo::Service<AdsMediator>::Instance(); }
     // Registers the network; call before building placements, as the start-up hooks do.
