@@ -4,6 +4,7 @@
 #include "framework/core/EventDestroy.h"
 #include "framework/core/LifecycleEventsHost.h"
 #include "framework/core/PoolObjectEntity.h"
+#include "framework/core/Rating/EditorPlatformReview.h"
 #include "platform/TypeRegistry.h"
 
 namespace Tarvo {
@@ -13,6 +14,7 @@ void RegisterTypes() {
     Platform::TypeRegistry::RegisterComponent<LifecycleEventsHost>();
     Platform::TypeRegistry::RegisterComponent<EventDestroy>();
     Platform::TypeRegistry::RegisterComponent<Implementation::PoolObjectEntity>();
+    Platform::TypeRegistry::RegisterDataAsset<Implementation::ReviewConfig>();
 }
 
 } // namespace Tarvo

@@ -1,10 +1,9 @@
 #include "platform/sdk/Analytics.h"
 
-#include "platform/Application.h"
+#include "platform/Device.h"
 #include "platform/Console.h"
 #include "platform/Statics.h"
 
-#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -41,18 +40,6 @@ nlohmann::ordered_json ToJson(const AnalyticsValue& value) {
             }
         },
         value);
-}
-
-std::filesystem::path DefaultFolder() {
-    if (Application::Exists() && !Application::Current().GetOptions().dataDir.empty()) {
-        return Application::Current().GetOptions().dataDir;
-    }
-    std::filesystem::path folder;
-    if (char* pref = SDL_GetPrefPath("Tarvo", "Memory")) {
-        folder = pref;
-        SDL_free(pref);
-    }
-    return folder;
 }
 
 std::unique_ptr<IAnalyticsSdk>& Current() {
@@ -154,7 +141,7 @@ void AnalyticsSdk::SetBackend(std::unique_ptr<IAnalyticsSdk> backend) { Current(
 IAnalyticsSdk& AnalyticsSdk::Backend() {
     auto& backend = Current();
     if (!backend) {
-        backend = std::make_unique<DesktopAnalyticsSdk>(DefaultFolder());
+        backend = std::make_unique<DesktopAnalyticsSdk>(Device::DataFolder());
     }
     return *backend;
 }

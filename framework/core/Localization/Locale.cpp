@@ -1,6 +1,6 @@
 #include "framework/core/Localization/Locale.h"
 
-#include "platform/Application.h"
+#include "platform/Device.h"
 #include "platform/Statics.h"
 
 #include <algorithm>
@@ -28,10 +28,6 @@ std::unique_ptr<Implementation::IPlatformLocaleProvider>& CurrentProvider() {
         Platform::Statics::OnReset([] { provider.reset(); });
     }
     return provider;
-}
-
-Platform::Options CurrentOptions() {
-    return Platform::Application::Exists() ? Platform::Application::Current().GetOptions() : Platform::Options{};
 }
 
 constexpr std::array<std::string_view, 43> kCodes{
@@ -89,7 +85,7 @@ std::string Locale::ToString() const {
 namespace Implementation {
 
 std::optional<Locale> AndroidLocaleProvider::GetPlatformLocale() {
-    std::optional<Platform::PlatformLocale> locale = Platform::PreferredLocale(CurrentOptions());
+    std::optional<Platform::PlatformLocale> locale = Platform::Device::Locale();
     if (!locale) {
         return std::nullopt;
     }
@@ -102,7 +98,7 @@ std::string_view DefaultLocaleProvider::Code(SystemLanguage language) noexcept {
 }
 
 std::optional<Locale> DefaultLocaleProvider::GetPlatformLocale() {
-    return Locale(Code(Platform::DetectSystemLanguage(CurrentOptions())));
+    return Locale(Code(Platform::Device::Language()));
 }
 
 } // namespace Implementation
