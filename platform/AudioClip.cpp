@@ -95,11 +95,15 @@ void AudioClip::RegisterLoader() {
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         Fail(file.string(), "the file cannot be opened");
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        Fail(file.string(), "the file cannot be read");
+    }
     auto clip = FromBytes(file.string(), std::move(bytes));
     clip->SetName(file.stem().string());
     return clip;
