@@ -3,6 +3,7 @@
 #include "framework/admob/AdMob.h"
 #include "framework/admob/AdMobNetwork.h"
 #include "framework/ads/Ads.h"
+#include "framework/core/GameAudio.h"
 #include "framework/core/Logger.h"
 #include "framework/core/Loop.h"
 #include "framework/core/SessionProviderAsPreferences.h"
@@ -26,6 +27,7 @@ void Launcher::AddStartupHooks(Platform::Application& app) {
     app.AddStartupHook(StartupStage::AfterAssembliesLoaded, "AdMobNetwork.Registration",
                        &Tarvo::AdMob::AdMobNetwork::Registration);
     app.AddStartupHook(StartupStage::AfterSceneLoad, "Loop.Initialize", &Tarvo::Loop::Initialize);
+    app.AddStartupHook(StartupStage::AfterSceneLoad, "GameAudio.Initialize", &Tarvo::GameAudio::Initialize);
 }
 
 int Launcher::Main(int argc, const char* const* argv) {

@@ -38,7 +38,9 @@ std::size_t ReadMemory(void* out, std::size_t size, std::size_t count, void* sou
 int SeekMemory(void* source, ogg_int64_t offset, int whence) {
     auto& reader = *static_cast<MemoryReader*>(source);
     const auto size = static_cast<ogg_int64_t>(reader.bytes->size());
-    ogg_int64_t base = whence == SEEK_CUR ? static_cast<ogg_int64_t>(reader.position) : whence == SEEK_END ? size : 0;
+    ogg_int64_t base = whence == SEEK_CUR   ? static_cast<ogg_int64_t>(reader.position)
+                       : whence == SEEK_END ? size
+                                            : 0;
     const ogg_int64_t target = base + offset;
     if (target < 0 || target > size) {
         return -1;
@@ -47,7 +49,9 @@ int SeekMemory(void* source, ogg_int64_t offset, int whence) {
     return 0;
 }
 
-long TellMemory(void* source) { return static_cast<long>(static_cast<MemoryReader*>(source)->position); }
+long TellMemory(void* source) {
+    return static_cast<long>(static_cast<MemoryReader*>(source)->position);
+}
 
 std::shared_ptr<AudioClip> ReadOgg(std::string name, std::vector<std::uint8_t> bytes) {
     MemoryReader reader{&bytes};
@@ -64,8 +68,8 @@ std::shared_ptr<AudioClip> ReadOgg(std::string name, std::vector<std::uint8_t> b
     if (frames < 0 || rate <= 0 || channels <= 0) {
         Fail(name, "the Ogg Vorbis stream has no readable length");
     }
-    return std::make_shared<AudioClip>(std::move(name), AudioClip::Format::OggVorbis, std::move(bytes), frames,
-                                       rate, channels);
+    return std::make_shared<AudioClip>(std::move(name), AudioClip::Format::OggVorbis, std::move(bytes),
+                                       frames, rate, channels);
 }
 
 std::shared_ptr<AudioClip> ReadWav(std::string name, std::vector<std::uint8_t> bytes) {
@@ -89,9 +93,8 @@ std::shared_ptr<AudioClip> ReadWav(std::string name, std::vector<std::uint8_t> b
 } // namespace
 
 void AudioClip::RegisterLoader() {
-    Assets::RegisterLoader<AudioClip>({".ogg", ".wav"}, [](const AssetFile& file) -> std::shared_ptr<Asset> {
-        return Load(file.file);
-    });
+    Assets::RegisterLoader<AudioClip>(
+        {".ogg", ".wav"}, [](const AssetFile& file) -> std::shared_ptr<Asset> { return Load(file.file); });
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
@@ -131,14 +134,16 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::vector<st
 
 AudioClip::AudioClip(std::string name, Format format, std::vector<std::uint8_t> bytes, std::int64_t frames,
                      int rate, int channels)
-    : _format(format), _bytes(std::move(bytes)), _frames(frames), _rate(rate),
-      _channels(channels), _length(static_cast<double>(frames) / rate) {
+    : _format(format), _bytes(std::move(bytes)), _frames(frames), _rate(rate), _channels(channels),
+      _length(static_cast<double>(frames) / rate) {
     SetName(std::move(name));
 }
 
 AudioClip::~AudioClip() = default;
 
-void AudioClip::ChunkDeleter::operator()(Mix_Chunk* chunk) const noexcept { Mix_FreeChunk(chunk); }
+void AudioClip::ChunkDeleter::operator()(Mix_Chunk* chunk) const noexcept {
+    Mix_FreeChunk(chunk);
+}
 
 Mix_Chunk* AudioClip::Chunk() {
     if (AudioDevice::Backend() != AudioBackend::Mixer) {

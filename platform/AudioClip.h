@@ -24,7 +24,8 @@ public:
     // Reads the file; throws std::runtime_error naming the file when it is missing or not a sound we read.
     [[nodiscard]] static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file);
     // The same from bytes already in memory; name is used in messages and as the clip's name.
-    [[nodiscard]] static std::shared_ptr<AudioClip> FromBytes(std::string name, std::vector<std::uint8_t> bytes);
+    [[nodiscard]] static std::shared_ptr<AudioClip> FromBytes(std::string name,
+                                                              std::vector<std::uint8_t> bytes);
 
     AudioClip(std::string name, Format format, std::vector<std::uint8_t> bytes, std::int64_t frames, int rate,
               int channels);

@@ -62,7 +62,8 @@ int ToMixVolume(float gain) {
 
 bool Owns(const State& s, const AudioDevice::Voice& voice) {
     return s.backend == AudioBackend::Mixer && voice.IsValid() &&
-           static_cast<std::size_t>(voice.channel) < s.tickets.size() && s.tickets[voice.channel] == voice.ticket;
+           static_cast<std::size_t>(voice.channel) < s.tickets.size() &&
+           s.tickets[voice.channel] == voice.ticket;
 }
 
 } // namespace
@@ -74,7 +75,8 @@ AudioBackend AudioDevice::Backend() {
         const std::string chosen = exists ? Application::Current().GetOptions().Get("audio") : std::string();
         const bool headless = !exists || Application::Current().GetOptions().headless;
         if (!chosen.empty() && chosen != "mixer" && chosen != "silent") {
-            Console::Warning("Audio|Unknown audio back end '" + chosen + "' (mixer or silent); using the default");
+            Console::Warning("Audio|Unknown audio back end '" + chosen +
+                             "' (mixer or silent); using the default");
         }
         if (chosen == "mixer" || (chosen != "silent" && !headless)) {
             UseMixer();
@@ -147,7 +149,8 @@ AudioDevice::Voice AudioDevice::Start(AudioClip& clip, bool loop, float gain) {
     }
     if (channel < 0) {
         channel = static_cast<int>(s.tickets.size());
-        s.tickets.resize(static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(s.tickets.size()) * 2)), 0);
+        s.tickets.resize(
+            static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(s.tickets.size()) * 2)), 0);
     }
     Mix_Volume(channel, ToMixVolume(gain));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
@@ -184,10 +187,16 @@ float AudioDevice::Gain(const Voice& voice) {
     return static_cast<float>(Mix_Volume(voice.channel, -1)) / MIX_MAX_VOLUME;
 }
 
-bool AudioDevice::IsSounding(const Voice& voice) { return Owns(S(), voice) && Mix_Playing(voice.channel) != 0; }
+bool AudioDevice::IsSounding(const Voice& voice) {
+    return Owns(S(), voice) && Mix_Playing(voice.channel) != 0;
+}
 
-int AudioDevice::ChannelCount() { return static_cast<int>(S().tickets.size()); }
+int AudioDevice::ChannelCount() {
+    return static_cast<int>(S().tickets.size());
+}
 
-unsigned AudioDevice::Generation() { return S().generation; }
+unsigned AudioDevice::Generation() {
+    return S().generation;
+}
 
 } // namespace Platform

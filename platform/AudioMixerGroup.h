@@ -11,7 +11,9 @@ namespace Platform {
 class AudioMixerGroup : public DataAsset {
 public:
     AudioMixerGroup() = default;
-    explicit AudioMixerGroup(std::string name, float volume = 1.0f) : volume(volume) { SetName(std::move(name)); }
+    explicit AudioMixerGroup(std::string name, float volume = 1.0f) : volume(volume) {
+        SetName(std::move(name));
+    }
 
     // 0 (silent) to 1 (as played).
     [[nodiscard]] float Volume() const noexcept { return std::clamp(volume, 0.0f, 1.0f); }

@@ -14,7 +14,9 @@ namespace {
 constexpr double ClockTolerance = 1e-6;
 } // namespace
 
-AudioSource::~AudioSource() { AudioDevice::Stop(_voice); }
+AudioSource::~AudioSource() {
+    AudioDevice::Stop(_voice);
+}
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> value) {
     if (value != clip) {
@@ -57,7 +59,9 @@ void AudioSource::Stop() {
     _playing = false;
 }
 
-double AudioSource::Elapsed() const { return Time::UnscaledTime() - _startTime; }
+double AudioSource::Elapsed() const {
+    return Time::UnscaledTime() - _startTime;
+}
 
 bool AudioSource::IsPlaying() const {
     if (!_playing || !clip) {
@@ -75,7 +79,9 @@ float AudioSource::Time() const {
     return static_cast<float>(loop && length > 0 ? std::fmod(elapsed, length) : elapsed);
 }
 
-float AudioSource::Length() const { return clip ? clip->Length() : 0.0f; }
+float AudioSource::Length() const {
+    return clip ? clip->Length() : 0.0f;
+}
 
 float AudioSource::Gain() const {
     if (mute) {
@@ -112,8 +118,12 @@ void AudioSource::OnEnable() {
 }
 
 // Follows the output group's volume, which may change while the source plays.
-void AudioSource::Update() { ApplyGain(); }
+void AudioSource::Update() {
+    ApplyGain();
+}
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 } // namespace Platform

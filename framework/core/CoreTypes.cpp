@@ -3,8 +3,11 @@
 #include "framework/core/CoreConfig.h"
 #include "framework/core/EventDestroy.h"
 #include "framework/core/LifecycleEventsHost.h"
+#include "framework/core/Music.h"
 #include "framework/core/PoolObjectEntity.h"
+#include "framework/core/RandomSound.h"
 #include "framework/core/Rating/EditorPlatformReview.h"
+#include "framework/core/SimpleSound.h"
 #include "platform/TypeRegistry.h"
 
 namespace Tarvo {
@@ -15,6 +18,9 @@ void RegisterTypes() {
     Platform::TypeRegistry::RegisterComponent<EventDestroy>();
     Platform::TypeRegistry::RegisterComponent<Implementation::PoolObjectEntity>();
     Platform::TypeRegistry::RegisterDataAsset<Implementation::ReviewConfig>();
+    Platform::TypeRegistry::RegisterDataAsset<Implementation::SimpleSound>();
+    Platform::TypeRegistry::RegisterDataAsset<Implementation::RandomSound>();
+    Platform::TypeRegistry::RegisterDataAsset<Implementation::Music>();
 }
 
 } // namespace Tarvo

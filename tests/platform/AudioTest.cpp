@@ -22,7 +22,9 @@ using namespace Platform;
 
 namespace {
 
-std::filesystem::path Fixture(const char* name) { return TestSupport::FixturesDir() / "audio" / name; }
+std::filesystem::path Fixture(const char* name) {
+    return TestSupport::FixturesDir() / "audio" / name;
+}
 
 // Sets an environment variable for the test's duration (SDL reads its drivers from the environment).
 class ScopedEnv {
