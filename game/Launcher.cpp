@@ -7,6 +7,7 @@
 #include "framework/core/Logger.h"
 #include "framework/core/Loop.h"
 #include "framework/core/SessionProviderAsPreferences.h"
+#include "game/AnalyticsSdkProvider.h"
 #include "platform/Console.h"
 #include "platform/Driver.h"
 #include "platform/PlatformTypes.h"
@@ -28,6 +29,8 @@ void Launcher::AddStartupHooks(Platform::Application& app) {
                        &Tarvo::AdMob::AdMobNetwork::Registration);
     app.AddStartupHook(StartupStage::AfterSceneLoad, "Loop.Initialize", &Tarvo::Loop::Initialize);
     app.AddStartupHook(StartupStage::AfterSceneLoad, "GameAudio.Initialize", &Tarvo::GameAudio::Initialize);
+    app.AddStartupHook(StartupStage::AfterSceneLoad, "AnalyticsSdkProvider.Initialize",
+                       &Core::AnalyticsSdkProvider::Initialize);
 }
 
 int Launcher::Main(int argc, const char* const* argv) {
