@@ -17,6 +17,8 @@ namespace Platform {
 
 namespace {
 
+constexpr double EagerDecodeSeconds = 10.0;
+
 [[noreturn]] void Fail(const std::string& name, const std::string& why) {
     throw std::runtime_error("Audio clip \"" + name + "\": " + why);
 }
@@ -125,8 +127,9 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::vector<st
     } else {
         Fail(name, "neither an Ogg Vorbis nor a WAV file");
     }
-    // Decoding a long melody takes a moment: do it while loading, not at the first play.
-    if (AudioDevice::Backend() == AudioBackend::Mixer) {
+    // Effects are decoded while loading, so that their first play does not stall a frame. A melody takes a
+    // quarter of a second and some 15 MB: it is decoded when it first plays, at the start of its fade-in.
+    if (clip->LengthExact() <= EagerDecodeSeconds && AudioDevice::Backend() == AudioBackend::Mixer) {
         (void)clip->Chunk();
     }
     return clip;

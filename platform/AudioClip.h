@@ -1,7 +1,7 @@
 #pragma once
 // A sound asset read from an OGG Vorbis or WAV file. Its length is known exactly from the file (sample
 // frames / sample rate) without decoding the whole stream; the PCM for the mixer is decoded once, at load
-// when the mixer is open, or at the first play otherwise.
+// for short clips when the mixer is open, else at the first play.
 
 #include "platform/Asset.h"
 
