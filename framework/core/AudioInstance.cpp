@@ -96,6 +96,10 @@ AudioInstance& AudioInstance::EventCompleted(Callback callback) {
 }
 
 AudioInstance& AudioInstance::Play(std::shared_ptr<Platform::AudioClip> clip) {
+    // Playing again replaces the play that runs; two routines must not drive one source.
+    if (_runnable) {
+        Loop::StopRoutine(_runnable);
+    }
     _issued = true;
     if (auto* source = _source.Get()) {
         source->GetSceneObject().SetActive(true);
@@ -176,6 +180,10 @@ void AudioInstance::Stop() {
 }
 
 void AudioInstance::FadeAndStop(float fadeDuration) {
+    // An idle instance has nothing to fade, and a fade left running would reach its next play.
+    if (!_issued) {
+        return;
+    }
     if (_runnable) {
         Loop::StopRoutine(_runnable);
         _runnable = {};

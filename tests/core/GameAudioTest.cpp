@@ -179,6 +179,30 @@ TEST_F(GameAudioTest, StopWithAFadeLeavesAFadingInstanceAlone) {
     EXPECT_EQ(Audio().IssuedCount(), 0u);
 }
 
+// Stops that reach an instance after its play ended must not touch the play it is reused for.
+TEST_F(GameAudioTest, LateStopsLeaveTheNextPlayAlone) {
+    int completions = 0;
+    AudioInstance& first = Audio().Play(minute).EventCompleted([&] { ++completions; });
+    RunUntilSounding(first);
+    first.FadeAndStop(1);
+    first.Stop();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Audio().IssuedCount(), 0u);
+    first.Stop();
+    first.FadeAndStop(0.5f);
+    EXPECT_EQ(completions, 1) << "an idle instance has nothing to stop";
+    EXPECT_EQ(Audio().IssuedCount(), 0u);
+
+    AudioInstance& next = Audio().Play(minute);
+    ASSERT_EQ(&next, &first);
+    RunUntilSounding(next);
+    app.RunFrames(150);
+    EXPECT_TRUE(next.IsPlaying());
+    EXPECT_TRUE(next.Source()->IsPlaying());
+    EXPECT_FLOAT_EQ(next.Source()->Volume(), 1.0f) << "no fade-out left over from the earlier play";
+    EXPECT_EQ(Audio().IssuedCount(), 1u);
+}
+
 TEST_F(GameAudioTest, FadeAndStopNearTheEndFadesOnlyWhatIsLeft) {
     bool done = false;
     AudioInstance& instance = Audio().Play(minute).EventCompleted([&] { done = true; });
