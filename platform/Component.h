@@ -18,6 +18,8 @@ public:
     ~Component() override;
 
     [[nodiscard]] SceneObject& GetSceneObject() const noexcept { return *_owner; }
+    // False only while a component is made and not yet attached to an object.
+    [[nodiscard]] bool HasOwner() const noexcept { return _owner != nullptr; }
     [[nodiscard]] Transform& GetTransform() const noexcept;
 
     // A disabled component gets no per-frame calls; its routines keep running (only deactivation of its

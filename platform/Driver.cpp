@@ -2,11 +2,16 @@
 
 #include "platform/Console.h"
 #include "platform/Input.h"
+#include "platform/RenderSystem.h"
+#include "platform/Screenshot.h"
+#include "platform/TextureSource.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 namespace Platform {
 
@@ -120,13 +125,37 @@ void PumpEvents(Application& app) {
     }
 }
 
+// "shot.png" -> "shot-000120.png" for the pictures taken every N frames.
+std::string NumberedPath(const std::string& path, int frame) {
+    std::filesystem::path p(path);
+    char number[16];
+    std::snprintf(number, sizeof number, "-%06d", frame);
+    std::filesystem::path numbered = p.parent_path() / (p.stem().string() + number + p.extension().string());
+    return numbered.string();
+}
+
+void AfterFrame(const Options& options, int frame) {
+    if (!options.screenshot.empty() && options.screenshotEvery > 0 && frame % options.screenshotEvery == 0) {
+        Screenshot::Capture(NumberedPath(options.screenshot, frame));
+    }
+}
+
+void AtEnd(const Options& options) {
+    if (!options.screenshot.empty()) {
+        Screenshot::Capture(options.screenshot);
+    }
+}
+
 } // namespace
 
 int RunHeadless(Application& app) {
     const auto& options = app.GetOptions();
+    RenderSystem::Attach();
     for (int frame = 0; !app.IsQuitRequested() && (options.frames == 0 || frame < options.frames); ++frame) {
         app.RunFrame(options.frameTime);
+        AfterFrame(options, frame + 1);
     }
+    AtEnd(options);
     return 0;
 }
 
@@ -165,6 +194,7 @@ int RunWindow(Application& app, const std::string& title) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_RenderSetLogicalSize(g_window.renderer, options.screenWidth, options.screenHeight);
     SDL_SetRenderDrawBlendMode(g_window.renderer, SDL_BLENDMODE_BLEND);
+    RenderSystem::Attach();
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -180,8 +210,11 @@ int RunWindow(Application& app, const std::string& title) {
         SDL_RenderClear(g_window.renderer);
         app.RunFrame(delta);
         SDL_RenderPresent(g_window.renderer);
+        AfterFrame(options, frame + 1);
     }
+    AtEnd(options);
     app.Shutdown();
+    TextureSource::ForgetRenderer(g_window.renderer);
     SDL_DestroyRenderer(g_window.renderer);
     SDL_DestroyWindow(g_window.window);
     g_window = {};

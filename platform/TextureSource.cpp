@@ -1,0 +1,149 @@
+#include "platform/TextureSource.h"
+
+#include "platform/Console.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace Platform {
+
+namespace {
+
+// Every live source, so that a renderer going away can take its textures back from all of them.
+std::vector<TextureSource*>& Live() {
+    static std::vector<TextureSource*> live;
+    return live;
+}
+
+SDL_Surface* ToRgba(SDL_Surface* surface) {
+    if (surface == nullptr) {
+        throw std::invalid_argument("TextureSource needs a surface");
+    }
+    if (surface->format->format == SDL_PIXELFORMAT_RGBA32) {
+        return surface;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (converted == nullptr) {
+        throw std::runtime_error(std::string("Cannot convert pixels: ") + SDL_GetError());
+    }
+    return converted;
+}
+
+SDL_Surface* GrayscaleCopy(SDL_Surface* source) {
+    SDL_Surface* gray = SDL_CreateRGBSurfaceWithFormat(0, source->w, source->h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (gray == nullptr) {
+        return nullptr;
+    }
+    SDL_LockSurface(source);
+    SDL_LockSurface(gray);
+    for (int y = 0; y < source->h; ++y) {
+        const auto* in = static_cast<const Uint8*>(source->pixels) + y * source->pitch;
+        auto* out = static_cast<Uint8*>(gray->pixels) + y * gray->pitch;
+        for (int x = 0; x < source->w; ++x) {
+            // RGBA32 is byte order R, G, B, A on every platform.
+            auto luma = static_cast<Uint8>(
+                std::min(255.0f, 0.299f * in[4 * x] + 0.587f * in[4 * x + 1] + 0.114f * in[4 * x + 2] + 0.5f));
+            out[4 * x] = out[4 * x + 1] = out[4 * x + 2] = luma;
+            out[4 * x + 3] = in[4 * x + 3];
+        }
+    }
+    SDL_UnlockSurface(gray);
+    SDL_UnlockSurface(source);
+    return gray;
+}
+
+} // namespace
+
+TextureSource::TextureSource(SDL_Surface* surface) : _surface(ToRgba(surface)) { Live().push_back(this); }
+
+TextureSource::~TextureSource() {
+    Release();
+    SDL_FreeSurface(_surface);
+    std::erase(Live(), this);
+}
+
+int TextureSource::Width() const noexcept { return _surface->w; }
+int TextureSource::Height() const noexcept { return _surface->h; }
+
+void TextureSource::Replace(SDL_Surface* surface) {
+    SDL_Surface* next = ToRgba(surface);
+    Release();
+    SDL_FreeSurface(_surface);
+    _surface = next;
+    ++_version;
+}
+
+void TextureSource::Release() {
+    for (auto& upload : _uploads) {
+        for (SDL_Texture*& texture : upload.texture) {
+            if (texture != nullptr) {
+                SDL_DestroyTexture(texture);
+                texture = nullptr;
+            }
+        }
+    }
+    _uploads.clear();
+}
+
+SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant variant) {
+    auto it = std::find_if(_uploads.begin(), _uploads.end(), [&](const Upload& u) { return u.renderer == renderer; });
+    if (it == _uploads.end()) {
+        _uploads.push_back(Upload{renderer});
+        it = _uploads.end() - 1;
+    }
+    const int index = variant == TextureVariant::Grayscale ? 1 : 0;
+    if (it->texture[index] != nullptr && it->version[index] == _version) {
+        return it->texture[index];
+    }
+    SDL_Surface* pixels = index == 1 ? GrayscaleCopy(_surface) : _surface;
+    if (pixels == nullptr) {
+        return nullptr;
+    }
+    SDL_Texture*& texture = it->texture[index];
+    int width = 0;
+    int height = 0;
+    if (texture != nullptr) {
+        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    }
+    if (texture != nullptr && width == pixels->w && height == pixels->h) {
+        SDL_UpdateTexture(texture, nullptr, pixels->pixels, pixels->pitch);
+    } else {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+        texture = SDL_CreateTextureFromSurface(renderer, pixels);
+        if (texture != nullptr) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        } else {
+            Console::Error(std::string("Cannot upload a texture: ") + SDL_GetError());
+        }
+    }
+    if (pixels != _surface) {
+        SDL_FreeSurface(pixels);
+    }
+    it->version[index] = _version;
+    return texture;
+}
+
+void TextureSource::ForgetRenderer(SDL_Renderer* renderer) {
+    for (TextureSource* source : Live()) {
+        auto it = std::find_if(source->_uploads.begin(), source->_uploads.end(),
+                               [&](const Upload& u) { return u.renderer == renderer; });
+        if (it == source->_uploads.end()) {
+            continue;
+        }
+        for (SDL_Texture* texture : it->texture) {
+            if (texture != nullptr) {
+                SDL_DestroyTexture(texture);
+            }
+        }
+        source->_uploads.erase(it);
+    }
+}
+
+} // namespace Platform

@@ -1,0 +1,243 @@
+#include "platform/ui/EventSystem.h"
+
+#include "platform/Application.h"
+#include "platform/Camera.h"
+#include "platform/ClickArea2D.h"
+#include "platform/RenderSystem.h"
+#include "platform/SceneObject.h"
+#include "platform/SortingLayers.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Statics.h"
+#include "platform/Transform.h"
+#include "platform/ui/Graphic.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+namespace Platform {
+
+namespace {
+
+struct Press {
+    int pointerId = -1;
+    Ref<SceneObject> pressed; // the down handler's object
+    Ref<SceneObject> clicked; // the click handler's object at the press
+    Vector2 position{};
+};
+
+struct State {
+    Application* app = nullptr;
+    std::array<Press, 10> presses;
+    Ref<SceneObject> hovered;
+};
+
+State& S() {
+    static std::unique_ptr<State> state;
+    if (!state) {
+        state = std::make_unique<State>();
+        Statics::OnReset([] { state.reset(); });
+    }
+    return *state;
+}
+
+template <class I> bool HasHandler(const SceneObject& object) {
+    for (const auto& c : object.Components()) {
+        if (dynamic_cast<I*>(c.get()) != nullptr && c->IsAlive() && c->IsActiveAndEnabled()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class I> SceneObject* HandlerOf(SceneObject* hit) {
+    for (SceneObject* o = hit; o != nullptr; o = o->Parent()) {
+        if (HasHandler<I>(*o)) {
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+template <class I, class F> void Execute(SceneObject* object, F&& call) {
+    if (object == nullptr || !object->IsAlive()) {
+        return;
+    }
+    // By index: a handler may add components.
+    const std::size_t count = object->Components().size();
+    for (std::size_t i = 0; i < count && i < object->Components().size(); ++i) {
+        Component* c = object->Components()[i].get();
+        if (auto* handler = dynamic_cast<I*>(c); handler != nullptr && c->IsAlive() && c->IsActiveAndEnabled()) {
+            Guarded([&] { call(*handler); });
+        }
+    }
+}
+
+Press* FindPress(int pointerId, bool create) {
+    auto& presses = S().presses;
+    for (Press& p : presses) {
+        if (p.pointerId == pointerId) {
+            return &p;
+        }
+    }
+    if (!create) {
+        return nullptr;
+    }
+    for (Press& p : presses) {
+        if (p.pointerId < 0) {
+            p.pointerId = pointerId;
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+void SetHover(SceneObject* hit, const PointerEventData& data) {
+    State& s = S();
+    SceneObject* next = HandlerOf<IPointerEnterHandler>(hit);
+    SceneObject* previous = s.hovered.Get();
+    if (next == previous) {
+        return;
+    }
+    Execute<IPointerExitHandler>(HandlerOf<IPointerExitHandler>(previous),
+                                 [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    s.hovered = next;
+    Execute<IPointerEnterHandler>(next, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+}
+
+void OnPointer(const PointerEvent& event) { EventSystem::Route(event); }
+
+struct WorldKey {
+    int layer;
+    int order;
+    float z;
+    long sequence;
+};
+
+// Higher layer and order first, then nearer the camera, then the newest.
+bool Above(const WorldKey& a, const WorldKey& b) {
+    if (a.layer != b.layer) {
+        return a.layer > b.layer;
+    }
+    if (a.order != b.order) {
+        return a.order > b.order;
+    }
+    if (a.z != b.z) {
+        return a.z < b.z;
+    }
+    return a.sequence > b.sequence;
+}
+
+} // namespace
+
+void EventSystem::Attach() {
+    if (!Application::Exists()) {
+        return;
+    }
+    State& s = S();
+    if (s.app == &Application::Current()) {
+        return;
+    }
+    s.app = &Application::Current();
+    const auto handler = Event<const PointerEvent&>::Handler::Bind<&OnPointer>();
+    Input::EventPointer().Remove(handler);
+    Input::EventPointer().Add(handler);
+}
+
+EventSystem::Hit EventSystem::Raycast(const Vector2& screen) {
+    const auto& items = RenderSystem::CollectUI();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (!it->raycastable) {
+            continue;
+        }
+        // The graphic's plane as seen on the screen: screen = A * local + t.
+        const Matrix4& m = it->toScreen;
+        const float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
+        const float det = a * d - b * c;
+        if (std::abs(det) < 1e-8f) {
+            continue;
+        }
+        const float x = screen.x - m[3][0];
+        const float y = screen.y - m[3][1];
+        const Vector2 local((d * x - b * y) / det, (-c * x + a * y) / det);
+        if (it->graphic->HitLocal(local)) {
+            return {&it->graphic->GetSceneObject(), true};
+        }
+    }
+    const Camera* camera = Camera::Main();
+    if (camera == nullptr) {
+        return {};
+    }
+    const Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+    ClickArea2D* best = nullptr;
+    WorldKey bestKey{};
+    for (ClickArea2D* area : RenderSystem::ClickAreas()) {
+        if (!area->IsAlive() || !area->IsActiveAndEnabled() || !area->Contains({world.x, world.y})) {
+            continue;
+        }
+        WorldKey key{0, 0, area->GetTransform().Position().z, area->Sequence()};
+        if (const auto* renderer = area->GetSceneObject().GetComponent<Renderer>()) {
+            key.layer = SortingLayers::Value(renderer->sortingLayer);
+            key.order = renderer->sortingOrder;
+        }
+        if (best == nullptr || Above(key, bestKey)) {
+            best = area;
+            bestKey = key;
+        }
+    }
+    return best != nullptr ? Hit{&best->GetSceneObject(), false} : Hit{};
+}
+
+bool EventSystem::IsPointerOverUI(const Vector2& screen) { return Raycast(screen).ui; }
+
+void EventSystem::Route(const PointerEvent& event) {
+    PointerEventData data;
+    data.position = event.position;
+    data.pointerId = event.pointerId;
+    switch (event.type) {
+    case PointerEvent::Type::Move: {
+        SetHover(Raycast(event.position).object, data);
+        break;
+    }
+    case PointerEvent::Type::Down: {
+        SceneObject* hit = Raycast(event.position).object;
+        SetHover(hit, data);
+        Press* press = FindPress(event.pointerId, true);
+        if (press == nullptr) {
+            return;
+        }
+        data.pressPosition = event.position;
+        press->position = event.position;
+        press->pressed = HandlerOf<IPointerDownHandler>(hit);
+        press->clicked = HandlerOf<IPointerClickHandler>(hit);
+        Execute<IPointerDownHandler>(press->pressed.Get(), [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+        break;
+    }
+    case PointerEvent::Type::Up: {
+        Press* press = FindPress(event.pointerId, false);
+        if (press == nullptr) {
+            return;
+        }
+        data.pressPosition = press->position;
+        SceneObject* pressed = press->pressed.Get();
+        SceneObject* clicked = press->clicked.Get();
+        *press = Press{};
+        if (pressed != nullptr) {
+            Execute<IPointerUpHandler>(HandlerOf<IPointerUpHandler>(pressed),
+                                       [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        }
+        SceneObject* hit = Raycast(event.position).object;
+        if (clicked != nullptr && clicked->IsAlive() && HandlerOf<IPointerClickHandler>(hit) == clicked) {
+            Execute<IPointerClickHandler>(clicked, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+        }
+        break;
+    }
+    }
+}
+
+void EventSystem::Click(const Vector2& screen, int pointerId) {
+    Route({PointerEvent::Type::Down, screen, pointerId});
+    Route({PointerEvent::Type::Up, screen, pointerId});
+}
+
+} // namespace Platform

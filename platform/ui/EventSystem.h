@@ -1,0 +1,34 @@
+#pragma once
+// Routes pointer input. A pointer event goes to the topmost UI graphic under it that pointer input can hit (by
+// canvas order and drawing order, skipping graphics under canvas groups that block nothing and canvases
+// without a GraphicRaycaster); when no UI graphic is hit, to the topmost world ClickArea2D. The press, release
+// and click go to the handlers of that object (see PointerHandlers.h); a click needs the press and the release
+// over the same click handler. Hover follows the pointer for the enter and exit handlers.
+
+#include "platform/Input.h"
+#include "platform/PointerHandlers.h"
+
+namespace Platform {
+
+class SceneObject;
+
+class EventSystem {
+public:
+    // Subscribes to the input of the current application (the render system does this).
+    static void Attach();
+
+    struct Hit {
+        SceneObject* object = nullptr; // the graphic's or click area's object
+        bool ui = false;
+    };
+    // What the pointer would hit at the screen position.
+    [[nodiscard]] static Hit Raycast(const Vector2& screenPosition);
+    [[nodiscard]] static bool IsPointerOverUI(const Vector2& screenPosition);
+
+    // Routes one pointer event now (the input queue calls this at the start of the frame).
+    static void Route(const PointerEvent& event);
+    // A press and release at the screen position, routed now.
+    static void Click(const Vector2& screenPosition, int pointerId = 0);
+};
+
+} // namespace Platform
