@@ -1,5 +1,7 @@
 #include "platform/Font.h"
 
+#include "platform/Assets.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -153,6 +155,10 @@ std::shared_ptr<Font> Font::LoadFile(const std::filesystem::path& file) {
     }
     TTF_CloseFont(probe);
     return std::make_shared<Font>(std::move(data), file.stem().string());
+}
+
+void Font::RegisterLoader() {
+    Assets::RegisterLoader<Font>({".ttf", ".otf"}, [](const AssetFile& file) { return LoadFile(file.file); });
 }
 
 GlyphAtlas& Font::Atlas(int pixelSize) {

@@ -62,6 +62,9 @@ public:
     // Loads a TTF file. Throws std::runtime_error naming the file and what is wrong.
     [[nodiscard]] static std::shared_ptr<Font> LoadFile(const std::filesystem::path& file);
 
+    // Lets the asset store load ".ttf" and ".otf" files as fonts.
+    static void RegisterLoader();
+
     // The atlas of the size in pixels (at least 1).
     [[nodiscard]] GlyphAtlas& Atlas(int pixelSize);
 

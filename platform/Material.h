@@ -29,6 +29,9 @@ public:
     [[nodiscard]] static const std::shared_ptr<Material>& Default();
     [[nodiscard]] static const std::shared_ptr<Material>& Grayscale();
 
+    // Lets the asset store load ".material" files (JSON: {"shader": "Grayscale"}).
+    static void RegisterLoader();
+
     [[nodiscard]] TextureVariant Variant() const noexcept {
         return shader == Shader::Grayscale ? TextureVariant::Grayscale : TextureVariant::Normal;
     }

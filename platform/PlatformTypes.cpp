@@ -3,8 +3,24 @@
 #include "platform/AudioClip.h"
 #include "platform/AudioMixerGroup.h"
 #include "platform/AudioSource.h"
+#include "platform/Camera.h"
+#include "platform/ClickArea2D.h"
+#include "platform/Font.h"
+#include "platform/Material.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Sprite.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Transform.h"
 #include "platform/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace Platform {
 
@@ -13,6 +29,23 @@ void RegisterTypes() {
     TypeRegistry::RegisterComponent<AudioSource>();
     TypeRegistry::RegisterDataAsset<AudioMixerGroup>();
     AudioClip::RegisterLoader();
+
+    TypeRegistry::RegisterComponent<Camera>();
+    TypeRegistry::RegisterComponent<SpriteRenderer>();
+    TypeRegistry::RegisterComponent<ParticleSystem>();
+    TypeRegistry::RegisterComponent<ClickArea2D>();
+    TypeRegistry::RegisterComponent<RectTransform>("RectTransform");
+    TypeRegistry::RegisterComponent<Canvas>();
+    TypeRegistry::RegisterComponent<CanvasScaler>();
+    TypeRegistry::RegisterComponent<CanvasGroup>();
+    TypeRegistry::RegisterComponent<GraphicRaycaster>();
+    TypeRegistry::RegisterComponent<Image>();
+    TypeRegistry::RegisterComponent<Text>();
+    TypeRegistry::RegisterComponent<Button>();
+    TypeRegistry::RegisterComponent<Slider>();
+    Sprite::RegisterLoader();
+    Font::RegisterLoader();
+    Material::RegisterLoader();
 }
 
 } // namespace Platform

@@ -31,7 +31,7 @@ struct RendererEntry {
 };
 
 struct State {
-    Application* app = nullptr;
+    std::uint64_t app = 0;
     long sequence = 0;
     std::vector<RendererEntry> renderers;
     std::vector<Camera*> cameras;
@@ -138,10 +138,10 @@ void RenderSystem::Attach() {
     }
     State& s = S();
     Application& app = Application::Current();
-    if (s.app == &app) {
+    if (s.app == app.Serial()) {
         return;
     }
-    s.app = &app;
+    s.app = app.Serial();
     app.Stage(FrameStage::Render).Add(Event<>::Handler::Bind<&OnRender>());
     EventSystem::Attach();
 }

@@ -1,5 +1,7 @@
 #include "platform/Sprite.h"
 
+#include "platform/Assets.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
@@ -80,6 +82,10 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& file) {
         Fail(file, "border does not fit the picture");
     }
     return FromSurface(surface, settings, file.stem().string());
+}
+
+void Sprite::RegisterLoader() {
+    Assets::RegisterLoader<Sprite>({".png"}, [](const AssetFile& file) { return LoadFile(file.file); });
 }
 
 std::shared_ptr<Sprite> Sprite::FromSurface(SDL_Surface* surface, const Settings& settings, std::string name) {

@@ -32,6 +32,9 @@ public:
     [[nodiscard]] static std::shared_ptr<Sprite> FromSurface(SDL_Surface* surface, const Settings& settings = {},
                                                              std::string name = {});
 
+    // Lets the asset store load ".png" files as sprites.
+    static void RegisterLoader();
+
     [[nodiscard]] TextureSource& Texture() const noexcept { return *_texture; }
     [[nodiscard]] float Width() const noexcept { return static_cast<float>(_texture->Width()); }
     [[nodiscard]] float Height() const noexcept { return static_cast<float>(_texture->Height()); }

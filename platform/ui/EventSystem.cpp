@@ -27,7 +27,7 @@ struct Press {
 };
 
 struct State {
-    Application* app = nullptr;
+    std::uint64_t app = 0;
     std::array<Press, 10> presses;
     Ref<SceneObject> hovered;
 };
@@ -135,10 +135,10 @@ void EventSystem::Attach() {
         return;
     }
     State& s = S();
-    if (s.app == &Application::Current()) {
+    if (s.app == Application::Current().Serial()) {
         return;
     }
-    s.app = &Application::Current();
+    s.app = Application::Current().Serial();
     const auto handler = Event<const PointerEvent&>::Handler::Bind<&OnPointer>();
     Input::EventPointer().Remove(handler);
     Input::EventPointer().Add(handler);
