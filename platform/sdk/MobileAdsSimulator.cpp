@@ -4,6 +4,7 @@
 #include "platform/Console.h"
 #include "platform/Statics.h"
 #include "platform/Time.h"
+#include "platform/sdk/MobileAdsOverlay.h"
 
 #include <charconv>
 #include <map>
@@ -52,6 +53,7 @@ struct SimulatorState {
     std::uint64_t fullScreen = 0;
     std::mt19937_64 random;
     const Application* subscribedTo = nullptr;
+    MobileAdsOverlay overlay;
 };
 
 std::unique_ptr<SimulatorState>& Holder() {
@@ -80,6 +82,8 @@ void ReadOption(const Options& options, const char* name, double low, double hig
 }
 
 void FrameStep();
+void TapBannerById(std::uint64_t id);
+void CloseFullScreenByUser();
 
 SimulatorState& S() {
     auto& state = Holder();
@@ -90,6 +94,8 @@ SimulatorState& S() {
             std::lock_guard lock(Queue().mutex);
             Queue().calls.clear();
         });
+        state->overlay.onBannerTapped = Delegate<void(std::uint64_t)>::Bind<&TapBannerById>();
+        state->overlay.onClose = Delegate<void()>::Bind<&CloseFullScreenByUser>();
         if (Application::Exists()) {
             const Options& options = Application::Current().GetOptions();
             ReadOption(options, "ads-fill", 0.0, 1.0, state->settings.fillRate);
@@ -175,6 +181,28 @@ void DeliverQueue() {
     }
 }
 
+void SyncOverlay() {
+    auto& state = Holder();
+    if (!state || !Application::Exists()) {
+        return;
+    }
+    std::vector<MobileAdsOverlay::BannerView> banners;
+    for (const auto& [id, ad] : state->ads) {
+        if (ad.format == "banner" && ad.status == Status::Loaded && !ad.hidden) {
+            banners.push_back({id, ad.adUnitId, ad.position});
+        }
+    }
+    MobileAdsOverlay::FullScreenView fullScreen;
+    if (const SimulatedAd* ad = Find(state->fullScreen)) {
+        fullScreen.id = state->fullScreen;
+        fullScreen.rewarded = ad->format == "rewarded";
+        fullScreen.adUnitId = ad->adUnitId;
+        fullScreen.rewardGranted = ad->rewardGranted;
+        fullScreen.rewardRemaining = std::max(0.0, ad->rewardEnd - Now());
+    }
+    state->overlay.Sync(banners, fullScreen);
+}
+
 void FrameStep() {
     if (auto& state = Holder()) {
         if (state->subscribedTo != &Application::Current()) {
@@ -184,7 +212,14 @@ void FrameStep() {
         CountDownReward(*state);
     }
     DeliverQueue();
+    SyncOverlay();
 }
+
+void TapBannerById(std::uint64_t id) {
+    Post<BannerView>(id, [](BannerView& o) { o.OnAdOpening.Raise(); });
+}
+
+void CloseFullScreenByUser() { MobileAdsSimulator::CloseFullScreen(); }
 
 void StartLoad(std::uint64_t id, const AdRequest& request) {
     auto& state = S();
@@ -230,6 +265,7 @@ void ShowFullScreen(std::uint64_t id) {
     } else {
         Post<RewardedAd>(id, [](RewardedAd& o) { o.OnAdOpening.Raise(); });
     }
+    SyncOverlay();
 }
 
 void Forget(std::uint64_t id) {
@@ -309,21 +345,27 @@ void BannerView::Show() {
     if (SimulatedAd* ad = Find(Id())) {
         ad->hidden = false;
     }
+    SyncOverlay();
 }
 
 void BannerView::Hide() {
     if (SimulatedAd* ad = Find(Id())) {
         ad->hidden = true;
     }
+    SyncOverlay();
 }
 
 void BannerView::SetPosition(AdPosition position) {
     if (SimulatedAd* ad = Find(Id())) {
         ad->position = position;
     }
+    SyncOverlay();
 }
 
-void BannerView::Destroy() { Forget(Id()); }
+void BannerView::Destroy() {
+    Forget(Id());
+    SyncOverlay();
+}
 
 InterstitialAd::InterstitialAd(std::string adUnitId) : AdObject(Format::Interstitial, std::move(adUnitId)) {}
 void InterstitialAd::LoadAd(const AdRequest& request) { StartLoad(Id(), request); }
@@ -403,6 +445,7 @@ bool MobileAdsSimulator::CloseFullScreen() {
     } else {
         Post<RewardedAd>(id, [](RewardedAd& o) { o.OnAdClosed.Raise(); });
     }
+    SyncOverlay();
     return true;
 }
 

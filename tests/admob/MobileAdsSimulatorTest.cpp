@@ -177,3 +177,110 @@ TEST(SimulatorOptions, CommandLineDefinesTheOptions) {
 }
 
 } // namespace
+
+// ---- what the simulated service draws ------------------------------------------------------------------------
+
+#include "platform/PlatformTypes.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Screenshot.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <filesystem>
+
+namespace {
+
+class SimulatorScreenTest : public testing::Test {
+protected:
+    SimulatorScreenTest() {
+        Platform::RegisterTypes();
+        auto settings = MobileAdsSimulator::GetSettings();
+        settings.loadDelay = 0.1;
+        MobileAdsSimulator::Configure(settings);
+        std::filesystem::create_directories(Folder());
+    }
+    static std::filesystem::path Folder() { return std::filesystem::path(TARVO_BINARY_DIR) / "screenshots"; }
+    static SceneObject* Find(std::string_view name) {
+        return SceneManager::PersistentScene().FindInDescendants(name);
+    }
+    static std::array<int, 3> Pixel(SDL_Surface* s, int x, int y) {
+        auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+    static constexpr std::array<int, 3> StripColour{0xf2, 0xd1, 0x6b};
+    static constexpr std::array<int, 3> FullScreenColour{0x14, 0x20, 0x2e};
+
+    TestSupport::TempDir dir;
+    TestSupport::ConsoleCapture console;
+    Application app{TestSupport::HeadlessOptions(dir.Path())};
+    std::vector<std::string> events;
+};
+
+TEST_F(SimulatorScreenTest, ABannerIsAStripAtItsEdge) {
+    BannerView banner("tarvo-memory/banner-high", AdSize::FullWidth, AdPosition::Bottom);
+    banner.OnAdOpening.Add([this] { events.push_back("opening"); });
+    banner.LoadAd(AdRequest());
+    app.RunFrames(10);
+    auto bottom = Screenshot::Render();
+    ASSERT_TRUE(bottom);
+    EXPECT_TRUE(Screenshot::Capture(Folder() / "simulated-banner.png"));
+    EXPECT_EQ(Pixel(bottom.get(), 10, bottom->h - 5), StripColour);
+    EXPECT_NE(Pixel(bottom.get(), 10, 5), StripColour);
+    EXPECT_NE(Pixel(bottom.get(), 10, bottom->h - 120), StripColour) << "about 9% of the screen high";
+
+    banner.SetPosition(AdPosition::Top);
+    app.RunFrames(1);
+    auto top = Screenshot::Render();
+    EXPECT_EQ(Pixel(top.get(), 10, 5), StripColour);
+    EXPECT_NE(Pixel(top.get(), 10, top->h - 5), StripColour);
+
+    ASSERT_NE(Find("Banner tarvo-memory/banner-high"), nullptr);
+    Find("Banner tarvo-memory/banner-high")->GetComponent<Button>()->Press();
+    app.RunFrames(1);
+    EXPECT_EQ(events, std::vector<std::string>{"opening"});
+    banner.Hide();
+    app.RunFrames(1);
+    EXPECT_NE(Pixel(Screenshot::Render().get(), 10, 5), StripColour);
+}
+
+TEST_F(SimulatorScreenTest, AnInterstitialCoversTheScreenUntilClosed) {
+    InterstitialAd ad("tarvo-memory/interstitial");
+    ad.OnAdClosed.Add([this] { events.push_back("closed"); });
+    ad.LoadAd(AdRequest());
+    app.RunFrames(10);
+    ad.Show();
+    app.RunFrames(1);
+    auto picture = Screenshot::Render();
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(Screenshot::Capture(Folder() / "simulated-interstitial.png"));
+    EXPECT_EQ(Pixel(picture.get(), 10, picture->h / 2), FullScreenColour);
+    ASSERT_NE(Find("Close"), nullptr);
+    EXPECT_EQ(Find("Detail")->GetComponent<Text>()->GetText(), "Interstitial  \u00b7  tarvo-memory/interstitial");
+    Find("Close")->GetComponent<Button>()->Press();
+    app.RunFrames(1);
+    EXPECT_EQ(events, std::vector<std::string>{"closed"});
+    EXPECT_NE(Pixel(Screenshot::Render().get(), 10, picture->h / 2), FullScreenColour);
+}
+
+TEST_F(SimulatorScreenTest, ARewardedVideoCountsDown) {
+    RewardedAd ad("tarvo-memory/rewarded");
+    ad.LoadAd(AdRequest());
+    app.RunFrames(10);
+    ad.Show();
+    app.RunFrames(1);
+    auto picture = Screenshot::Render();
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(Screenshot::Capture(Folder() / "simulated-rewarded.png"));
+    EXPECT_EQ(Pixel(picture.get(), 10, picture->h / 2), FullScreenColour);
+    EXPECT_EQ(Find("Countdown")->GetComponent<Text>()->GetText(), "Reward in 5 s");
+    app.RunFrames(2 * 60);
+    EXPECT_EQ(Find("Countdown")->GetComponent<Text>()->GetText(), "Reward in 3 s");
+    app.RunFrames(4 * 60);
+    EXPECT_EQ(Find("Countdown")->GetComponent<Text>()->GetText(), "Reward granted");
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#pragma once
+// What the simulated ad service puts on screen: a canvas above everything else, kept across scene changes,
+// with a labelled strip per visible banner and the full-screen "test ad" with its close button and, for a
+// rewarded video, the countdown.
+
+#include "platform/Delegate.h"
+#include "platform/Ref.h"
+#include "platform/sdk/MobileAds.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Platform {
+class SceneObject;
+class Text;
+} // namespace Platform
+
+namespace Platform::Sdk {
+
+class MobileAdsOverlay {
+public:
+    struct BannerView {
+        std::uint64_t id;
+        std::string adUnitId;
+        AdPosition position;
+    };
+    struct FullScreenView {
+        std::uint64_t id = 0; // 0: none
+        bool rewarded = false;
+        std::string adUnitId;
+        double rewardRemaining = 0;
+        bool rewardGranted = false;
+    };
+
+    // Brings the screen in line with the ads' state.
+    void Sync(const std::vector<BannerView>& banners, const FullScreenView& fullScreen);
+    void Clear();
+
+    // The user's actions, wired to the buttons.
+    Delegate<void(std::uint64_t)> onBannerTapped;
+    Delegate<void()> onClose;
+
+private:
+    struct Strip {
+        std::uint64_t id;
+        Ref<SceneObject> object;
+    };
+    SceneObject* Root();
+    SceneObject* MakeStrip(const BannerView& banner);
+    SceneObject* MakeFullScreen();
+
+    Ref<SceneObject> _root;
+    std::vector<Strip> _strips;
+    Ref<SceneObject> _fullScreen;
+    Ref<Text> _title;
+    Ref<Text> _detail;
+    Ref<Text> _countdown;
+};
+
+} // namespace Platform::Sdk
