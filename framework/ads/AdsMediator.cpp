@@ -1,7 +1,7 @@
 #include "framework/ads/AdsMediator.h"
 
 #include "framework/ads/AdsSession.h"
-//MOCK#include "framework/ads/Networks/MockAdsNetwork.h"
+#include "framework/ads/Networks/MockAdsNetwork.h"
 #include "framework/ads/Placements/AdsAnchoredBannerPlacement.h"
 #include "framework/ads/Placements/AdsRewardedVideoPlacement.h"
 #include "framework/ads/Processors/AnchoredRepeatedDisplayProcessor.h"
@@ -109,7 +109,7 @@ Platform::Routine AdsMediator::Initialize() {
     if (_useMockInDebugBuild && Platform::Device::IsDevelopmentBuild()) {
         std::vector<Networks::AdsNetworkPtr> mock;
         mock.reserve(1);
-        //MOCK mock.push_back(std::make_shared<Networks::MockAdsNetwork>());
+        mock.push_back(std::make_shared<Networks::MockAdsNetwork>());
         _networks = std::move(mock);
     }
     if (_networks.empty()) {
