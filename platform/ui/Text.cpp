@@ -31,18 +31,15 @@ void DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
             length = 4;
         }
         if (length > 1) {
-            if (i + length > n) {
-                length = 1;
-            } else {
-                cp = length == 2 ? (c & 0x1F) : length == 3 ? (c & 0x0F) : (c & 0x07);
-                for (int k = 1; k < length; ++k) {
-                    if ((s[i + k] & 0xC0) != 0x80) {
-                        cp = 0xFFFD;
-                        length = k;
-                        break;
-                    }
-                    cp = (cp << 6) | (s[i + k] & 0x3F);
+            // A cut or broken sequence is one replacement for the bytes it has.
+            cp = length == 2 ? (c & 0x1F) : length == 3 ? (c & 0x0F) : (c & 0x07);
+            for (int k = 1; k < length; ++k) {
+                if (i + k >= n || (s[i + k] & 0xC0) != 0x80) {
+                    cp = 0xFFFD;
+                    length = k;
+                    break;
                 }
+                cp = (cp << 6) | (s[i + k] & 0x3F);
             }
         }
         out.push_back(cp);

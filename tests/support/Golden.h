@@ -20,6 +20,6 @@ struct GoldenResult {
 // A pixel differs when one channel differs by more than channelTolerance; the pictures match when at most
 // maxDifferingShare of the pixels differ.
 GoldenResult CompareWithGolden(SDL_Surface* picture, const std::string& name, int channelTolerance = 40,
-                               double maxDifferingShare = 0.004);
+                               double maxDifferingShare = 0.001);
 
 } // namespace TestSupport

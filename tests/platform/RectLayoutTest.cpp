@@ -1,0 +1,159 @@
+// UI rectangles laid out in their parent's rectangle, canvases over the screen and the canvas scaler.
+
+#include "platform/Camera.h"
+#include "platform/RenderSystem.h"
+#include "platform/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
+#include "support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Platform;
+
+namespace {
+
+class RectLayout : public testing::Test {
+protected:
+    RectLayout() : app(Screen()) {
+        parent = SceneObject::CreateWith<RectTransform>("parent");
+        auto& rect = RectTransform::Ensure(*parent);
+        rect.sizeDelta = {400, 200}; // pivot in the middle: the rectangle spans (-200, -100) to (200, 100)
+    }
+    static Options Screen() {
+        auto options = TestSupport::HeadlessOptions({});
+        options.screenWidth = 1080;
+        options.screenHeight = 2340;
+        return options;
+    }
+    RectTransform& Child() {
+        return RectTransform::Ensure(*SceneObject::CreateWith<RectTransform>("child", parent));
+    }
+
+    Application app;
+    SceneObject* parent = nullptr;
+};
+
+TEST_F(RectLayout, AnchorsOffsetsAndPivotPlaceTheRectangle) {
+    struct Case {
+        Vector2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot;
+        Rect rect;          // relative to the child's pivot
+        Vector2 position;   // the pivot in the parent's space
+    };
+    const Case cases[] = {
+        // Centred, fixed size.
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {0.5f, 0.5f}, {-50, -25, 100, 50}, {0, 0}},
+        // Anchored to the top-left corner, pivot at its own top-left.
+        {{0, 1}, {0, 1}, {10, -10}, {100, 50}, {0, 1}, {0, -50, 100, 50}, {-190, 90}},
+        // Stretched over the parent with a 20-unit margin.
+        {{0, 0}, {1, 1}, {0, 0}, {-40, -40}, {0.5f, 0.5f}, {-180, -80, 360, 160}, {0, 0}},
+        // Stretched across the bottom quarter.
+        {{0, 0}, {1, 0.25f}, {0, 0}, {0, 0}, {0.5f, 0}, {-200, 0, 400, 50}, {0, -100}},
+    };
+    for (const Case& c : cases) {
+        RectTransform& child = Child();
+        child.anchorMin = c.anchorMin;
+        child.anchorMax = c.anchorMax;
+        child.anchoredPosition = c.anchoredPosition;
+        child.sizeDelta = c.sizeDelta;
+        child.pivot = c.pivot;
+        child.UpdateLayout();
+        EXPECT_EQ(child.GetRect(), c.rect);
+        EXPECT_EQ(Vector2(child.localPosition), c.position);
+    }
+}
+
+TEST_F(RectLayout, OffsetsEditTheEdges) {
+    RectTransform& child = Child();
+    child.Stretch();
+    child.SetOffsetMin({10, 20});
+    child.SetOffsetMax({-30, -40});
+    EXPECT_EQ(child.GetRect().Size(), Vector2(400 - 40, 200 - 60));
+    EXPECT_EQ(child.OffsetMin(), Vector2(10, 20));
+    EXPECT_EQ(child.OffsetMax(), Vector2(-30, -40));
+    child.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 100);
+    EXPECT_FLOAT_EQ(child.GetRect().width, 100);
+}
+
+TEST_F(RectLayout, LocalPositionMovedByCodeBecomesTheAnchoredPosition) {
+    RectTransform& child = Child();
+    child.anchorMin = child.anchorMax = {1, 1}; // the parent's top-right corner
+    child.UpdateLayout();
+    EXPECT_EQ(Vector2(child.localPosition), Vector2(200, 100));
+    child.localPosition = {150, 80, 0}; // a tween moves it
+    RenderSystem::LayoutUI();
+    child.UpdateLayout();
+    EXPECT_EQ(child.AnchoredPosition(), Vector2(-50, -20));
+    // The parent grows: the child keeps its place relative to the corner.
+    RectTransform::Ensure(*parent).SetSizeDelta({600, 400});
+    EXPECT_EQ(Vector2(child.localPosition), Vector2(250, 180));
+}
+
+TEST_F(RectLayout, OverlayRootCanvasCoversTheScreenInCanvasUnits) {
+    auto* canvasObject = SceneObject::CreateWith<RectTransform>("canvas");
+    canvasObject->AddComponent<Canvas>();
+    auto* scaler = canvasObject->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1024, 2048};
+    scaler->matchWidthOrHeight = 1;
+    auto& corner = RectTransform::Ensure(*SceneObject::CreateWith<RectTransform>("corner", canvasObject));
+    corner.anchorMin = corner.anchorMax = {1, 1};
+    corner.sizeDelta = {0, 0};
+    RenderSystem::LayoutUI();
+    const float scale = 2340.0f / 2048.0f;
+    EXPECT_FLOAT_EQ(canvasObject->GetComponent<Canvas>()->ScaleFactor(), scale);
+    EXPECT_NEAR(RectTransform::Ensure(*canvasObject).GetRect().width, 1080 / scale, 1e-3);
+    // Overlay canvases work in screen pixels: the top-right corner is the screen's.
+    const Vector3 p = corner.GetTransform().Position();
+    EXPECT_NEAR(p.x, 1080, 1e-2);
+    EXPECT_NEAR(p.y, 2340, 1e-2);
+}
+
+TEST_F(RectLayout, CameraCanvasPutsItsObjectsInTheWorld) {
+    auto* camera = SceneObject::Create("camera")->AddComponent<Camera>();
+    camera->orthographicSize = 5.12f;
+    camera->GetTransform().localPosition = {1, 2, -10};
+    auto* canvasObject = SceneObject::CreateWith<RectTransform>("canvas");
+    canvasObject->AddComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceCamera;
+    auto& top = RectTransform::Ensure(*SceneObject::CreateWith<RectTransform>("top", canvasObject));
+    top.anchorMin = top.anchorMax = {0.5f, 1};
+    RenderSystem::LayoutUI();
+    const Vector3 p = top.GetTransform().Position();
+    EXPECT_NEAR(p.x, 1, 1e-3);
+    EXPECT_NEAR(p.y, 2 + 5.12f, 1e-3) << "the top edge of the screen in world units";
+    const Vector3 screen = camera->WorldToScreenPoint(p);
+    EXPECT_NEAR(screen.y, 2340, 1e-2);
+}
+
+TEST(CanvasScalerFactor, MatchesWidthHeightOrBoth) {
+    struct Case {
+        ScaleMode mode;
+        ScreenMatchMode match;
+        float weight;
+        float expected;
+    };
+    const float wide = 1080.0f / 1024.0f;
+    const float tall = 2340.0f / 2048.0f;
+    const Case cases[] = {
+        {ScaleMode::ConstantPixelSize, ScreenMatchMode::MatchWidthOrHeight, 0, 1.5f},
+        {ScaleMode::ScaleWithScreenSize, ScreenMatchMode::MatchWidthOrHeight, 0, wide},
+        {ScaleMode::ScaleWithScreenSize, ScreenMatchMode::MatchWidthOrHeight, 1, tall},
+        {ScaleMode::ScaleWithScreenSize, ScreenMatchMode::MatchWidthOrHeight, 0.5f, std::sqrt(wide * tall)},
+        {ScaleMode::ScaleWithScreenSize, ScreenMatchMode::Expand, 0, std::min(wide, tall)},
+        {ScaleMode::ScaleWithScreenSize, ScreenMatchMode::Shrink, 0, std::max(wide, tall)},
+    };
+    for (const Case& c : cases) {
+        CanvasScaler scaler;
+        scaler.uiScaleMode = c.mode;
+        scaler.scaleFactor = 1.5f;
+        scaler.referenceResolution = {1024, 2048};
+        scaler.screenMatchMode = c.match;
+        scaler.matchWidthOrHeight = c.weight;
+        EXPECT_NEAR(scaler.ScaleFactorFor(1080, 2340), c.expected, 1e-5);
+    }
+}
+
+} // namespace
