@@ -1,6 +1,7 @@
 #include "framework/core/CoreTypes.h"
 
 #include "framework/core/CoreConfig.h"
+#include "framework/core/EntityTransparency.h"
 #include "framework/core/EventDestroy.h"
 #include "framework/core/LifecycleEventsHost.h"
 #include "framework/core/Music.h"
@@ -16,6 +17,7 @@ void RegisterTypes() {
     Platform::TypeRegistry::RegisterDataAsset<CoreConfig>();
     Platform::TypeRegistry::RegisterComponent<LifecycleEventsHost>();
     Platform::TypeRegistry::RegisterComponent<EventDestroy>();
+    Platform::TypeRegistry::RegisterComponent<Entities::Transparency::EntityTransparency>();
     Platform::TypeRegistry::RegisterComponent<Implementation::PoolObjectEntity>();
     Platform::TypeRegistry::RegisterDataAsset<Implementation::ReviewConfig>();
     Platform::TypeRegistry::RegisterDataAsset<Implementation::SimpleSound>();
