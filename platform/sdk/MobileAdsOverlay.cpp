@@ -8,6 +8,7 @@
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -62,6 +63,7 @@ SceneObject* MobileAdsOverlay::Root() {
     auto* root = SceneObject::CreateWith<RectTransform>("[MobileAds]");
     auto* canvas = root->AddComponent<Canvas>();
     canvas->sortingOrder = OverlaySortingOrder;
+    root->AddComponent<GraphicRaycaster>();
     SceneManager::DontDestroyOnLoad(root);
     _root = root;
     _strips.clear();

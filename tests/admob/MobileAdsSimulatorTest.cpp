@@ -185,6 +185,7 @@ TEST(SimulatorOptions, CommandLineDefinesTheOptions) {
 #include "platform/SceneObject.h"
 #include "platform/Screenshot.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 
 #include <SDL.h>
@@ -238,8 +239,8 @@ TEST_F(SimulatorScreenTest, ABannerIsAStripAtItsEdge) {
     EXPECT_EQ(Pixel(top.get(), 10, 5), StripColour);
     EXPECT_NE(Pixel(top.get(), 10, top->h - 5), StripColour);
 
-    ASSERT_NE(Find("Banner tarvo-memory/banner-high"), nullptr);
-    Find("Banner tarvo-memory/banner-high")->GetComponent<Button>()->Press();
+    // A tap on the strip, routed like the player's (screen origin at the bottom left).
+    EventSystem::Click({100, 1080 - 20});
     app.RunFrames(1);
     EXPECT_EQ(events, std::vector<std::string>{"opening"});
     banner.Hide();
@@ -260,7 +261,10 @@ TEST_F(SimulatorScreenTest, AnInterstitialCoversTheScreenUntilClosed) {
     EXPECT_EQ(Pixel(picture.get(), 10, picture->h / 2), FullScreenColour);
     ASSERT_NE(Find("Close"), nullptr);
     EXPECT_EQ(Find("Detail")->GetComponent<Text>()->GetText(), "Interstitial  \u00b7  tarvo-memory/interstitial");
-    Find("Close")->GetComponent<Button>()->Press();
+    EventSystem::Click({100, 540});
+    app.RunFrames(1);
+    EXPECT_TRUE(events.empty()) << "the ad itself does nothing";
+    EventSystem::Click({2190, 994});
     app.RunFrames(1);
     EXPECT_EQ(events, std::vector<std::string>{"closed"});
     EXPECT_NE(Pixel(Screenshot::Render().get(), 10, picture->h / 2), FullScreenColour);

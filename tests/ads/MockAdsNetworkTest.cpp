@@ -8,6 +8,7 @@
 #include "platform/Screenshot.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -111,7 +112,8 @@ TEST_F(MockAdsNetworkTest, TheBannerLabelCountsTheBannersShown) {
     EXPECT_EQ(Canvas().anchoredRect->Pivot().y, 1.0f);
     app.RunFrames(33 * 60, 1.0 / 60);
     EXPECT_EQ(Canvas().anchoredBannerLabel->GetText(), "1") << "rotated after 30 s";
-    Canvas().buttonAnchored->Press();
+    // A tap on the banner at the top edge, routed like the player's.
+    Platform::EventSystem::Click({100, 1080 - 20});
     EXPECT_FALSE(Shown(Canvas().buttonAnchored));
     app.RunFrames(150, 1.0 / 60);
     EXPECT_EQ(Canvas().anchoredBannerLabel->GetText(), "2");
