@@ -1,3 +1,7 @@
+#include "framework/core/CoreTypes.h"
+#include "framework/core/Localization/Localization.h"
+#include "framework/core/Service.h"
+#include "platform/PlatformTypes.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestApp.h"
 
@@ -68,6 +72,53 @@ TEST(TranslationTool, WritesLanguageAssetsAndTheConfiguration) {
     auto english = ReadJson(out.Path() / "Languages" / "English.json");
     EXPECT_EQ(english["fields"]["sprites"], nlohmann::ordered_json({"Sprites/UI/Star"}));
     EXPECT_EQ(english["fields"]["translations"][3]["value"], "Say \"hi\"");
+}
+
+TEST(TranslationTool, LocalizationLoadsWhatItWrote) {
+    TestSupport::TempDir assets;
+    ToolRun run = RunTool("--csv " + Quoted(TestSupport::FixturesDir() / "translations" / "game.csv") + " --out " +
+                          Quoted(assets.Path()) + " --default English");
+    ASSERT_EQ(run.code, 0) << run.output;
+    // The English column names a localised sprite.
+    std::filesystem::create_directories(assets.Path() / "Sprites" / "UI");
+    std::filesystem::copy_file(TestSupport::AssetsDir() / "Sprites" / "UI" / "Icon_Next.png",
+                               assets.Path() / "Sprites" / "UI" / "Star.png");
+    TestSupport::TempDir data;
+    Platform::Options options = TestSupport::HeadlessOptions(data.Path());
+    options.assetsDir = assets.Path().string();
+    options.language = "pt_BR";
+    Platform::Application app(options);
+    Platform::RegisterTypes();
+    Tarvo::RegisterTypes();
+    TestSupport::ConsoleCapture console;
+    auto& localization = Tarvo::Service<Tarvo::Localization>::Instance();
+    EXPECT_EQ(localization.Translation()->Language(), Platform::SystemLanguage::Spanish) << "Spanish serves Portuguese";
+    EXPECT_EQ(localization.Translate("Out of moves!"), "¡Sin movimientos!");
+    localization.Set(Platform::SystemLanguage::German);
+    EXPECT_EQ(localization.Translate("really quit"), "Willst du wirklich\naufhören?");
+    EXPECT_EQ(localization.Translations().size(), 3u);
+    localization.Set(Platform::SystemLanguage::English);
+    std::shared_ptr<Platform::Sprite> star;
+    EXPECT_TRUE(localization.Translate("Star", star));
+    for (const auto& line : console.Lines()) {
+        ADD_FAILURE() << "unexpected console line: " << line.text;
+    }
+}
+
+TEST(TranslationTool, TheGamesLanguageAssetsAreThoseOfItsTable) {
+    TestSupport::TempDir out;
+    std::filesystem::path table = std::filesystem::path(TARVO_ASSETS).parent_path() / "tools" / "translations" /
+                                  "Translations.csv";
+    ToolRun run = RunTool("--csv " + Quoted(table) + " --out " + Quoted(out.Path()) + " --default English");
+    ASSERT_EQ(run.code, 0) << run.output;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(out.Path())) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        std::filesystem::path committed = TestSupport::AssetsDir() / std::filesystem::relative(entry.path(), out.Path());
+        ASSERT_TRUE(std::filesystem::exists(committed)) << committed << " is missing: run the tool (tools/README.md)";
+        EXPECT_EQ(ReadJson(entry.path()), ReadJson(committed)) << committed << " is older than its table";
+    }
 }
 
 TEST(TranslationTool, ErrorsNameRowAndColumnAndNothingIsWritten) {
