@@ -72,7 +72,7 @@ SceneObject* MobileAdsOverlay::Root() {
 }
 
 SceneObject* MobileAdsOverlay::MakeStrip(const BannerView& banner) {
-    auto* object = SceneObject::CreateWith<RectTransform>("Banner " + banner.adUnitId, Root());
+    auto* object = SceneObject::CreateWith<RectTransform>("Banner " + std::string(banner.adUnitId), Root());
     auto* background = object->AddComponent<Image>();
     background->color = Color::Rgb(0xf2d16b);
     auto* button = object->AddComponent<Button>();
@@ -83,7 +83,7 @@ SceneObject* MobileAdsOverlay::MakeStrip(const BannerView& banner) {
         }
     }));
     Text* text = Label(object, "Label", BannerHeight() * 0.38f, TextAlignment::Center, Color::Rgb(0x3a2a00));
-    text->SetText("Test ad  \u00b7  banner  \u00b7  " + banner.adUnitId);
+    text->SetText("Test ad  \u00b7  banner  \u00b7  " + std::string(banner.adUnitId));
     _strips.push_back({banner.id, object});
     return object;
 }
@@ -165,14 +165,13 @@ void MobileAdsOverlay::Sync(const std::vector<BannerView>& banners, const FullSc
     // Full-screen ads cover the banners.
     object->SetSiblingIndex(static_cast<int>(Root()->ChildCount()) - 1);
     _detail->SetText(std::string(fullScreen.rewarded ? "Rewarded video" : "Interstitial") + "  \u00b7  " +
-                     fullScreen.adUnitId);
+                     std::string(fullScreen.adUnitId));
     if (!fullScreen.rewarded) {
         _countdown->SetText("");
     } else if (fullScreen.rewardGranted) {
         _countdown->SetText("Reward granted");
     } else {
-        _countdown->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(fullScreen.rewardRemaining))) +
-                            " s");
+        _countdown->SetText("Reward in " + std::to_string(fullScreen.rewardSeconds) + " s");
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -20,17 +21,22 @@ namespace Platform::Sdk {
 
 class MobileAdsOverlay {
 public:
+    // The views refer to the ads' own strings, valid for the call.
     struct BannerView {
         std::uint64_t id;
-        std::string adUnitId;
+        std::string_view adUnitId;
         AdPosition position;
+        bool operator==(const BannerView& other) const noexcept { return id == other.id && position == other.position; }
     };
     struct FullScreenView {
         std::uint64_t id = 0; // 0: none
         bool rewarded = false;
-        std::string adUnitId;
-        double rewardRemaining = 0;
+        std::string_view adUnitId;
+        int rewardSeconds = 0; // whole seconds left, rounded up
         bool rewardGranted = false;
+        bool operator==(const FullScreenView& other) const noexcept {
+            return id == other.id && rewardSeconds == other.rewardSeconds && rewardGranted == other.rewardGranted;
+        }
     };
 
     // Brings the screen in line with the ads' state.

@@ -7,6 +7,7 @@
 #include "platform/sdk/MobileAdsOverlay.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -54,6 +55,10 @@ struct SimulatorState {
     std::mt19937_64 random;
     const Application* subscribedTo = nullptr;
     MobileAdsOverlay overlay;
+    // What the overlay shows now, so that an unchanged screen costs nothing (not even an allocation).
+    std::vector<MobileAdsOverlay::BannerView> shownBanners;
+    std::vector<MobileAdsOverlay::BannerView> nextBanners;
+    MobileAdsOverlay::FullScreenView shownFullScreen;
 };
 
 std::unique_ptr<SimulatorState>& Holder() {
@@ -186,7 +191,8 @@ void SyncOverlay() {
     if (!state || !Application::Exists()) {
         return;
     }
-    std::vector<MobileAdsOverlay::BannerView> banners;
+    auto& banners = state->nextBanners;
+    banners.clear();
     for (const auto& [id, ad] : state->ads) {
         if (ad.format == "banner" && ad.status == Status::Loaded && !ad.hidden) {
             banners.push_back({id, ad.adUnitId, ad.position});
@@ -198,9 +204,14 @@ void SyncOverlay() {
         fullScreen.rewarded = ad->format == "rewarded";
         fullScreen.adUnitId = ad->adUnitId;
         fullScreen.rewardGranted = ad->rewardGranted;
-        fullScreen.rewardRemaining = std::max(0.0, ad->rewardEnd - Now());
+        fullScreen.rewardSeconds = static_cast<int>(std::ceil(std::max(0.0, ad->rewardEnd - Now()) - 1e-6));
+    }
+    if (banners == state->shownBanners && fullScreen == state->shownFullScreen) {
+        return;
     }
     state->overlay.Sync(banners, fullScreen);
+    std::swap(state->shownBanners, state->nextBanners);
+    state->shownFullScreen = fullScreen;
 }
 
 void FrameStep() {

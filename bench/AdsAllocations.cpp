@@ -1,0 +1,102 @@
+// Heap allocations of advertising in a running game: the AdMob network of the shipped configuration over the
+// simulated ad service, with the banner shown and rotating, and the rewarded and interstitial placements kept
+// fetched by the mediator's availability loop, for a minute of game time after a warm-up.
+//
+//   build/release/AdsAllocations     allocations per warm minute, frames that allocated, banner rotations
+//
+// Frames between rotations should allocate nothing; a rotation makes a new SDK banner object and its request.
+
+#include "framework/admob/AdMob.h"
+#include "framework/admob/AdMobNetwork.h"
+#include "framework/ads/Ads.h"
+#include "framework/ads/Placements/AdsAnchoredBannerPlacement.h"
+#include "framework/ads/Placements/AdsInterstitialPlacement.h"
+#include "framework/ads/Placements/AdsRewardedVideoPlacement.h"
+#include "framework/core/Loop.h"
+#include "framework/core/SessionProviderAsPreferences.h"
+#include "platform/Application.h"
+#include "platform/Console.h"
+#include "platform/PlatformTypes.h"
+#include "platform/Statics.h"
+#include "platform/sdk/MobileAdsSimulator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+} // namespace
+
+__attribute__((noinline)) void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr double Frame = 1.0 / 60.0;
+
+void BM_AdsWarmMinute(benchmark::State& state) {
+    Platform::Console::SetEcho(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Platform::Options options;
+        options.headless = true;
+        options.dataDir = (std::filesystem::temp_directory_path() / "tarvo-ads-bench").string();
+        long frames = 0;
+        long allocatingFrames = 0;
+        long allocations = 0;
+        long rotations = 0;
+        {
+            Platform::Application app(options);
+            Platform::RegisterTypes();
+            Tarvo::Ads::RegisterTypes();
+            Tarvo::AdMob::RegisterTypes();
+            Tarvo::Implementation::SessionProviderAsPreferences::Registration();
+            Tarvo::AdMob::AdMobNetwork::Registration();
+            Tarvo::Ads::Placements::AdsAnchoredBannerPlacement banner("banner", 30);
+            Tarvo::Ads::Placements::AdsRewardedVideoPlacement rewarded("rewarded");
+            Tarvo::Ads::Placements::AdsInterstitialPlacement interstitial("interstitial", 60);
+            Tarvo::Loop::Initialize();
+            banner.Show(Tarvo::Ads::AdAnchor::Bottom);
+            app.RunFrames(40 * 60, Frame); // warm: units loaded, a rotation done, the scheduler's lists grown
+            state.ResumeTiming();
+
+            const std::size_t requestsBefore = Platform::Sdk::MobileAdsSimulator::Requests().size();
+            for (int f = 0; f < 60 * 60; ++f) {
+                const long before = g_allocations.load();
+                app.RunFrame(Frame);
+                const long made = g_allocations.load() - before;
+                allocations += made;
+                allocatingFrames += made > 0 ? 1 : 0;
+                ++frames;
+            }
+            rotations = static_cast<long>(Platform::Sdk::MobileAdsSimulator::Requests().size() - requestsBefore);
+
+            state.PauseTiming();
+            app.Shutdown();
+        }
+        Platform::Statics::ResetAll();
+        state.counters["allocations"] = static_cast<double>(allocations);
+        state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+        state.counters["frames"] = static_cast<double>(frames);
+        state.counters["ad_requests"] = static_cast<double>(rotations);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AdsWarmMinute)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
