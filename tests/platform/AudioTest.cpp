@@ -228,7 +228,12 @@ TEST_F(AudioTest, MixerOutputIsNotSilent) {
     EXPECT_EQ(AudioDevice::DriverName(), "disk");
     auto& source = MakeSource("beep.wav");
     source.Play();
-    SDL_Delay(400);
+    // The driver's thread mixes in real time: wait until it has mixed the whole beep (on a busy machine
+    // that may take longer than the beep).
+    for (int waited = 0; AudioDevice::IsSounding(source.Output()) && waited < 5000; waited += 10) {
+        SDL_Delay(10);
+    }
+    EXPECT_FALSE(AudioDevice::IsSounding(source.Output()));
     AudioDevice::UseSilent();
 
     std::ifstream in(output, std::ios::binary);
