@@ -13,7 +13,9 @@
 #include "framework/core/PoolObjectEntity.h"
 #include "framework/core/RandomSound.h"
 #include "framework/core/Rating/EditorPlatformReview.h"
+#include "framework/core/SettingButton.h"
 #include "framework/core/SimpleSound.h"
+#include "framework/core/SoundPlayer.h"
 #include "platform/TypeRegistry.h"
 
 namespace Tarvo {
@@ -33,6 +35,8 @@ void RegisterTypes() {
     Platform::TypeRegistry::RegisterDataAsset<Implementation::SimpleSound>();
     Platform::TypeRegistry::RegisterDataAsset<Implementation::RandomSound>();
     Platform::TypeRegistry::RegisterDataAsset<Implementation::Music>();
+    Platform::TypeRegistry::RegisterComponent<SoundPlayer>();
+    Platform::TypeRegistry::RegisterComponent<Behaviours::SettingButton>();
 }
 
 } // namespace Tarvo
