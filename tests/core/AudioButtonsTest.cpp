@@ -38,8 +38,8 @@ protected:
         canvas->AddComponent<GraphicRaycaster>();
     }
 
-    static Options SmallScreen() {
-        auto options = TestSupport::HeadlessOptions({});
+    Options SmallScreen() const {
+        auto options = TestSupport::HeadlessOptions(dir.Path());
         options.screenWidth = 400;
         options.screenHeight = 800;
         return options;
@@ -85,6 +85,7 @@ protected:
 
     GameAudio& Audio() { return Service<GameAudio>::Instance(); }
 
+    TestSupport::TempDir dir;
     Application app;
     SceneObject* canvas = nullptr;
 };
