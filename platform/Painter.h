@@ -35,6 +35,8 @@ public:
     [[nodiscard]] int QuadCount() const noexcept { return _quads; }
 
 private:
+    bool CopyRect(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4], const SDL_Color& c);
+
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _texture = nullptr;
     int _width = 0;
