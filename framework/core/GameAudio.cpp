@@ -28,7 +28,7 @@ void GameAudio::Initialize() {
 }
 
 std::shared_ptr<AudioInstance> GameAudio::CreateInstance() {
-    auto* object = Platform::SceneObject::Create("SceneObject");
+    auto* object = Platform::SceneObject::Create("Object");
     object->SetParent(_root ? &_root->GetSceneObject() : nullptr, false);
     auto* source = object->AddComponent<Platform::AudioSource>();
     source->SetPlayOnAwake(false);

@@ -281,6 +281,11 @@ TEST_F(GameAudioTest, SoundsPlayTheirClipWithTheirVolumeAndMixer) {
     EXPECT_EQ(instance->Clip(), tone);
     EXPECT_EQ(instance->Mixer(), group);
     EXPECT_FLOAT_EQ(instance->Source()->Volume(), 0.75f);
+    int completions = 0;
+    simple.Play([&] { ++completions; });
+    EXPECT_EQ(completions, 0) << "runs when the play completes";
+    RunUntil([&] { return Audio().IssuedCount() == 0; }, 2);
+    EXPECT_EQ(completions, 1);
 
     Platform::Random::Seed(7);
     Implementation::RandomSound random;
