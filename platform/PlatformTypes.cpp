@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasRenderer.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
@@ -38,6 +39,7 @@ void RegisterTypes() {
     TypeRegistry::RegisterComponent<Canvas>();
     TypeRegistry::RegisterComponent<CanvasScaler>();
     TypeRegistry::RegisterComponent<CanvasGroup>();
+    TypeRegistry::RegisterComponent<CanvasRenderer>();
     TypeRegistry::RegisterComponent<GraphicRaycaster>();
     TypeRegistry::RegisterComponent<Image>();
     TypeRegistry::RegisterComponent<Text>();

@@ -10,6 +10,7 @@
 #include "platform/Statics.h"
 #include "platform/Transform.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 #include <array>
 #include <cmath>
@@ -233,6 +234,27 @@ void EventSystem::Route(const PointerEvent& event) {
         break;
     }
     }
+}
+
+bool EventSystem::ScreenPointOf(const SceneObject& object, Vector2& screen) {
+    for (const auto& item : RenderSystem::CollectUI()) {
+        if (&item.graphic->GetSceneObject() == &object) {
+            const Vector2 center = item.graphic->GetRectTransform().GetRect().Center();
+            screen = Vector2(item.toScreen * Vector4(center, 0, 1));
+            return true;
+        }
+    }
+    const Camera* camera = Camera::Main();
+    if (camera == nullptr || !object.ActiveInHierarchy()) {
+        return false;
+    }
+    Vector3 world = object.GetTransform().Position();
+    if (const auto* area = object.GetComponent<ClickArea2D>()) {
+        world = area->GetTransform().TransformPoint(Vector3(area->offset, 0));
+    }
+    const Vector3 p = camera->WorldToScreenPoint(world);
+    screen = {p.x, p.y};
+    return true;
 }
 
 void EventSystem::Click(const Vector2& screen, int pointerId) {

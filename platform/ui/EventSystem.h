@@ -29,6 +29,9 @@ public:
     static void Route(const PointerEvent& event);
     // A press and release at the screen position, routed now.
     static void Click(const Vector2& screenPosition, int pointerId = 0);
+    // Where to press to hit the object: the centre of its UI graphic's rectangle, of its click area, or of its
+    // position as the main camera shows it. False when the object is neither drawn on a canvas nor seen.
+    [[nodiscard]] static bool ScreenPointOf(const SceneObject& object, Vector2& screenPosition);
 };
 
 } // namespace Platform

@@ -220,6 +220,25 @@ TEST_F(PointerRouting, TopmostWorldAreaBySortingThenDepth) {
     EXPECT_EQ(low->clicks, 1); // same order: nearer the camera
 }
 
+TEST_F(PointerRouting, ScreenPointOfAnObjectHitsIt) {
+    ClickCounter* world = WorldTarget();
+    world->GetTransform().localPosition = {1, -2, 0};
+    int clicks = 0;
+    Button* button = MakeButton(MakeCanvas("ui", 0), {300, 700}, &clicks);
+    app.RunFrame(1.0 / 60);
+    Vector2 point;
+    ASSERT_TRUE(EventSystem::ScreenPointOf(button->GetSceneObject(), point));
+    EXPECT_EQ(point, Vector2(300, 700));
+    EventSystem::Click(point);
+    EXPECT_EQ(clicks, 1);
+    ASSERT_TRUE(EventSystem::ScreenPointOf(world->GetSceneObject(), point));
+    EXPECT_EQ(point, Vector2(200 + 80, 400 - 160));
+    EventSystem::Click(point);
+    EXPECT_EQ(world->clicks, 1);
+    world->GetSceneObject().SetActive(false);
+    EXPECT_FALSE(EventSystem::ScreenPointOf(world->GetSceneObject(), point));
+}
+
 TEST_F(PointerRouting, FlippedEdgeOnAreaCannotBeClicked) {
     ClickCounter* world = WorldTarget();
     world->GetTransform().localEulerAngles = {0, 90, 0};
