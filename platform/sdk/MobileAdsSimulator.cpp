@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <sstream>
 
 namespace Platform::Sdk {
 
@@ -82,8 +83,10 @@ void ReadOption(const Options& options, const char* name, double low, double hig
         value = parsed;
         return;
     }
-    Console::Error(std::string("--") + name + ": '" + text + "' is not a number from " + std::to_string(low) +
-                   " to " + std::to_string(high) + "; keeping " + std::to_string(value));
+    std::ostringstream message;
+    message << "--" << name << ": '" << text << "' is not a number from " << low << " to " << high << "; keeping "
+            << value;
+    Console::Error(message.str());
 }
 
 void FrameStep();

@@ -162,7 +162,7 @@ TEST(SimulatorOptions, BadOptionValuesAreReportedAndIgnored) {
     Application app(options);
     EXPECT_EQ(MobileAdsSimulator::GetSettings().fillRate, 1.0);
     EXPECT_EQ(MobileAdsSimulator::GetSettings().loadDelay, 1.0);
-    EXPECT_TRUE(console.Contains(LogLevel::Error, "--ads-fill: '1.5' is not a number"));
+    EXPECT_TRUE(console.Contains(LogLevel::Error, "--ads-fill: '1.5' is not a number from 0 to 1; keeping 1"));
     EXPECT_TRUE(console.Contains(LogLevel::Error, "--ads-delay: 'soon' is not a number"));
 }
 
