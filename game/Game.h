@@ -1,0 +1,39 @@
+#pragma once
+// The game's static facade: the configuration, the stored progress, the chapters built from both, the
+// player's current selection and the world rectangle of the screen. Initialize builds the chapters once,
+// before the first scene loads; the launch fills in the shared services.
+
+#include "game/Chapter.h"
+#include "game/GameConfig.h"
+#include "game/GameEnvironment.h"
+#include "game/GameSession.h"
+
+#include <memory>
+#include <vector>
+
+namespace Tarvo {
+class WorldScreenRectangle;
+}
+
+namespace Sources::Core {
+
+class Game {
+public:
+    // The world half-height of the view.
+    static constexpr float CameraSize = 5.12f;
+    static constexpr const char* ConfigPath = "GameConfig";
+
+    // Loaded on first use. Throws std::runtime_error naming the asset when it is missing or malformed.
+    [[nodiscard]] static GameConfig& Config();
+    [[nodiscard]] static GameSession& Session();
+    [[nodiscard]] static Tarvo::WorldScreenRectangle& Screen();
+    [[nodiscard]] static GameEnvironment& Data();
+    // Empty until Initialize has run.
+    [[nodiscard]] static const std::vector<std::unique_ptr<Chapter>>& Chapters();
+
+    // Start-up hook (before the first scene loads): joins the stored progress with the configuration, so
+    // that a save made with more or fewer chapters or levels keeps all progress that still has a place.
+    static void Initialize();
+};
+
+} // namespace Sources::Core
