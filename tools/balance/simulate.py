@@ -5,7 +5,7 @@ Plays levels with two bots over the game's scoring rules and prints, per level, 
 
 - the careful bot ("perfect") remembers every tile it has turned during play (nothing from the preview);
 - the careless bot ("human") plays the same way but forgets each remembered tile with a probability per
-  turn (--forget, 0.4 by default).
+  turn (--forget, 0.25 by default).
 
 Rules (the level screen's): every tap costs a step; a matched pair scores 2; a won level adds the steps
 left; f = score / stepsCount gives 3 stars from 0.8, 2 from 0.6, otherwise 1. When the steps run out with
@@ -94,7 +94,17 @@ def play(tiles, steps, forget, refills, rng):
     return True, stars_for(score / steps), taps, used
 
 
+_cache = {}
+
+
 def figures(tiles, steps, forget, refills, games, seed):
+    key = (tiles, steps, forget, refills, games, seed)
+    if key not in _cache:
+        _cache[key] = _figures(tiles, steps, forget, refills, games, seed)
+    return _cache[key]
+
+
+def _figures(tiles, steps, forget, refills, games, seed):
     rng = random.Random(seed * 1000003 + tiles * 101 + steps)
     results = [play(tiles, steps, forget, refills, rng) for _ in range(games)]
     won = [r for r in results if r[0]]
@@ -146,7 +156,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--games", type=int, default=2000)
     ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--forget", type=float, default=0.4, help="careless bot: chance to forget a tile per turn")
+    ap.add_argument("--forget", type=float, default=0.25, help="careless bot: chance to forget a tile per turn")
     ap.add_argument("--refills", type=int, default=0, help="times a bot accepts the 4 extra steps")
     ap.add_argument("--target", type=float, default=0.9, help="--propose: careful bot's share of 3 stars")
     ap.add_argument("--propose", action="store_true")
