@@ -2,6 +2,7 @@
 // A headless application with the engine's and the game's types registered, on the repository's assets.
 
 #include "support/TestApp.h"
+#include "framework/core/SessionProviderAsPreferences.h"
 #include "game/GameTypes.h"
 #include "platform/PlatformTypes.h"
 
@@ -16,6 +17,7 @@ protected:
     GameFixture() {
         Platform::RegisterTypes();
         Sources::RegisterTypes();
+        Tarvo::Implementation::SessionProviderAsPreferences::Registration();
     }
 
     TestSupport::ConsoleCapture console;

@@ -2,7 +2,11 @@
 // with the configuration, the star totals, navigation and the unlocking rules.
 
 #include "GameFixture.h"
+#include "framework/core/Loop.h"
 #include "framework/core/Session.h"
+#include "framework/core/SessionProviderAsPreferences.h"
+#include "platform/Preferences.h"
+#include "platform/Statics.h"
 #include "game/ChapterHelpers.h"
 #include "game/Game.h"
 #include "game/TileSet.h"
@@ -235,6 +239,54 @@ TEST_F(ProgressionTest, TheConfiguredContentIsPlayable) {
     }
 }
 
+TEST(ProgressionStoreTest, ProgressIsStoredAtSuspendAndRestoredByTheNextRun) {
+    Platform::RegisterTypes();
+    Sources::RegisterTypes();
+    TestSupport::TempDir dir;
+    auto boot = [](Platform::Application& app) {
+        app.AddStartupHook(Platform::StartupStage::SubsystemRegistration, "SessionProviderAsPreferences.Registration",
+                           &Tarvo::Implementation::SessionProviderAsPreferences::Registration);
+        app.AddStartupHook(Platform::StartupStage::BeforeSceneLoad, "Game.Initialize", &Game::Initialize);
+        app.AddStartupHook(Platform::StartupStage::AfterSceneLoad, "Loop.Initialize", &Tarvo::Loop::Initialize);
+        app.Boot("Main");
+        app.RunFrames(2);
+    };
+    {
+        Platform::Application app(TestSupport::HeadlessOptions(dir.Path()));
+        boot(app);
+        Game::Chapters()[0]->Levels()[0]->SetStars(3);
+        Game::Chapters()[0]->AddImpression(2);
+        Game::Chapters()[1]->SetIsPresented(true);
+        app.NotifyPause(true);
+        app.RunFrame(1.0 / 60);
+        std::string stored = Platform::Preferences::GetString("general_GameSession");
+        std::string level = R"({"stars":0,"attempts":0})";
+        std::string levels = "[" + std::string(R"({"stars":3,"attempts":0})");
+        for (int i = 1; i < 10; ++i) {
+            levels += "," + level;
+        }
+        levels += "]";
+        EXPECT_TRUE(stored.starts_with(R"({"chapters":[{"levels":)" + levels +
+                                       R"(,"tileImpressions":[0,0,1,0,0,0,0,0,0,0,0,0,0,0,0],"isPresented":false},)"))
+            << stored;
+        EXPECT_NE(stored.find(R"("isPresented":true)"), std::string::npos);
+        app.Shutdown();
+    }
+    Platform::Statics::ResetAll();
+    Platform::RegisterTypes();
+    Sources::RegisterTypes();
+    {
+        Platform::Application app(TestSupport::HeadlessOptions(dir.Path()));
+        boot(app);
+        ASSERT_EQ(Game::Chapters().size(), 5u);
+        EXPECT_EQ(Game::Chapters()[0]->Levels()[0]->Stars(), 3);
+        EXPECT_EQ(Game::Chapters()[0]->TotalStars(), 3);
+        EXPECT_EQ(Game::Chapters()[0]->Session().tileImpressions[2], 1);
+        EXPECT_TRUE(Game::Chapters()[1]->IsPresented());
+        app.Shutdown();
+    }
+}
+
 TEST(ProgressionConfigTest, AMissingConfigurationIsAClearError) {
     Platform::RegisterTypes();
     Sources::RegisterTypes();
@@ -243,6 +295,7 @@ TEST(ProgressionConfigTest, AMissingConfigurationIsAClearError) {
     Platform::Options options = TestSupport::HeadlessOptions(dir.Path());
     options.assetsDir = dir.Path().string();
     Platform::Application app(options);
+    Tarvo::Implementation::SessionProviderAsPreferences::Registration();
     try {
         Game::Initialize();
         FAIL() << "Initialize went on without a configuration";
