@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "framework/core/Session.h"
+#include "game/Ads.h"
 #include "framework/core/WorldScreenRectangle.h"
 #include "platform/Assets.h"
 #include "platform/Statics.h"
@@ -17,6 +18,7 @@ struct State {
     std::shared_ptr<GameConfig> config;
     Tarvo::WorldScreenRectangle screen{Game::CameraSize};
     GameEnvironment data;
+    std::unique_ptr<Sources::Core::Ads> ads;
     std::vector<std::unique_ptr<Chapter>> chapters;
 };
 
@@ -55,12 +57,22 @@ GameEnvironment& Game::Data() {
     return S().data;
 }
 
+Ads& Game::Ads() {
+    State& s = S();
+    if (!s.ads) {
+        s.ads = std::make_unique<Sources::Core::Ads>();
+    }
+    return *s.ads;
+}
+
 const std::vector<std::unique_ptr<Chapter>>& Game::Chapters() {
     return S().chapters;
 }
 
 void Game::Initialize() {
     State& s = S();
+    // LAUNCH: the shared services (UI, Localization, Analytics) are taken here, in the facade's order.
+    (void)Ads();
     const GameConfig& config = Config();
     GameSession& session = Session();
     std::size_t count = config.chapters.size();
@@ -75,7 +87,7 @@ void Game::Initialize() {
         s.chapters.push_back(std::make_unique<Chapter>(static_cast<int>(i), session.chapters[i], config.chapters[i]));
     }
 
-    // LAUNCH: the launch routine is requested here, as the last step (see the game's launch).
+    // LAUNCH: the launch routine is requested here, as the last step.
 }
 
 } // namespace Sources::Core

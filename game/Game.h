@@ -17,6 +17,8 @@ class WorldScreenRectangle;
 
 namespace Sources::Core {
 
+class Ads;
+
 class Game {
 public:
     // The world half-height of the view.
@@ -28,6 +30,9 @@ public:
     [[nodiscard]] static GameSession& Session();
     [[nodiscard]] static Tarvo::WorldScreenRectangle& Screen();
     [[nodiscard]] static GameEnvironment& Data();
+    // The game's ad placements; built (and registered with the mediator) on first use, which Initialize
+    // makes happen before the chapters are built.
+    [[nodiscard]] static Sources::Core::Ads& Ads();
     // Empty until Initialize has run.
     [[nodiscard]] static const std::vector<std::unique_ptr<Chapter>>& Chapters();
 
