@@ -1,5 +1,7 @@
 #include "game/Launcher.h"
 
+#include "game/GameTypes.h"
+
 #include "framework/admob/AdMob.h"
 #include "framework/admob/AdMobNetwork.h"
 #include "framework/ads/Ads.h"
@@ -54,6 +56,7 @@ int Launcher::Main(int argc, const char* const* argv) {
     Platform::RegisterTypes();
     Tarvo::Ads::RegisterTypes();
     Tarvo::AdMob::RegisterTypes();
+    Sources::RegisterTypes();
     Platform::SceneLoader::Install();
     AddStartupHooks(app);
     app.Boot("Main");
