@@ -3,6 +3,7 @@
 
 #include "game/ChapterConfig.h"
 #include "game/ChapterSettings.h"
+#include "game/Sfx.h"
 #include "platform/DataAsset.h"
 #include "platform/Material.h"
 
@@ -16,12 +17,14 @@ public:
     void VisitFields(Platform::FieldVisitor& v) override {
         DataAsset::VisitFields(v);
         Platform::Field(v, "grayscaleMaterial", grayscaleMaterial);
+        Platform::Field(v, "sfx", sfx);
         Platform::Field(v, "chapterSettings", chapterSettings);
         Platform::Field(v, "chapters", chapters);
     }
 
     // Authored for the chapter pictures' look; the code does not read it.
     std::shared_ptr<Platform::Material> grayscaleMaterial;
+    Sfx sfx;
     ChapterSettings chapterSettings;
     // In play order; their number is the number of chapters.
     std::vector<ChapterConfig> chapters;

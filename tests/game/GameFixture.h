@@ -2,6 +2,7 @@
 // A headless application with the engine's and the game's types registered, on the repository's assets.
 
 #include "support/TestApp.h"
+#include "framework/core/CoreTypes.h"
 #include "framework/core/SessionProviderAsPreferences.h"
 #include "game/GameTypes.h"
 #include "platform/PlatformTypes.h"
@@ -12,11 +13,17 @@
 
 namespace GameTests {
 
+// The types the game's assets name, as the launcher registers them.
+inline void RegisterTypes() {
+    Platform::RegisterTypes();
+    Tarvo::RegisterTypes();
+    Sources::RegisterTypes();
+}
+
 class GameFixture : public ::testing::Test {
 protected:
     GameFixture() {
-        Platform::RegisterTypes();
-        Sources::RegisterTypes();
+        RegisterTypes();
         Tarvo::Implementation::SessionProviderAsPreferences::Registration();
     }
 

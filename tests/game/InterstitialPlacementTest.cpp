@@ -4,9 +4,8 @@
 #include "ads/ScriptedAds.h"
 #include "game/Ads.h"
 #include "game/Game.h"
-#include "game/GameTypes.h"
+#include "GameFixture.h"
 #include "game/Signals.h"
-#include "platform/PlatformTypes.h"
 
 namespace {
 
@@ -17,8 +16,7 @@ using Sources::Core::Signals;
 class GameInterstitialTest : public AdsFixture {
 protected:
     void SetUp() override {
-        Platform::RegisterTypes();
-        Sources::RegisterTypes();
+        GameTests::RegisterTypes();
         // As at start-up: the network is registered before the game builds its placements.
         Register();
         unit = network->Add<ScriptedInterstitial>();

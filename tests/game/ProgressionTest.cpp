@@ -211,6 +211,13 @@ TEST_F(ProgressionTest, ImpressionsCountPerPictureAndRefuseForeignIndexes) {
 
 TEST_F(ProgressionTest, TheConfiguredContentIsPlayable) {
     Game::Initialize();
+    auto& sfx = Game::Config().sfx;
+    for (const auto* sound : {&sfx.victory, &sfx.defeat, &sfx.swap, &sfx.found, &sfx.miss, &sfx.fireflyLaunch,
+                              &sfx.fireflyCollect, &sfx.explosion, &sfx.starCollect, &sfx.levelStart,
+                              &sfx.timerTick}) {
+        ASSERT_NE(*sound, nullptr);
+        EXPECT_NE((*sound)->GetClip(), nullptr) << (*sound)->Path();
+    }
     const auto& chapters = Game::Chapters();
     ASSERT_EQ(chapters.size(), 5u);
     for (const auto& chapter : chapters) {
@@ -240,8 +247,7 @@ TEST_F(ProgressionTest, TheConfiguredContentIsPlayable) {
 }
 
 TEST(ProgressionStoreTest, ProgressIsStoredAtSuspendAndRestoredByTheNextRun) {
-    Platform::RegisterTypes();
-    Sources::RegisterTypes();
+    GameTests::RegisterTypes();
     TestSupport::TempDir dir;
     auto boot = [](Platform::Application& app) {
         app.AddStartupHook(Platform::StartupStage::SubsystemRegistration, "SessionProviderAsPreferences.Registration",
@@ -273,8 +279,7 @@ TEST(ProgressionStoreTest, ProgressIsStoredAtSuspendAndRestoredByTheNextRun) {
         app.Shutdown();
     }
     Platform::Statics::ResetAll();
-    Platform::RegisterTypes();
-    Sources::RegisterTypes();
+    GameTests::RegisterTypes();
     {
         Platform::Application app(TestSupport::HeadlessOptions(dir.Path()));
         boot(app);
@@ -288,8 +293,7 @@ TEST(ProgressionStoreTest, ProgressIsStoredAtSuspendAndRestoredByTheNextRun) {
 }
 
 TEST(ProgressionConfigTest, AMissingConfigurationIsAClearError) {
-    Platform::RegisterTypes();
-    Sources::RegisterTypes();
+    GameTests::RegisterTypes();
     TestSupport::ConsoleCapture console;
     TestSupport::TempDir dir;
     Platform::Options options = TestSupport::HeadlessOptions(dir.Path());

@@ -22,6 +22,8 @@ TILES = [4, 6, 8, 12, 14, 18, 20, 24, 26, 30]
 STEPS = {4: 10, 6: 20, 8: 30, 10: 30, 12: 40, 14: 50, 16: 50, 18: 60, 20: 70, 22: 70, 24: 80, 26: 80,
          28: 90, 30: 100}
 LEVEL_COUNT = 10
+SFX = ["victory", "defeat", "swap", "found", "miss", "fireflyLaunch", "fireflyCollect", "explosion", "starCollect",
+       "levelStart", "timerTick"]
 PICTURES = 15
 
 # AvailableContent flags
@@ -43,6 +45,9 @@ def check():
             sys.exit(f"{tiles} tiles need more than {PICTURES} pictures")
         if not os.path.exists(os.path.join(ROOT, "Presets", f"Preset{tiles}.json")):
             sys.exit(f"no preset for {tiles} tiles (run tools/content/make-presets.py)")
+    for name in SFX:
+        if not os.path.exists(os.path.join(ROOT, "Sounds", "Sfx", f"{name}.json")):
+            sys.exit(f"missing sound Sounds/Sfx/{name}.json")
     for name in CHAPTERS:
         for i in range(PICTURES):
             if not os.path.exists(os.path.join(ROOT, "Sprites", "Tiles", name, f"{i:02d}.png")):
@@ -68,6 +73,7 @@ def main():
     write(os.path.join(ROOT, "GameConfig.json"), {
         "type": "GameConfig",
         "fields": {
+            "sfx": {name: f"Sounds/Sfx/{name}" for name in SFX},
             "chapterSettings": {"levelCount": LEVEL_COUNT},
             "chapters": chapters,
         },
