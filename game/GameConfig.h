@@ -4,6 +4,7 @@
 #include "game/ChapterConfig.h"
 #include "game/ChapterSettings.h"
 #include "game/Sfx.h"
+#include "game/Vfx.h"
 #include "platform/DataAsset.h"
 #include "platform/Material.h"
 
@@ -17,6 +18,7 @@ public:
     void VisitFields(Platform::FieldVisitor& v) override {
         DataAsset::VisitFields(v);
         Platform::Field(v, "grayscaleMaterial", grayscaleMaterial);
+        Platform::Field(v, "vfx", vfx);
         Platform::Field(v, "sfx", sfx);
         Platform::Field(v, "chapterSettings", chapterSettings);
         Platform::Field(v, "chapters", chapters);
@@ -24,6 +26,7 @@ public:
 
     // Authored for the chapter pictures' look; the code does not read it.
     std::shared_ptr<Platform::Material> grayscaleMaterial;
+    Vfx vfx;
     Sfx sfx;
     ChapterSettings chapterSettings;
     // In play order; their number is the number of chapters.

@@ -2,6 +2,7 @@
 
 #include "game/GameConfig.h"
 #include "game/PresetConfig.h"
+#include "game/Tile.h"
 #include "game/TileSet.h"
 #include "platform/TypeRegistry.h"
 
@@ -12,6 +13,7 @@ void RegisterTypes() {
     TypeRegistry::RegisterDataAsset<Core::GameConfig>();
     TypeRegistry::RegisterDataAsset<Core::PresetConfig>();
     TypeRegistry::RegisterDataAsset<Scriptables::TileSet>();
+    TypeRegistry::RegisterComponent<Behaviours::Tile>();
 }
 
 } // namespace Sources

@@ -5,6 +5,7 @@
 #include "framework/core/Loop.h"
 #include "framework/core/Session.h"
 #include "framework/core/SessionProviderAsPreferences.h"
+#include "platform/ParticleSystem.h"
 #include "platform/Preferences.h"
 #include "platform/Statics.h"
 #include "game/ChapterHelpers.h"
@@ -218,6 +219,20 @@ TEST_F(ProgressionTest, TheConfiguredContentIsPlayable) {
         ASSERT_NE(*sound, nullptr);
         EXPECT_NE((*sound)->GetClip(), nullptr) << (*sound)->Path();
     }
+    // The effect pools clone their authored templates; a burst goes back to its pool's care by ending.
+    auto& vfx = Game::Config().vfx;
+    Platform::ParticleSystem* burst = vfx.Explosion().Pull();
+    Platform::ParticleSystem* firefly = vfx.Firefly().Pull();
+    ASSERT_NE(burst, nullptr);
+    ASSERT_NE(firefly, nullptr);
+    EXPECT_NE(burst->sprite, nullptr);
+    EXPECT_NE(firefly->sprite, nullptr);
+    EXPECT_TRUE(burst->GetSceneObject().ActiveInHierarchy());
+    app.RunFrames(90);
+    EXPECT_FALSE(burst->GetSceneObject().ActiveSelf());
+    EXPECT_TRUE(firefly->IsPlaying());
+    vfx.Firefly().ReleaseAll();
+    EXPECT_FALSE(firefly->GetSceneObject().ActiveSelf());
     const auto& chapters = Game::Chapters();
     ASSERT_EQ(chapters.size(), 5u);
     for (const auto& chapter : chapters) {
@@ -227,6 +242,11 @@ TEST_F(ProgressionTest, TheConfiguredContentIsPlayable) {
         auto tiles = chapter->LoadTiles();
         ASSERT_NE(tiles, nullptr);
         EXPECT_EQ(tiles->Count(), Sources::Scriptables::TileSet::MAX_TILE_COUNT);
+        for (const auto& image : *tiles) {
+            EXPECT_NE(image, nullptr);
+        }
+        EXPECT_NE(chapter->Config().preview, nullptr);
+        EXPECT_NE(chapter->Config().giftBoxIcon, nullptr);
         int lastTiles = 0;
         for (const auto& level : chapter->Levels()) {
             SCOPED_TRACE(level->ToString());
@@ -243,6 +263,9 @@ TEST_F(ProgressionTest, TheConfiguredContentIsPlayable) {
         }
         EXPECT_EQ(chapter->Levels().front()->TileCount(), 4);
         EXPECT_EQ(chapter->Levels().back()->TileCount(), 30);
+    }
+    for (const auto& line : console.Lines()) {
+        EXPECT_NE(line.level, Platform::LogLevel::Error) << line.text;
     }
 }
 

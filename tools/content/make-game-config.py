@@ -73,6 +73,7 @@ def main():
     write(os.path.join(ROOT, "GameConfig.json"), {
         "type": "GameConfig",
         "fields": {
+            "vfx": {"explosionTemplate": "Templates/Vfx/Explosion", "fireflyTemplate": "Templates/Vfx/Firefly"},
             "sfx": {name: f"Sounds/Sfx/{name}" for name in SFX},
             "chapterSettings": {"levelCount": LEVEL_COUNT},
             "chapters": chapters,
