@@ -1,5 +1,6 @@
 #include "game/Tile.h"
 
+#include "framework/core/TweenExtensions.h"
 #include "platform/Statics.h"
 #include "platform/Transform.h"
 #include "platform/tween/Sequence.h"
@@ -69,28 +70,21 @@ void Tile::SetImage(std::shared_ptr<Platform::Sprite> sprite) {
     }
 }
 
-std::vector<Tile::Faded>& Tile::Transparency() {
-    if (!_transparencyFound) {
-        _transparencyFound = true;
-        std::vector<Platform::SpriteRenderer*> renderers;
-        GetSceneObject().GetComponentsInChildren<Platform::SpriteRenderer>(renderers, true);
-        for (Platform::SpriteRenderer* renderer : renderers) {
-            _transparency.push_back(Faded{renderer, renderer->Alpha()});
-        }
+Tarvo::Entities::Transparency::EntityTransparency* Tile::Transparency() {
+    if (_transparency.Get() == nullptr) {
+        _transparency = GetSceneObject().GetComponent<Tarvo::Entities::Transparency::EntityTransparency>();
     }
-    return _transparency;
+    return _transparency.Get();
 }
 
 float Tile::Alpha() {
-    return _alpha;
+    auto* transparency = Transparency();
+    return transparency != nullptr ? transparency->Alpha() : 1.0f;
 }
 
 void Tile::SetAlpha(float value) {
-    _alpha = value;
-    for (Faded& faded : Transparency()) {
-        if (Platform::SpriteRenderer* renderer = faded.renderer.Get()) {
-            renderer->SetAlpha(faded.initialAlpha * value);
-        }
+    if (auto* transparency = Transparency()) {
+        transparency->SetAlpha(value);
     }
 }
 
@@ -151,9 +145,11 @@ void Tile::Swap(SwapAction swap, float delay) {
 }
 
 Platform::Tween Tile::TweenFade(float endValue, float duration) {
-    return Platform::Tweens::To([this] { return Alpha(); }, [this](float value) { SetAlpha(value); }, endValue,
-                                duration)
-        .SetTarget(&GetSceneObject());
+    if (auto* transparency = Transparency()) {
+        return Tarvo::Entities::TweenExtensions::TweenFade(*transparency, endValue, duration);
+    }
+    // A tile without a transparency has nothing to fade; the tween still takes its time.
+    return Platform::Tweens::To([] { return 1.0f; }, [](float) {}, endValue, duration).SetTarget(&GetSceneObject());
 }
 
 void Tile::OnPointerClick(const Platform::PointerEventData&) {

@@ -12,10 +12,10 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
 
+#include "framework/core/EntityTransparency.h"
 #include "framework/core/IPoolEntity.h"
 
 #include <memory>
-#include <vector>
 
 namespace Sources::Behaviours {
 
@@ -73,19 +73,12 @@ public:
     Platform::Ref<Platform::SceneObject> tmp;
 
 private:
-    struct Faded {
-        Platform::Ref<Platform::SpriteRenderer> renderer;
-        float initialAlpha;
-    };
-
     void ShowFace();
     void ShowBack();
-    // Every sprite of the tile, with the alpha it was authored with, taken at the first use of Alpha.
-    std::vector<Faded>& Transparency();
+    // Found on the tile's object at the first use and kept.
+    Tarvo::Entities::Transparency::EntityTransparency* Transparency();
 
-    std::vector<Faded> _transparency;
-    bool _transparencyFound = false;
-    float _alpha = 1;
+    Platform::Ref<Tarvo::Entities::Transparency::EntityTransparency> _transparency;
     bool _isOpened = true;
     bool _isAnimated = false;
     int _id = -1;

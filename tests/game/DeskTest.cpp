@@ -147,6 +147,7 @@ TEST_F(DeskTest, SpawnDealsEveryChosenPictureTwiceAndCountsItsImpression) {
         EXPECT_TRUE(tile->GetSceneObject().ActiveSelf());
         EXPECT_EQ(tile->GetTransform().LocalScale().x, 0.0f);
         EXPECT_EQ(tile->Alpha(), 0.0f);
+        EXPECT_EQ(tile->image.Get()->Alpha(), 0.0f); // the whole tile fades, picture included
     }
     EXPECT_EQ(counts.size(), 6u);
     for (const auto& [sprite, count] : counts) {
@@ -164,6 +165,7 @@ TEST_F(DeskTest, SpawnDealsEveryChosenPictureTwiceAndCountsItsImpression) {
     for (Tile* tile : issued) {
         EXPECT_FLOAT_EQ(tile->GetTransform().LocalScale().x, 1.0f);
         EXPECT_FLOAT_EQ(tile->Alpha(), 1.0f);
+        EXPECT_FLOAT_EQ(tile->image.Get()->Alpha(), 1.0f);
     }
 
     // A deal without the preview lays every tile face down.
