@@ -174,7 +174,8 @@ void Desk::Dispose() {
 }
 
 void Desk::TileOnEventSwapped(Tile& tile) {
-    if (!tile.IsOpened()) {
+    // Tiles of another board turn for that board only.
+    if (!tile.IsOpened() || tile.Owner() != static_cast<Tarvo::Implementation::IPoolContainer*>(_tiles.get())) {
         return;
     }
     Tile* waiting = _openedTile.Get();

@@ -309,6 +309,24 @@ TEST_F(DeskTest, ASecondTapWithinTheFirstFlipStillPairsOnceBothHaveTurned) {
     }
 }
 
+TEST_F(DeskTest, ABoardPairsOnlyItsOwnTiles) {
+    Select(0, 3);
+    Desk other(*tileTemplate);
+    int otherPairs = 0;
+    other.EventFailed().Add(Pairs::Handler(this, [&](Tile&, Tile&) { ++otherPairs; }));
+    other.EventSuccess().Add(Pairs::Handler(this, [&](Tile&, Tile&) { ++otherPairs; }));
+    desk->Spawn(*tiles, *Preset(4), wide, false);
+    other.Spawn(*tiles, *Preset(4), {-20, -20, 10, 10}, false);
+    Run(1.5f);
+    Tile::SetIsInteractable(true);
+    Tap(*Issued()[0]);
+    Tap(*Issued()[1]);
+    Run(0.6f);
+    EXPECT_EQ(successes.size() + failures.size(), 1u);
+    EXPECT_EQ(otherPairs, 0);
+    EXPECT_EQ(other.OpenedTile(), nullptr);
+}
+
 TEST_F(DeskTest, HidingIsAWaveFromTheCentreAndDroppingFadesEveryTile) {
     Select(0, 3);
     desk->Spawn(*tiles, *Preset(12), wide, true);

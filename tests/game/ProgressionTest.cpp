@@ -212,6 +212,8 @@ TEST_F(ProgressionTest, ImpressionsCountPerPictureAndRefuseForeignIndexes) {
 
 TEST_F(ProgressionTest, TheConfiguredContentIsPlayable) {
     Game::Initialize();
+    ASSERT_NE(Game::Config().grayscaleMaterial, nullptr);
+    EXPECT_EQ(Game::Config().grayscaleMaterial->Variant(), Platform::TextureVariant::Grayscale);
     auto& sfx = Game::Config().sfx;
     for (const auto* sound : {&sfx.victory, &sfx.defeat, &sfx.swap, &sfx.found, &sfx.miss, &sfx.fireflyLaunch,
                               &sfx.fireflyCollect, &sfx.explosion, &sfx.starCollect, &sfx.levelStart,

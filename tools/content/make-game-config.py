@@ -45,6 +45,8 @@ def check():
             sys.exit(f"{tiles} tiles need more than {PICTURES} pictures")
         if not os.path.exists(os.path.join(ROOT, "Presets", f"Preset{tiles}.json")):
             sys.exit(f"no preset for {tiles} tiles (run tools/content/make-presets.py)")
+    if not os.path.exists(os.path.join(ROOT, "Materials", "Grayscale.material")):
+        sys.exit("missing material Materials/Grayscale.material")
     for name in SFX:
         if not os.path.exists(os.path.join(ROOT, "Sounds", "Sfx", f"{name}.json")):
             sys.exit(f"missing sound Sounds/Sfx/{name}.json")
@@ -73,6 +75,7 @@ def main():
     write(os.path.join(ROOT, "GameConfig.json"), {
         "type": "GameConfig",
         "fields": {
+            "grayscaleMaterial": "Materials/Grayscale",
             "vfx": {"explosionTemplate": "Templates/Vfx/Explosion", "fireflyTemplate": "Templates/Vfx/Firefly"},
             "sfx": {name: f"Sounds/Sfx/{name}" for name in SFX},
             "chapterSettings": {"levelCount": LEVEL_COUNT},
