@@ -40,8 +40,12 @@ __attribute__((noinline)) void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -82,7 +86,8 @@ void BM_AdsWarmMinute(benchmark::State& state) {
                 allocatingFrames += made > 0 ? 1 : 0;
                 ++frames;
             }
-            rotations = static_cast<long>(Platform::Sdk::MobileAdsSimulator::Requests().size() - requestsBefore);
+            rotations =
+                static_cast<long>(Platform::Sdk::MobileAdsSimulator::Requests().size() - requestsBefore);
 
             state.PauseTiming();
             app.Shutdown();

@@ -5,6 +5,8 @@
 
 namespace Tarvo::AdMob {
 
-void RegisterTypes() { Platform::TypeRegistry::RegisterDataAsset<AdMobNetwork>(); }
+void RegisterTypes() {
+    Platform::TypeRegistry::RegisterDataAsset<AdMobNetwork>();
+}
 
 } // namespace Tarvo::AdMob

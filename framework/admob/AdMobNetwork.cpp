@@ -21,7 +21,9 @@ namespace Sdk = Platform::Sdk;
 
 std::int32_t AdMobNetwork::PauseDelay = 0;
 
-double FailedLoadPauseSeconds() noexcept { return static_cast<double>(AdMobNetwork::PauseDelay); }
+double FailedLoadPauseSeconds() noexcept {
+    return static_cast<double>(AdMobNetwork::PauseDelay);
+}
 
 namespace {
 
@@ -42,11 +44,15 @@ Sdk::MaxAdContentRating RatingOf(AdMobNetwork::ContentFiltering filtering) {
                             " is not a content rating");
 }
 
-AdUnitConfig TestConfig(const char* name, const char* key) { return AdUnitConfig{name, key, 0}; }
+AdUnitConfig TestConfig(const char* name, const char* key) {
+    return AdUnitConfig{name, key, 0};
+}
 
 } // namespace
 
-AdMobNetwork::~AdMobNetwork() { *_alive = false; }
+AdMobNetwork::~AdMobNetwork() {
+    *_alive = false;
+}
 
 void AdMobNetwork::VisitFields(Platform::FieldVisitor& v) {
     DataAsset::VisitFields(v);
@@ -157,7 +163,8 @@ Platform::Routine AdMobNetwork::InitializeProcess(std::shared_ptr<bool> alive) {
         co_return;
     }
 
-    Sdk::RequestConfiguration configuration = Sdk::MobileAds::GetRequestConfiguration().value_or(Sdk::RequestConfiguration{});
+    Sdk::RequestConfiguration configuration =
+        Sdk::MobileAds::GetRequestConfiguration().value_or(Sdk::RequestConfiguration{});
     Sdk::MobileAds::SetRequestConfiguration(configuration.ToBuilder()
                                                 .SetTagForUnderAgeOfConsent(tagForUnderAgeOfConsent)
                                                 .SetTagForChildDirectedTreatment(tagForChildDirectedTreatment)
@@ -202,7 +209,8 @@ Platform::Routine AdMobNetwork::DownloadHandler(std::vector<std::shared_ptr<Admo
         const double now = Ads::AdsClock::Now();
         const long frame = Platform::Time::FrameCount();
         for (const auto& unit : units) {
-            if (unit->State() == AdUnitState::Error && unit->PauseUntilTime < now && unit->ErrorFrame() < frame) {
+            if (unit->State() == AdUnitState::Error && unit->PauseUntilTime < now &&
+                unit->ErrorFrame() < frame) {
                 unit->Release();
             }
         }
@@ -215,7 +223,8 @@ Platform::Routine AdMobNetwork::DownloadHandler(std::vector<std::shared_ptr<Admo
                 ++attempt;
                 break;
             }
-            if (unit->State() == AdUnitState::Empty && unit->Attempt() < attempt && unit->PauseUntilTime < now) {
+            if (unit->State() == AdUnitState::Empty && unit->Attempt() < attempt &&
+                unit->PauseUntilTime < now) {
                 unit->Load(request);
                 unit->SetAttempt(attempt);
                 break;

@@ -37,6 +37,9 @@ public:
     // registers it with the mediator when it says so.
     static void Registration();
 
+    AdMobNetwork() = default;
+    ~AdMobNetwork() override;
+
     // Authored fields.
     bool autoRegister = true;
     // Loaded units of one kind at which that kind's loader stops loading (every kind, not only banners).
@@ -47,7 +50,8 @@ public:
     std::int32_t pauseAfterBannerClicked = 30;
     // Use the SDK vendor's published sample ad units instead of the configured ones.
     bool testMode = false;
-    Platform::Sdk::TagForUnderAgeOfConsent tagForUnderAgeOfConsent = Platform::Sdk::TagForUnderAgeOfConsent::False;
+    Platform::Sdk::TagForUnderAgeOfConsent tagForUnderAgeOfConsent =
+        Platform::Sdk::TagForUnderAgeOfConsent::False;
     Platform::Sdk::TagForChildDirectedTreatment tagForChildDirectedTreatment =
         Platform::Sdk::TagForChildDirectedTreatment::False;
     bool isDesignedForFamilies = false;
@@ -83,9 +87,12 @@ private:
     void InitializeTestUnits();
     template <class T> void File(const Ads::UnitType& type, std::vector<AdUnitConfig>& configs);
     void FileUnits(const Ads::UnitType& type, std::vector<std::shared_ptr<AdmobUnit>> units);
-    template <class T> [[nodiscard]] static std::vector<std::shared_ptr<AdmobUnit>> InitializeUnits(std::vector<AdUnitConfig>& configs);
+    template <class T>
+    [[nodiscard]] static std::vector<std::shared_ptr<AdmobUnit>>
+    InitializeUnits(std::vector<AdUnitConfig>& configs);
     Platform::Routine InitializeProcess(std::shared_ptr<bool> alive);
-    Platform::Routine DownloadHandler(std::vector<std::shared_ptr<AdmobUnit>> units, std::shared_ptr<bool> alive);
+    Platform::Routine DownloadHandler(std::vector<std::shared_ptr<AdmobUnit>> units,
+                                      std::shared_ptr<bool> alive);
     void StartPauseAfterClick();
 
     std::vector<Kind> _units;
@@ -95,9 +102,6 @@ private:
     bool _isValid = false;
     // Read false once the network is gone, for its routines.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
-
-public:
-    ~AdMobNetwork() override;
 };
 
 } // namespace Tarvo::AdMob

@@ -5,19 +5,23 @@ namespace Tarvo::AdMob {
 using Platform::Delegate;
 using Platform::Sdk::AdError;
 
-BannerUnit::~BannerUnit() { DisposeInstance(); }
+BannerUnit::~BannerUnit() {
+    DisposeInstance();
+}
 
 void BannerUnit::Initialize() {
     _instance->OnAdClosed.Add(Delegate<void()>::Bind<&BannerUnit::OnAdClosed>(this));
     _instance->OnAdLoaded.Add(Delegate<void()>::Bind<&BannerUnit::OnAdLoaded>(this));
-    _instance->OnAdFailedToLoad.Add(Delegate<void(const AdError&)>::Bind<&BannerUnit::OnAdFailedToLoad>(this));
+    _instance->OnAdFailedToLoad.Add(
+        Delegate<void(const AdError&)>::Bind<&BannerUnit::OnAdFailedToLoad>(this));
     _instance->OnAdOpening.Add(Delegate<void()>::Bind<&BannerUnit::OnAdClicked>(this));
 }
 
 void BannerUnit::Unsubscribe() {
     _instance->OnAdClosed.Remove(Delegate<void()>::Bind<&BannerUnit::OnAdClosed>(this));
     _instance->OnAdLoaded.Remove(Delegate<void()>::Bind<&BannerUnit::OnAdLoaded>(this));
-    _instance->OnAdFailedToLoad.Remove(Delegate<void(const AdError&)>::Bind<&BannerUnit::OnAdFailedToLoad>(this));
+    _instance->OnAdFailedToLoad.Remove(
+        Delegate<void(const AdError&)>::Bind<&BannerUnit::OnAdFailedToLoad>(this));
     _instance->OnAdOpening.Remove(Delegate<void()>::Bind<&BannerUnit::OnAdClicked>(this));
 }
 

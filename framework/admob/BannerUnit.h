@@ -7,7 +7,8 @@ namespace Tarvo::AdMob {
 
 // A banner view, loaded off screen and shown at the anchor's edge. For a banner the SDK's opening event
 // means the user tapped it.
-class BannerUnit final : public AdmobUnitOf<Platform::Sdk::BannerView>, public Ads::Units::IAnchoredBannerAdUnit {
+class BannerUnit final : public AdmobUnitOf<Platform::Sdk::BannerView>,
+                         public Ads::Units::IAnchoredBannerAdUnit {
 public:
     using AdmobUnitOf::AdmobUnitOf;
     ~BannerUnit() override;

@@ -5,21 +5,27 @@ namespace Tarvo::AdMob {
 using Platform::Delegate;
 using Platform::Sdk::AdError;
 
-InterstitialUnit::~InterstitialUnit() { DisposeInstance(); }
+InterstitialUnit::~InterstitialUnit() {
+    DisposeInstance();
+}
 
 void InterstitialUnit::Initialize() {
     _instance->OnAdClosed.Add(Delegate<void()>::Bind<&InterstitialUnit::OnAdClosed>(this));
     _instance->OnAdLoaded.Add(Delegate<void()>::Bind<&InterstitialUnit::OnAdLoaded>(this));
-    _instance->OnAdFailedToLoad.Add(Delegate<void(const AdError&)>::Bind<&InterstitialUnit::OnAdFailedToLoad>(this));
-    _instance->OnAdFailedToShow.Add(Delegate<void(const AdError&)>::Bind<&InterstitialUnit::OnAdFailedToShow>(this));
+    _instance->OnAdFailedToLoad.Add(
+        Delegate<void(const AdError&)>::Bind<&InterstitialUnit::OnAdFailedToLoad>(this));
+    _instance->OnAdFailedToShow.Add(
+        Delegate<void(const AdError&)>::Bind<&InterstitialUnit::OnAdFailedToShow>(this));
     _instance->OnAdOpening.Add(Delegate<void()>::Bind<&InterstitialUnit::OnAdDisplayed>(this));
 }
 
 void InterstitialUnit::Unsubscribe() {
     _instance->OnAdClosed.Remove(Delegate<void()>::Bind<&InterstitialUnit::OnAdClosed>(this));
     _instance->OnAdLoaded.Remove(Delegate<void()>::Bind<&InterstitialUnit::OnAdLoaded>(this));
-    _instance->OnAdFailedToLoad.Remove(Delegate<void(const AdError&)>::Bind<&InterstitialUnit::OnAdFailedToLoad>(this));
-    _instance->OnAdFailedToShow.Remove(Delegate<void(const AdError&)>::Bind<&InterstitialUnit::OnAdFailedToShow>(this));
+    _instance->OnAdFailedToLoad.Remove(
+        Delegate<void(const AdError&)>::Bind<&InterstitialUnit::OnAdFailedToLoad>(this));
+    _instance->OnAdFailedToShow.Remove(
+        Delegate<void(const AdError&)>::Bind<&InterstitialUnit::OnAdFailedToShow>(this));
     _instance->OnAdOpening.Remove(Delegate<void()>::Bind<&InterstitialUnit::OnAdDisplayed>(this));
 }
 

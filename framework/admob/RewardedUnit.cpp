@@ -8,13 +8,17 @@ namespace Tarvo::AdMob {
 using Platform::Delegate;
 using Platform::Sdk::AdError;
 
-RewardedUnit::~RewardedUnit() { DisposeInstance(); }
+RewardedUnit::~RewardedUnit() {
+    DisposeInstance();
+}
 
 void RewardedUnit::Initialize() {
     _instance->OnAdClosed.Add(Delegate<void()>::Bind<&RewardedUnit::OnAdClosed>(this));
     _instance->OnAdLoaded.Add(Delegate<void()>::Bind<&RewardedUnit::OnAdLoaded>(this));
-    _instance->OnAdFailedToLoad.Add(Delegate<void(const AdError&)>::Bind<&RewardedUnit::OnAdFailedToLoad>(this));
-    _instance->OnAdFailedToShow.Add(Delegate<void(const AdError&)>::Bind<&RewardedUnit::OnAdFailedToShow>(this));
+    _instance->OnAdFailedToLoad.Add(
+        Delegate<void(const AdError&)>::Bind<&RewardedUnit::OnAdFailedToLoad>(this));
+    _instance->OnAdFailedToShow.Add(
+        Delegate<void(const AdError&)>::Bind<&RewardedUnit::OnAdFailedToShow>(this));
     _instance->OnUserEarnedReward.Add(
         Delegate<void(const Platform::Sdk::Reward&)>::Bind<&RewardedUnit::OnEarnedReward>(this));
     _instance->OnAdOpening.Add(Delegate<void()>::Bind<&RewardedUnit::OnAdDisplayed>(this));
@@ -23,8 +27,10 @@ void RewardedUnit::Initialize() {
 void RewardedUnit::Unsubscribe() {
     _instance->OnAdClosed.Remove(Delegate<void()>::Bind<&RewardedUnit::OnAdClosed>(this));
     _instance->OnAdLoaded.Remove(Delegate<void()>::Bind<&RewardedUnit::OnAdLoaded>(this));
-    _instance->OnAdFailedToLoad.Remove(Delegate<void(const AdError&)>::Bind<&RewardedUnit::OnAdFailedToLoad>(this));
-    _instance->OnAdFailedToShow.Remove(Delegate<void(const AdError&)>::Bind<&RewardedUnit::OnAdFailedToShow>(this));
+    _instance->OnAdFailedToLoad.Remove(
+        Delegate<void(const AdError&)>::Bind<&RewardedUnit::OnAdFailedToLoad>(this));
+    _instance->OnAdFailedToShow.Remove(
+        Delegate<void(const AdError&)>::Bind<&RewardedUnit::OnAdFailedToShow>(this));
     _instance->OnUserEarnedReward.Remove(
         Delegate<void(const Platform::Sdk::Reward&)>::Bind<&RewardedUnit::OnEarnedReward>(this));
     _instance->OnAdOpening.Remove(Delegate<void()>::Bind<&RewardedUnit::OnAdDisplayed>(this));

@@ -6,7 +6,8 @@ namespace Tarvo::AdMob {
 
 // A rewarded video. It stays Loaded after Show() until the SDK reports the opening; Reward keeps the first
 // reward the unit ever received.
-class RewardedUnit final : public AdmobUnitOf<Platform::Sdk::RewardedAd>, public Ads::Units::IRewardedVideoAdUnit {
+class RewardedUnit final : public AdmobUnitOf<Platform::Sdk::RewardedAd>,
+                           public Ads::Units::IRewardedVideoAdUnit {
 public:
     using AdmobUnitOf::AdmobUnitOf;
     ~RewardedUnit() override;

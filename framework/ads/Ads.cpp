@@ -5,6 +5,8 @@
 
 namespace Tarvo::Ads {
 
-void RegisterTypes() { Platform::TypeRegistry::RegisterComponent<Networks::MockBehaviour::MockCanvas>(); }
+void RegisterTypes() {
+    Platform::TypeRegistry::RegisterComponent<Networks::MockBehaviour::MockCanvas>();
+}
 
 } // namespace Tarvo::Ads

@@ -20,18 +20,22 @@ AdsMediator::AdsMediator() {
     _availableProcessors.reserve(3);
     BindDisplayProcessor<Units::IRewardedVideoAdUnit>(std::make_shared<Processors::DisplayProcessor>());
     BindDisplayProcessor<Units::IInterstitialAdUnit>(std::make_shared<Processors::DisplayProcessor>());
-    BindDisplayProcessor<Units::IAnchoredBannerAdUnit>(std::make_shared<Processors::AnchoredRepeatedDisplayProcessor>());
+    BindDisplayProcessor<Units::IAnchoredBannerAdUnit>(
+        std::make_shared<Processors::AnchoredRepeatedDisplayProcessor>());
     Loop::StartRoutine(Initialize());
 }
 
-void AdsMediator::RegisterNetwork(Networks::AdsNetworkPtr network) { _networks.push_back(std::move(network)); }
+void AdsMediator::RegisterNetwork(Networks::AdsNetworkPtr network) {
+    _networks.push_back(std::move(network));
+}
 
 void AdsMediator::RegisterPlacement(AdsPlacement& placement) {
     Subscribe(placement);
     AddAvailableProcessor(placement);
 }
 
-void AdsMediator::BindDisplayProcessor(const UnitType& type, std::shared_ptr<Processors::DisplayProcessor> processor) {
+void AdsMediator::BindDisplayProcessor(const UnitType& type,
+                                       std::shared_ptr<Processors::DisplayProcessor> processor) {
     for (auto& [key, bound] : _displayProcessors) {
         if (key == type) {
             bound = std::move(processor);
@@ -146,7 +150,8 @@ Platform::Routine AdsMediator::Initialize() {
 
 Platform::Routine AdsMediator::AvailableLoop() {
     if (Log::IsDebugAllowed()) {
-        Log::Debug("AvailableLoop started with " + std::to_string(_availableProcessors.size()) + " processors");
+        Log::Debug("AvailableLoop started with " + std::to_string(_availableProcessors.size()) +
+                   " processors");
     }
     while (!Loop::IsQuitting()) {
         co_await Platform::WaitForNextFrame{};
@@ -167,7 +172,8 @@ void AdsMediator::Show(AdsPlacement& placement, Requests::AdRequestDataPtr reque
         return;
     }
     if (Log::IsErrorAllowed()) {
-        Log::Error(placement.Name() + "|Display processor for " + std::string(type.FullName()) + " not found");
+        Log::Error(placement.Name() + "|Display processor for " + std::string(type.FullName()) +
+                   " not found");
     }
 }
 
@@ -182,19 +188,37 @@ void AdsMediator::Hide(Placements::AdsAnchoredBannerPlacement& placement) {
         return;
     }
     if (processor != nullptr) {
-        Log::Error(placement.Name() + "|Display processor for " + std::string(type.FullName()) + " not support Hide method");
+        Log::Error(placement.Name() + "|Display processor for " + std::string(type.FullName()) +
+                   " not support Hide method");
     } else {
-        Log::Error(placement.Name() + "|Display processor for " + std::string(type.FullName()) + " not found");
+        Log::Error(placement.Name() + "|Display processor for " + std::string(type.FullName()) +
+                   " not found");
     }
 }
 
-void AdsMediator::DispatchFetched(AdsPlacement& placement) { EventFetched.Raise(placement); }
-void AdsMediator::DispatchNoFill(AdsPlacement& placement) { EventNoFill.Raise(placement); }
-void AdsMediator::DispatchDisplayed(AdsPlacement& placement, const AdInfoPtr& info) { EventDisplayed.Raise(placement, info); }
-void AdsMediator::DispatchClosed(AdsPlacement& placement) { EventClosed.Raise(placement); }
-void AdsMediator::DispatchFailed(AdsPlacement& placement, const std::string& error) { EventFailed.Raise(placement, error); }
-void AdsMediator::DispatchEarned(AdsPlacement& placement, const RewardAdInfoPtr& info) { EventEarned.Raise(placement, info); }
-void AdsMediator::DispatchSkipped(AdsPlacement& placement) { EventSkipped.Raise(placement); }
-void AdsMediator::DispatchClicked(AdsPlacement& placement, const AdInfoPtr& info) { EventClicked.Raise(placement, info); }
+void AdsMediator::DispatchFetched(AdsPlacement& placement) {
+    EventFetched.Raise(placement);
+}
+void AdsMediator::DispatchNoFill(AdsPlacement& placement) {
+    EventNoFill.Raise(placement);
+}
+void AdsMediator::DispatchDisplayed(AdsPlacement& placement, const AdInfoPtr& info) {
+    EventDisplayed.Raise(placement, info);
+}
+void AdsMediator::DispatchClosed(AdsPlacement& placement) {
+    EventClosed.Raise(placement);
+}
+void AdsMediator::DispatchFailed(AdsPlacement& placement, const std::string& error) {
+    EventFailed.Raise(placement, error);
+}
+void AdsMediator::DispatchEarned(AdsPlacement& placement, const RewardAdInfoPtr& info) {
+    EventEarned.Raise(placement, info);
+}
+void AdsMediator::DispatchSkipped(AdsPlacement& placement) {
+    EventSkipped.Raise(placement);
+}
+void AdsMediator::DispatchClicked(AdsPlacement& placement, const AdInfoPtr& info) {
+    EventClicked.Raise(placement, info);
+}
 
 } // namespace Tarvo::Ads

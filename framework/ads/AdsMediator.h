@@ -35,7 +35,8 @@ public:
     AdsInfoEvent EventClicked{Platform::NothingHandler<Placements::AdsPlacement&, const AdInfoPtr&>()};
     AdsEvent EventClosed{Platform::NothingHandler<Placements::AdsPlacement&>()};
     AdsErrorEvent EventFailed{Platform::NothingHandler<Placements::AdsPlacement&, const std::string&>()};
-    AdsRewardInfoEvent EventEarned{Platform::NothingHandler<Placements::AdsPlacement&, const RewardAdInfoPtr&>()};
+    AdsRewardInfoEvent EventEarned{
+        Platform::NothingHandler<Placements::AdsPlacement&, const RewardAdInfoPtr&>()};
     AdsEvent EventSkipped{Platform::NothingHandler<Placements::AdsPlacement&>()};
 
     // In a development build, serve every placement from the mock network instead of the registered ones.

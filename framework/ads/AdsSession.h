@@ -10,7 +10,9 @@ public:
     // The user has bought the switching off of ad units. Read by the mediator at start-up.
     bool purchasedDisableUnits = false;
 
-    void VisitFields(Platform::FieldVisitor& visitor) { Platform::Field(visitor, "purchasedDisableUnits", purchasedDisableUnits); }
+    void VisitFields(Platform::FieldVisitor& visitor) {
+        Platform::Field(visitor, "purchasedDisableUnits", purchasedDisableUnits);
+    }
 };
 
 } // namespace Tarvo::Ads

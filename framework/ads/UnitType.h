@@ -12,7 +12,9 @@ namespace Tarvo::Ads {
 class UnitType {
 public:
     // T is a unit interface that declares its full name as `static constexpr std::string_view FullName`.
-    template <class T> [[nodiscard]] static UnitType Of() noexcept { return UnitType(typeid(T), T::FullName); }
+    template <class T> [[nodiscard]] static UnitType Of() noexcept {
+        return UnitType(typeid(T), T::FullName);
+    }
 
     [[nodiscard]] std::string_view FullName() const noexcept { return _fullName; }
     [[nodiscard]] std::type_index Index() const noexcept { return _index; }

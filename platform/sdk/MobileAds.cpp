@@ -11,7 +11,8 @@ const AdSize AdSize::FullWidth{0, 0, true};
 
 AdRequest::Builder& AdRequest::Builder::AddExtra(std::string key, std::string value) {
     auto& extras = _request._extras;
-    auto found = std::find_if(extras.begin(), extras.end(), [&](const auto& extra) { return extra.first == key; });
+    auto found =
+        std::find_if(extras.begin(), extras.end(), [&](const auto& extra) { return extra.first == key; });
     if (found != extras.end()) {
         found->second = std::move(value);
     } else {

@@ -54,7 +54,9 @@ private:
     RequestConfiguration _config;
 };
 
-inline RequestConfiguration::Builder RequestConfiguration::ToBuilder() const { return Builder(*this); }
+inline RequestConfiguration::Builder RequestConfiguration::ToBuilder() const {
+    return Builder(*this);
+}
 
 struct InitializationStatus {
     bool ready = true;

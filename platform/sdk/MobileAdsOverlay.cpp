@@ -1,9 +1,8 @@
 #include "platform/sdk/MobileAdsOverlay.h"
 
+#include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/Font.h"
-#include "platform/Options.h"
-#include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -23,8 +22,8 @@ namespace {
 // Above every canvas of the game.
 constexpr int OverlaySortingOrder = 32000;
 
-RectTransform& Place(SceneObject* object, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position,
-                     Vector2 size) {
+RectTransform& Place(SceneObject* object, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                     Vector2 position, Vector2 size) {
     auto& rect = RectTransform::Ensure(*object);
     rect.anchorMin = anchorMin;
     rect.anchorMax = anchorMax;
@@ -48,11 +47,14 @@ Text* Label(SceneObject* parent, const char* name, float size, TextAlignment ali
 }
 
 float ScreenHeight() {
-    return Application::Exists() ? static_cast<float>(Application::Current().GetOptions().screenHeight) : 1080.0f;
+    return Application::Exists() ? static_cast<float>(Application::Current().GetOptions().screenHeight)
+                                 : 1080.0f;
 }
 
 // The full-width size leaves the height to the service: about 9% of the screen, as a phone's banner.
-float BannerHeight() { return std::max(50.0f, std::round(ScreenHeight() * 0.09f)); }
+float BannerHeight() {
+    return std::max(50.0f, std::round(ScreenHeight() * 0.09f));
+}
 
 } // namespace
 
@@ -99,7 +101,8 @@ SceneObject* MobileAdsOverlay::MakeFullScreen() {
     _title->SetText("Test ad");
     _detail = Label(object, "Detail", ScreenHeight() * 0.045f, TextAlignment::Center, Color::Rgb(0xb8c4d0));
     Place(&_detail->GetSceneObject(), {0, 0.35f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    _countdown = Label(object, "Countdown", ScreenHeight() * 0.05f, TextAlignment::Center, Color::Rgb(0xf2d16b));
+    _countdown =
+        Label(object, "Countdown", ScreenHeight() * 0.05f, TextAlignment::Center, Color::Rgb(0xf2d16b));
     Place(&_countdown->GetSceneObject(), {0, 0.15f}, {1, 0.3f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
 
     auto* close = SceneObject::CreateWith<RectTransform>("Close", object);
@@ -123,7 +126,8 @@ void MobileAdsOverlay::Sync(const std::vector<BannerView>& banners, const FullSc
     Root();
     // Strips of ads that are gone or hidden.
     for (auto it = _strips.begin(); it != _strips.end();) {
-        bool visible = std::any_of(banners.begin(), banners.end(), [&](const BannerView& b) { return b.id == it->id; });
+        bool visible =
+            std::any_of(banners.begin(), banners.end(), [&](const BannerView& b) { return b.id == it->id; });
         SceneObject* object = it->object.Get();
         if (object == nullptr) {
             it = _strips.erase(it);

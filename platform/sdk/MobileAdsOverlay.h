@@ -26,7 +26,9 @@ public:
         std::uint64_t id;
         std::string_view adUnitId;
         AdPosition position;
-        bool operator==(const BannerView& other) const noexcept { return id == other.id && position == other.position; }
+        bool operator==(const BannerView& other) const noexcept {
+            return id == other.id && position == other.position;
+        }
     };
     struct FullScreenView {
         std::uint64_t id = 0; // 0: none
@@ -35,7 +37,8 @@ public:
         int rewardSeconds = 0; // whole seconds left, rounded up
         bool rewardGranted = false;
         bool operator==(const FullScreenView& other) const noexcept {
-            return id == other.id && rewardSeconds == other.rewardSeconds && rewardGranted == other.rewardGranted;
+            return id == other.id && rewardSeconds == other.rewardSeconds &&
+                   rewardGranted == other.rewardGranted;
         }
     };
 

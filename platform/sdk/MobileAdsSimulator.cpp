@@ -84,8 +84,8 @@ void ReadOption(const Options& options, const char* name, double low, double hig
         return;
     }
     std::ostringstream message;
-    message << "--" << name << ": '" << text << "' is not a number from " << low << " to " << high << "; keeping "
-            << value;
+    message << "--" << name << ": '" << text << "' is not a number from " << low << " to " << high
+            << "; keeping " << value;
     Console::Error(message.str());
 }
 
@@ -119,7 +119,9 @@ SimulatorState& S() {
     return *state;
 }
 
-double Now() { return Time::RealtimeSinceStartup(); }
+double Now() {
+    return Time::RealtimeSinceStartup();
+}
 
 SimulatedAd* Find(std::uint64_t id) {
     auto& state = Holder();
@@ -175,7 +177,8 @@ void CountDownReward(SimulatorState& state) {
     }
     ad->rewardGranted = true;
     Reward reward{state.settings.rewardType, state.settings.rewardAmount};
-    Post<RewardedAd>(state.fullScreen, [reward](RewardedAd& object) { object.OnUserEarnedReward.Raise(reward); });
+    Post<RewardedAd>(state.fullScreen,
+                     [reward](RewardedAd& object) { object.OnUserEarnedReward.Raise(reward); });
 }
 
 void DeliverQueue() {
@@ -233,7 +236,9 @@ void TapBannerById(std::uint64_t id) {
     Post<BannerView>(id, [](BannerView& o) { o.OnAdOpening.Raise(); });
 }
 
-void CloseFullScreenByUser() { MobileAdsSimulator::CloseFullScreen(); }
+void CloseFullScreenByUser() {
+    MobileAdsSimulator::CloseFullScreen();
+}
 
 void StartLoad(std::uint64_t id, const AdRequest& request) {
     auto& state = S();
@@ -257,7 +262,8 @@ void ShowFullScreen(std::uint64_t id) {
     }
     auto fail = [&](const char* message, int code) {
         if (ad->format == "interstitial") {
-            Post<InterstitialAd>(id, [=](InterstitialAd& o) { o.OnAdFailedToShow.Raise(AdError(message, code)); });
+            Post<InterstitialAd>(
+                id, [=](InterstitialAd& o) { o.OnAdFailedToShow.Raise(AdError(message, code)); });
         } else {
             Post<RewardedAd>(id, [=](RewardedAd& o) { o.OnAdFailedToShow.Raise(AdError(message, code)); });
         }
@@ -312,7 +318,8 @@ const SimulatedAd* VisibleBanner(std::size_t index) {
 
 } // namespace
 
-// ---- the SDK surface, served by the simulator --------------------------------------------------------------
+// ---- the SDK surface, served by the simulator
+// --------------------------------------------------------------
 
 void MobileAds::PostToMainThread(std::function<void()> call) {
     std::lock_guard lock(Queue().mutex);
@@ -329,7 +336,9 @@ void MobileAds::Initialize(InitializationCompleteHandler onComplete) {
     });
 }
 
-std::optional<RequestConfiguration> MobileAds::GetRequestConfiguration() { return S().configuration; }
+std::optional<RequestConfiguration> MobileAds::GetRequestConfiguration() {
+    return S().configuration;
+}
 
 void MobileAds::SetRequestConfiguration(const RequestConfiguration& configuration) {
     S().configuration = configuration;
@@ -341,10 +350,14 @@ AdObject::AdObject(Format format, std::string adUnitId) : _adUnitId(std::move(ad
     SimulatedAd& ad = state.ads[_id];
     ad.owner = this;
     ad.adUnitId = _adUnitId;
-    ad.format = format == Format::Banner ? "banner" : format == Format::Interstitial ? "interstitial" : "rewarded";
+    ad.format = format == Format::Banner         ? "banner"
+                : format == Format::Interstitial ? "interstitial"
+                                                 : "rewarded";
 }
 
-AdObject::~AdObject() { Forget(_id); }
+AdObject::~AdObject() {
+    Forget(_id);
+}
 
 BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
     : AdObject(Format::Banner, std::move(adUnitId)) {
@@ -353,7 +366,9 @@ BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
     ad->position = position;
 }
 
-void BannerView::LoadAd(const AdRequest& request) { StartLoad(Id(), request); }
+void BannerView::LoadAd(const AdRequest& request) {
+    StartLoad(Id(), request);
+}
 
 void BannerView::Show() {
     if (SimulatedAd* ad = Find(Id())) {
@@ -382,24 +397,37 @@ void BannerView::Destroy() {
 }
 
 InterstitialAd::InterstitialAd(std::string adUnitId) : AdObject(Format::Interstitial, std::move(adUnitId)) {}
-void InterstitialAd::LoadAd(const AdRequest& request) { StartLoad(Id(), request); }
+void InterstitialAd::LoadAd(const AdRequest& request) {
+    StartLoad(Id(), request);
+}
 bool InterstitialAd::IsLoaded() const {
     const SimulatedAd* ad = Find(Id());
     return ad != nullptr && ad->status == Status::Loaded;
 }
-void InterstitialAd::Show() { ShowFullScreen(Id()); }
-void InterstitialAd::Destroy() { Forget(Id()); }
+void InterstitialAd::Show() {
+    ShowFullScreen(Id());
+}
+void InterstitialAd::Destroy() {
+    Forget(Id());
+}
 
 RewardedAd::RewardedAd(std::string adUnitId) : AdObject(Format::Rewarded, std::move(adUnitId)) {}
-void RewardedAd::LoadAd(const AdRequest& request) { StartLoad(Id(), request); }
+void RewardedAd::LoadAd(const AdRequest& request) {
+    StartLoad(Id(), request);
+}
 bool RewardedAd::IsLoaded() const {
     const SimulatedAd* ad = Find(Id());
     return ad != nullptr && ad->status == Status::Loaded;
 }
-void RewardedAd::Show() { ShowFullScreen(Id()); }
-void RewardedAd::Destroy() { Forget(Id()); }
+void RewardedAd::Show() {
+    ShowFullScreen(Id());
+}
+void RewardedAd::Destroy() {
+    Forget(Id());
+}
 
-// ---- inspection and the user's actions ---------------------------------------------------------------------
+// ---- inspection and the user's actions
+// ---------------------------------------------------------------------
 
 const std::string* RecordedRequest::Extra(const std::string& key) const {
     for (const auto& [name, value] : extras) {
@@ -410,12 +438,22 @@ const std::string* RecordedRequest::Extra(const std::string& key) const {
     return nullptr;
 }
 
-const MobileAdsSimulator::Settings& MobileAdsSimulator::GetSettings() { return S().settings; }
-void MobileAdsSimulator::Configure(const Settings& settings) { S().settings = settings; }
-bool MobileAdsSimulator::IsInitialized() { return S().initialized; }
-const std::vector<RecordedRequest>& MobileAdsSimulator::Requests() { return S().requests; }
+const MobileAdsSimulator::Settings& MobileAdsSimulator::GetSettings() {
+    return S().settings;
+}
+void MobileAdsSimulator::Configure(const Settings& settings) {
+    S().settings = settings;
+}
+bool MobileAdsSimulator::IsInitialized() {
+    return S().initialized;
+}
+const std::vector<RecordedRequest>& MobileAdsSimulator::Requests() {
+    return S().requests;
+}
 
-bool MobileAdsSimulator::IsFullScreenShowing() { return Holder() && Holder()->fullScreen != 0; }
+bool MobileAdsSimulator::IsFullScreenShowing() {
+    return Holder() && Holder()->fullScreen != 0;
+}
 
 std::string MobileAdsSimulator::FullScreenAdUnitId() {
     const SimulatedAd* ad = Holder() ? Find(Holder()->fullScreen) : nullptr;
@@ -443,7 +481,9 @@ std::string MobileAdsSimulator::VisibleBannerAdUnitId(std::size_t index) {
     return ad != nullptr ? ad->adUnitId : std::string();
 }
 
-std::size_t MobileAdsSimulator::LiveAdCount() { return Holder() ? Holder()->ads.size() : 0; }
+std::size_t MobileAdsSimulator::LiveAdCount() {
+    return Holder() ? Holder()->ads.size() : 0;
+}
 
 bool MobileAdsSimulator::CloseFullScreen() {
     auto& state = S();

@@ -1,4 +1,5 @@
 #include "framework/admob/AdMobNetwork.h"
+#include "framework/admob/AdMob.h"
 #include "framework/admob/BannerUnit.h"
 #include "framework/admob/RewardedUnit.h"
 #include "framework/ads/AdsMediator.h"
@@ -11,7 +12,6 @@
 #include "framework/core/SessionProviderAsPreferences.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
-#include "framework/admob/AdMob.h"
 #include "platform/sdk/MobileAdsSimulator.h"
 #include "support/TestApp.h"
 
@@ -103,7 +103,8 @@ TEST_F(AdMobNetworkTest, TheLoaderStopsAtTheTargetOfLoadedUnits) {
     EXPECT_EQ(UnitOf(Interstitial(), "C")->State(), AdUnitState::Empty);
     UnitOf(Interstitial(), "A")->Release();
     Seconds(4.5);
-    EXPECT_EQ(RequestedKeys(), (std::vector<std::string>{"c", "a", "b", "a"})) << "a released loaded unit is eligible again";
+    EXPECT_EQ(RequestedKeys(), (std::vector<std::string>{"c", "a", "b", "a"}))
+        << "a released loaded unit is eligible again";
 }
 
 TEST_F(AdMobNetworkTest, EveryRequestIsNonPersonalisedAndCarriesTheFamilyFlagAndKeywords) {
@@ -138,10 +139,13 @@ TEST_F(AdMobNetworkTest, TestModeUsesTheFourSampleUnits) {
         }
         return out;
     };
-    EXPECT_EQ(names(Banner()), (std::vector<std::string>{"Test Banner 1=ca-app-pub-3940256099942544/6300978111",
-                                                          "Test Banner 2=ca-app-pub-3940256099942544/6300978111"}));
-    EXPECT_EQ(names(Interstitial()), std::vector<std::string>{"Test Interstitial=ca-app-pub-3940256099942544/1033173712"});
-    EXPECT_EQ(names(Rewarded()), std::vector<std::string>{"Test Rewarded=ca-app-pub-3940256099942544/5224354917"});
+    EXPECT_EQ(names(Banner()),
+              (std::vector<std::string>{"Test Banner 1=ca-app-pub-3940256099942544/6300978111",
+                                        "Test Banner 2=ca-app-pub-3940256099942544/6300978111"}));
+    EXPECT_EQ(names(Interstitial()),
+              std::vector<std::string>{"Test Interstitial=ca-app-pub-3940256099942544/1033173712"});
+    EXPECT_EQ(names(Rewarded()),
+              std::vector<std::string>{"Test Rewarded=ca-app-pub-3940256099942544/5224354917"});
     for (const auto& key : RequestedKeys()) {
         EXPECT_NE(key, "mine");
     }
@@ -183,7 +187,8 @@ TEST_F(AdMobNetworkTest, ABadRatingOrNoAndroidUnitsKeepTheNetworkFromStarting) {
     EXPECT_FALSE(network->IsInitialized());
     EXPECT_FALSE(empty->IsInitialized());
     EXPECT_TRUE(console.Contains(Platform::LogLevel::Exception, "contentRating 9 is not a content rating"));
-    EXPECT_TRUE(console.Contains(Platform::LogLevel::Error, "AdMobNetwork|AdMobConfig has no Android ad units"));
+    EXPECT_TRUE(
+        console.Contains(Platform::LogLevel::Error, "AdMobNetwork|AdMobConfig has no Android ad units"));
     EXPECT_FALSE(Service<Ads::AdsMediator>::Instance().IsInitialized());
 }
 
@@ -216,8 +221,10 @@ TEST_F(AdMobNetworkTest, ABannerClickPausesEveryBanner) {
     network->targetBannerLoaded = 3;
     Ads::Placements::AdsAnchoredBannerPlacement placement("banner", 30);
     std::vector<std::string> events;
-    placement.EventClicked.Add(Ads::AdsInfoEventHandler(
-        &events, [&](Ads::Placements::AdsPlacement&, const Ads::AdInfoPtr&) { events.push_back("clicked"); }));
+    placement.EventClicked.Add(
+        Ads::AdsInfoEventHandler(&events, [&](Ads::Placements::AdsPlacement&, const Ads::AdInfoPtr&) {
+            events.push_back("clicked");
+        }));
     Start();
     Seconds(9);
     ASSERT_EQ(RequestedKeys().size(), 3u);
@@ -244,9 +251,12 @@ TEST_F(AdMobNetworkTest, RewardedVideoOverTheSimulatedService) {
     network->android.rewardedUnits = {Unit("Video", "video", 0)};
     Ads::Placements::AdsRewardedVideoPlacement placement("rewarded");
     std::vector<std::string> events;
-    placement.EventDisplayed.Add(Ads::AdsInfoEventHandler(
-        &events, [&](Ads::Placements::AdsPlacement&, const Ads::AdInfoPtr&) { events.push_back("displayed"); }));
-    placement.EventClosed.Add(Ads::AdsEventHandler(&events, [&](Ads::Placements::AdsPlacement&) { events.push_back("closed"); }));
+    placement.EventDisplayed.Add(
+        Ads::AdsInfoEventHandler(&events, [&](Ads::Placements::AdsPlacement&, const Ads::AdInfoPtr&) {
+            events.push_back("displayed");
+        }));
+    placement.EventClosed.Add(
+        Ads::AdsEventHandler(&events, [&](Ads::Placements::AdsPlacement&) { events.push_back("closed"); }));
     Start();
     Seconds(1);
     ASSERT_TRUE(placement.IsFetched());

@@ -162,7 +162,8 @@ TEST(SimulatorOptions, BadOptionValuesAreReportedAndIgnored) {
     Application app(options);
     EXPECT_EQ(MobileAdsSimulator::GetSettings().fillRate, 1.0);
     EXPECT_EQ(MobileAdsSimulator::GetSettings().loadDelay, 1.0);
-    EXPECT_TRUE(console.Contains(LogLevel::Error, "--ads-fill: '1.5' is not a number from 0 to 1; keeping 1"));
+    EXPECT_TRUE(
+        console.Contains(LogLevel::Error, "--ads-fill: '1.5' is not a number from 0 to 1; keeping 1"));
     EXPECT_TRUE(console.Contains(LogLevel::Error, "--ads-delay: 'soon' is not a number"));
 }
 
@@ -178,7 +179,8 @@ TEST(SimulatorOptions, CommandLineDefinesTheOptions) {
 
 } // namespace
 
-// ---- what the simulated service draws ------------------------------------------------------------------------
+// ---- what the simulated service draws
+// ------------------------------------------------------------------------
 
 #include "platform/PlatformTypes.h"
 #include "platform/Scene.h"
@@ -260,7 +262,8 @@ TEST_F(SimulatorScreenTest, AnInterstitialCoversTheScreenUntilClosed) {
     EXPECT_TRUE(Screenshot::Capture(Folder() / "simulated-interstitial.png"));
     EXPECT_EQ(Pixel(picture.get(), 10, picture->h / 2), FullScreenColour);
     ASSERT_NE(Find("Close"), nullptr);
-    EXPECT_EQ(Find("Detail")->GetComponent<Text>()->GetText(), "Interstitial  \u00b7  tarvo-memory/interstitial");
+    EXPECT_EQ(Find("Detail")->GetComponent<Text>()->GetText(),
+              "Interstitial  \u00b7  tarvo-memory/interstitial");
     EventSystem::Click({100, 540});
     app.RunFrames(1);
     EXPECT_TRUE(events.empty()) << "the ad itself does nothing";

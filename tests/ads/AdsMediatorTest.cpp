@@ -1,7 +1,7 @@
 #include "ScriptedAds.h"
 
-#include "framework/ads/Placements/AdsAnchoredBannerPlacement.h"
 #include "framework/ads/AdsSession.h"
+#include "framework/ads/Placements/AdsAnchoredBannerPlacement.h"
 #include "framework/ads/Placements/AdsInterstitialPlacement.h"
 #include "framework/core/Session.h"
 #include "platform/Preferences.h"
@@ -16,7 +16,8 @@ namespace {
 class AdsMediatorTest : public AdsFixture {};
 
 TEST_F(AdsMediatorTest, UnitKindsPrintTheirFullNames) {
-    EXPECT_EQ(UnitType::Of<Units::IAnchoredBannerAdUnit>().FullName(), "Tarvo.Ads.Units.IAnchoredBannerAdUnit");
+    EXPECT_EQ(UnitType::Of<Units::IAnchoredBannerAdUnit>().FullName(),
+              "Tarvo.Ads.Units.IAnchoredBannerAdUnit");
     EXPECT_EQ(UnitType::Of<Units::IInterstitialAdUnit>().FullName(), "Tarvo.Ads.Units.IInterstitialAdUnit");
     EXPECT_EQ(UnitType::Of<Units::IRewardedVideoAdUnit>().FullName(), "Tarvo.Ads.Units.IRewardedVideoAdUnit");
 }
@@ -132,10 +133,14 @@ TEST_F(AdsMediatorTest, RelaysEveryPlacementEventAndTheRewardedOnesOnlyForReward
     Mediator().EventFetched.Add(note("fetched"));
     Mediator().EventClosed.Add(note("closed"));
     Mediator().EventSkipped.Add(note("skipped"));
-    Mediator().EventEarned.Add(AdsRewardInfoEventHandler(
-        &relayed, [&](Placements::AdsPlacement& p, const RewardAdInfoPtr&) { relayed.push_back(p.Name() + ":earned"); }));
-    Mediator().EventDisplayed.Add(AdsInfoEventHandler(
-        &relayed, [&](Placements::AdsPlacement& p, const AdInfoPtr&) { relayed.push_back(p.Name() + ":displayed"); }));
+    Mediator().EventEarned.Add(
+        AdsRewardInfoEventHandler(&relayed, [&](Placements::AdsPlacement& p, const RewardAdInfoPtr&) {
+            relayed.push_back(p.Name() + ":earned");
+        }));
+    Mediator().EventDisplayed.Add(
+        AdsInfoEventHandler(&relayed, [&](Placements::AdsPlacement& p, const AdInfoPtr&) {
+            relayed.push_back(p.Name() + ":displayed");
+        }));
     StartLoop();
     Frames(2);
     rewarded.Show();
@@ -145,9 +150,9 @@ TEST_F(AdsMediatorTest, RelaysEveryPlacementEventAndTheRewardedOnesOnlyForReward
     interstitial.Show();
     interstitialUnit->state = AdUnitState::Closed;
     Frames(1);
-    EXPECT_EQ(relayed, (std::vector<std::string>{"rewarded:fetched", "interstitial:fetched", "rewarded:displayed",
-                                                 "rewarded:earned", "rewarded:closed", "interstitial:displayed",
-                                                 "interstitial:closed"}));
+    EXPECT_EQ(relayed, (std::vector<std::string>{"rewarded:fetched", "interstitial:fetched",
+                                                 "rewarded:displayed", "rewarded:earned", "rewarded:closed",
+                                                 "interstitial:displayed", "interstitial:closed"}));
 }
 
 TEST_F(AdsMediatorTest, ShowAndHideWithoutASuitableProcessorOnlyLog) {
@@ -160,14 +165,16 @@ TEST_F(AdsMediatorTest, ShowAndHideWithoutASuitableProcessorOnlyLog) {
     StartLoop();
     Frames(2);
     Mediator().BindDisplayProcessor<Units::IInterstitialAdUnit>(nullptr);
-    Mediator().BindDisplayProcessor<Units::IAnchoredBannerAdUnit>(std::make_shared<Processors::DisplayProcessor>());
+    Mediator().BindDisplayProcessor<Units::IAnchoredBannerAdUnit>(
+        std::make_shared<Processors::DisplayProcessor>());
     interstitial.Show();
     banner.Hide();
-    EXPECT_TRUE(console.Contains(Platform::LogLevel::Error,
-                                 "AdsMediator|interstitial|Display processor for Tarvo.Ads.Units.IInterstitialAdUnit not found"));
     EXPECT_TRUE(console.Contains(
         Platform::LogLevel::Error,
-        "AdsMediator|banner|Display processor for Tarvo.Ads.Units.IAnchoredBannerAdUnit not support Hide method"));
+        "AdsMediator|interstitial|Display processor for Tarvo.Ads.Units.IInterstitialAdUnit not found"));
+    EXPECT_TRUE(console.Contains(Platform::LogLevel::Error,
+                                 "AdsMediator|banner|Display processor for "
+                                 "Tarvo.Ads.Units.IAnchoredBannerAdUnit not support Hide method"));
     EXPECT_EQ(recorder.Showing(), std::vector<std::string>{});
 }
 

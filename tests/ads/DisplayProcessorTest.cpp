@@ -84,7 +84,8 @@ TEST_P(ShowingOrderTest, EventsComeInOrder) {
     Frames(2);
     recorder.events.clear();
     Mediator().Show(*placement, nullptr);
-    EXPECT_EQ(recorder.Showing(), std::vector<std::string>{"displayed"}) << "displayed comes before the unit opens";
+    EXPECT_EQ(recorder.Showing(), std::vector<std::string>{"displayed"})
+        << "displayed comes before the unit opens";
     Frames(3);
     EXPECT_EQ(recorder.Showing(), std::vector<std::string>{"displayed"}) << "waiting for the opening";
     unit->state = AdUnitState::Displayed;
@@ -105,12 +106,19 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, ShowingOrderTest,
     testing::Values(
         ShowingCase{"Closed", false, AdUnitState::Closed, false, {"displayed", "closed"}, true},
-        ShowingCase{"RewardedEarned", true, AdUnitState::Closed, true, {"displayed", "earned", "closed"}, true},
-        ShowingCase{"RewardedNotEarned", true, AdUnitState::Closed, false, {"displayed", "skipped", "closed"}, true},
+        ShowingCase{
+            "RewardedEarned", true, AdUnitState::Closed, true, {"displayed", "earned", "closed"}, true},
+        ShowingCase{
+            "RewardedNotEarned", true, AdUnitState::Closed, false, {"displayed", "skipped", "closed"}, true},
         ShowingCase{"Clicked", false, AdUnitState::Clicked, false, {"displayed", "clicked", "closed"}, true},
-        ShowingCase{"RewardedClicked", true, AdUnitState::Clicked, false,
-                    {"displayed", "clicked", "skipped", "closed"}, true},
-        ShowingCase{"FailedWhileShowing", false, AdUnitState::Error, false, {"displayed", "failed:Boom"}, false},
+        ShowingCase{"RewardedClicked",
+                    true,
+                    AdUnitState::Clicked,
+                    false,
+                    {"displayed", "clicked", "skipped", "closed"},
+                    true},
+        ShowingCase{
+            "FailedWhileShowing", false, AdUnitState::Error, false, {"displayed", "failed:Boom"}, false},
         ShowingCase{"ReleasedByItsNetwork", false, AdUnitState::Empty, false, {"displayed", "closed"}, true}),
     [](const testing::TestParamInfo<ShowingCase>& info) { return std::string(info.param.name); });
 
@@ -124,8 +132,9 @@ TEST_F(DisplayProcessorTest, AnUnexpectedEndStateIsWarnedAbout) {
     placement.Show();
     unit->state = AdUnitState::Empty;
     Frames(1);
-    EXPECT_TRUE(console.Contains(Platform::LogLevel::Warning,
-                                 "AdsMediator|interstitial|Ad unit state not closed or clicked. Current state: Empty"));
+    EXPECT_TRUE(console.Contains(
+        Platform::LogLevel::Warning,
+        "AdsMediator|interstitial|Ad unit state not closed or clicked. Current state: Empty"));
 }
 
 TEST_F(DisplayProcessorTest, ABannerWithoutAnchorDataEndsWithoutEvents) {
@@ -140,7 +149,8 @@ TEST_F(DisplayProcessorTest, ABannerWithoutAnchorDataEndsWithoutEvents) {
     Frames(3);
     EXPECT_EQ(recorder.Showing(), std::vector<std::string>{});
     EXPECT_EQ(banner->state, AdUnitState::Loaded);
-    EXPECT_TRUE(console.Contains(Platform::LogLevel::Error, "AdsMediator|RequestData|Anchor request data not found"));
+    EXPECT_TRUE(
+        console.Contains(Platform::LogLevel::Error, "AdsMediator|RequestData|Anchor request data not found"));
 }
 
 TEST_F(DisplayProcessorTest, DebugLinesAreWrittenOnlyWhenAllowed) {
@@ -158,7 +168,8 @@ TEST_F(DisplayProcessorTest, DebugLinesAreWrittenOnlyWhenAllowed) {
     EXPECT_TRUE(console.Contains("AdsMediator|other|Request show placement ads"));
 }
 
-// ---- banner rotation ----------------------------------------------------------------------------------------
+// ---- banner rotation
+// ----------------------------------------------------------------------------------------
 
 class BannerTest : public AdsFixture {
 protected:

@@ -5,8 +5,8 @@
 #include "framework/ads/Placements/AdsAnchoredBannerPlacement.h"
 #include "framework/ads/Placements/AdsInterstitialPlacement.h"
 #include "platform/PlatformTypes.h"
-#include "platform/Screenshot.h"
 #include "platform/SceneObject.h"
+#include "platform/Screenshot.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -132,8 +132,10 @@ TEST_F(MockAdsNetworkTest, ScreenshotsOfTheMockBannerAndFullScreenAd) {
     ASSERT_TRUE(bannerPicture);
     EXPECT_TRUE(Platform::Screenshot::Capture(folder / "mock-banner.png"));
     // The strip along the bottom edge (rows run top down), nothing above it.
-    EXPECT_EQ(pixel(bannerPicture.get(), bannerPicture->w / 4, bannerPicture->h - 20), (std::array<int, 3>{0x2e, 0x86, 0xde}));
-    EXPECT_NE(pixel(bannerPicture.get(), bannerPicture->w / 4, bannerPicture->h / 2), (std::array<int, 3>{0x2e, 0x86, 0xde}));
+    EXPECT_EQ(pixel(bannerPicture.get(), bannerPicture->w / 4, bannerPicture->h - 20),
+              (std::array<int, 3>{0x2e, 0x86, 0xde}));
+    EXPECT_NE(pixel(bannerPicture.get(), bannerPicture->w / 4, bannerPicture->h / 2),
+              (std::array<int, 3>{0x2e, 0x86, 0xde}));
 
     rewarded.Show();
     app.RunFrames(1, 1.0 / 60);

@@ -7,8 +7,8 @@
 #include "framework/ads/Placements/AdsPlacement.h"
 #include "framework/ads/Placements/AdsRewardedVideoPlacement.h"
 #include "framework/core/Loop.h"
-#include "framework/core/SessionProviderAsPreferences.h"
 #include "framework/core/Service.h"
+#include "framework/core/SessionProviderAsPreferences.h"
 #include "platform/Application.h"
 #include "support/TestApp.h"
 
@@ -142,18 +142,25 @@ public:
     std::vector<std::string> events;
 
     void Watch(Placements::AdsPlacement& placement) {
-        placement.EventFetched.Add(AdsEventHandler(this, [this](Placements::AdsPlacement&) { events.push_back("fetched"); }));
-        placement.EventNoFill.Add(AdsEventHandler(this, [this](Placements::AdsPlacement&) { events.push_back("nofill"); }));
-        placement.EventDisplayed.Add(
-            AdsInfoEventHandler(this, [this](Placements::AdsPlacement&, const AdInfoPtr&) { events.push_back("displayed"); }));
-        placement.EventClicked.Add(
-            AdsInfoEventHandler(this, [this](Placements::AdsPlacement&, const AdInfoPtr&) { events.push_back("clicked"); }));
-        placement.EventClosed.Add(AdsEventHandler(this, [this](Placements::AdsPlacement&) { events.push_back("closed"); }));
-        placement.EventFailed.Add(AdsErrorEventHandler(
-            this, [this](Placements::AdsPlacement&, const std::string& e) { events.push_back("failed:" + e); }));
+        placement.EventFetched.Add(
+            AdsEventHandler(this, [this](Placements::AdsPlacement&) { events.push_back("fetched"); }));
+        placement.EventNoFill.Add(
+            AdsEventHandler(this, [this](Placements::AdsPlacement&) { events.push_back("nofill"); }));
+        placement.EventDisplayed.Add(AdsInfoEventHandler(
+            this, [this](Placements::AdsPlacement&, const AdInfoPtr&) { events.push_back("displayed"); }));
+        placement.EventClicked.Add(AdsInfoEventHandler(
+            this, [this](Placements::AdsPlacement&, const AdInfoPtr&) { events.push_back("clicked"); }));
+        placement.EventClosed.Add(
+            AdsEventHandler(this, [this](Placements::AdsPlacement&) { events.push_back("closed"); }));
+        placement.EventFailed.Add(
+            AdsErrorEventHandler(this, [this](Placements::AdsPlacement&, const std::string& e) {
+                events.push_back("failed:" + e);
+            }));
         if (auto* rewarded = dynamic_cast<Placements::AdsRewardedVideoPlacement*>(&placement)) {
-            rewarded->EventEarned.Add(AdsRewardInfoEventHandler(
-                this, [this](Placements::AdsPlacement&, const RewardAdInfoPtr&) { events.push_back("earned"); }));
+            rewarded->EventEarned.Add(
+                AdsRewardInfoEventHandler(this, [this](Placements::AdsPlacement&, const RewardAdInfoPtr&) {
+                    events.push_back("earned");
+                }));
             rewarded->EventSkipped.Add(
                 AdsEventHandler(this, [this](Placements::AdsPlacement&) { events.push_back("skipped"); }));
         }

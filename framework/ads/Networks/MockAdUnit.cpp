@@ -7,7 +7,9 @@ namespace Tarvo::Ads::Networks {
 using Units::AdUnitState;
 using Handler = Platform::Delegate<void()>;
 
-void MockAdUnit::Release() { Loop::StartRoutine(Load(this, _alive)); }
+void MockAdUnit::Release() {
+    Loop::StartRoutine(Load(this, _alive));
+}
 
 Platform::Routine MockAdUnit::Load(MockAdUnit* unit, std::shared_ptr<bool> alive) {
     co_await Platform::WaitForSecondsRealtime{1.0};
@@ -16,7 +18,8 @@ Platform::Routine MockAdUnit::Load(MockAdUnit* unit, std::shared_ptr<bool> alive
     }
 }
 
-MockAnchoredAdUnit::MockAnchoredAdUnit(Platform::Ref<MockBehaviour::MockCanvas> canvas) : MockAdUnit(std::move(canvas)) {
+MockAnchoredAdUnit::MockAnchoredAdUnit(Platform::Ref<MockBehaviour::MockCanvas> canvas)
+    : MockAdUnit(std::move(canvas)) {
     if (auto* c = Canvas.Get()) {
         c->EventAnchoredClicked.Add(Handler::Bind<&MockAnchoredAdUnit::OnEventAnchoredClicked>(this));
     }
@@ -49,7 +52,9 @@ void MockAnchoredAdUnit::OnEventAnchoredClicked() {
     }
 }
 
-MockFullscreen::~MockFullscreen() { Unsubscribe(); }
+MockFullscreen::~MockFullscreen() {
+    Unsubscribe();
+}
 
 void MockFullscreen::Show() {
     if (auto* c = Canvas.Get(); c != nullptr && !_subscribed) {

@@ -12,9 +12,12 @@ AdsAnchoredBannerPlacement::AdsAnchoredBannerPlacement(std::string name, float u
 }
 
 void AdsAnchoredBannerPlacement::Show(AdAnchor anchor) {
-    Service<AdsMediator>::Instance().Show(*this, std::make_shared<Requests::AdBannerRequestData>(anchor, _updateFrequency));
+    Service<AdsMediator>::Instance().Show(
+        *this, std::make_shared<Requests::AdBannerRequestData>(anchor, _updateFrequency));
 }
 
-void AdsAnchoredBannerPlacement::Hide() { Service<AdsMediator>::Instance().Hide(*this); }
+void AdsAnchoredBannerPlacement::Hide() {
+    Service<AdsMediator>::Instance().Hide(*this);
+}
 
 } // namespace Tarvo::Ads::Placements

@@ -5,9 +5,13 @@
 
 namespace Tarvo::Ads::Placements {
 
-AdsPlacement::~AdsPlacement() { _life->alive = false; }
+AdsPlacement::~AdsPlacement() {
+    _life->alive = false;
+}
 
-void AdsPlacement::RegisterWithMediator() { Service<AdsMediator>::Instance().RegisterPlacement(*this); }
+void AdsPlacement::RegisterWithMediator() {
+    Service<AdsMediator>::Instance().RegisterPlacement(*this);
+}
 
 void AdsPlacement::DispatchFetched() {
     _isFetched = true;
@@ -19,9 +23,17 @@ void AdsPlacement::DispatchNoFill() {
     EventNoFill.Raise(*this);
 }
 
-void AdsPlacement::DispatchDisplayed(const AdInfoPtr& info) { EventDisplayed.Raise(*this, info); }
-void AdsPlacement::DispatchClosed() { EventClosed.Raise(*this); }
-void AdsPlacement::DispatchFailed(const std::string& error) { EventFailed.Raise(*this, error); }
-void AdsPlacement::DispatchClicked(const AdInfoPtr& info) { EventClicked.Raise(*this, info); }
+void AdsPlacement::DispatchDisplayed(const AdInfoPtr& info) {
+    EventDisplayed.Raise(*this, info);
+}
+void AdsPlacement::DispatchClosed() {
+    EventClosed.Raise(*this);
+}
+void AdsPlacement::DispatchFailed(const std::string& error) {
+    EventFailed.Raise(*this, error);
+}
+void AdsPlacement::DispatchClicked(const AdInfoPtr& info) {
+    EventClicked.Raise(*this, info);
+}
 
 } // namespace Tarvo::Ads::Placements

@@ -11,7 +11,9 @@ AdsRewardedVideoPlacement::AdsRewardedVideoPlacement(std::string name) : AdsPlac
     RegisterWithMediator();
 }
 
-void AdsRewardedVideoPlacement::Show() { Show(nullptr, nullptr); }
+void AdsRewardedVideoPlacement::Show() {
+    Show(nullptr, nullptr);
+}
 
 void AdsRewardedVideoPlacement::Show(std::function<void()> earned, std::function<void()> skipped) {
     // One subscription serves every request: a further one would only find the callbacks already taken.

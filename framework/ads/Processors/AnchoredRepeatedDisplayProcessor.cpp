@@ -12,11 +12,11 @@ namespace Tarvo::Ads::Processors {
 
 using Log = Logger<AdsMediator>;
 
-void AnchoredRepeatedDisplayProcessor::Show(Placements::AdsPlacement& placement, Requests::AdRequestDataPtr request,
-                                            Units::UnitListPtr units) {
+void AnchoredRepeatedDisplayProcessor::Show(Placements::AdsPlacement& placement,
+                                            Requests::AdRequestDataPtr request, Units::UnitListPtr units) {
     _isActive = true;
-    Loop::StartRoutine(RepeatProcess(Placements::PlacementLink(placement), std::move(request), std::move(units),
-                                     shared_from_this()));
+    Loop::StartRoutine(RepeatProcess(Placements::PlacementLink(placement), std::move(request),
+                                     std::move(units), shared_from_this()));
 }
 
 void AnchoredRepeatedDisplayProcessor::Hide() {
@@ -32,7 +32,8 @@ bool AnchoredRepeatedDisplayProcessor::SetupUnit(const Units::AdUnitPtr& unit,
     return DisplayProcessor::SetupUnit(unit, request);
 }
 
-void AnchoredRepeatedDisplayProcessor::DoCloseAd(const Units::AdUnitPtr& unit, Placements::AdsPlacement& placement) {
+void AnchoredRepeatedDisplayProcessor::DoCloseAd(const Units::AdUnitPtr& unit,
+                                                 Placements::AdsPlacement& placement) {
     DisplayProcessor::DoCloseAd(unit, placement);
     // The slot may already hold the next showing's banner.
     if (_unit && static_cast<Units::IAdUnit*>(_unit.get()) == unit.get()) {

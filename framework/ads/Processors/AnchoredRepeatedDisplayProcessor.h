@@ -17,12 +17,15 @@ public:
     static constexpr std::int32_t MinUpdateFrequency = 30;
 
     // Starts a repeating process; one already running is not stopped.
-    void Show(Placements::AdsPlacement& placement, Requests::AdRequestDataPtr request, Units::UnitListPtr units) override;
+    void Show(Placements::AdsPlacement& placement, Requests::AdRequestDataPtr request,
+              Units::UnitListPtr units) override;
     void Hide();
     // The banner placement should be on screen.
     [[nodiscard]] bool IsActive() const noexcept { return _isActive; }
     // The banner currently set up for display, if any.
-    [[nodiscard]] const std::shared_ptr<Units::IAnchoredBannerAdUnit>& CurrentUnit() const noexcept { return _unit; }
+    [[nodiscard]] const std::shared_ptr<Units::IAnchoredBannerAdUnit>& CurrentUnit() const noexcept {
+        return _unit;
+    }
 
 protected:
     bool SetupUnit(const Units::AdUnitPtr& unit, const Requests::AdRequestDataPtr& request) override;

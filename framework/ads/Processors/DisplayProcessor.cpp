@@ -65,8 +65,9 @@ bool DisplayProcessor::FindLoaded(const Units::UnitList& units, Units::AdUnitPtr
     return false;
 }
 
-Platform::Routine DisplayProcessor::ShowProcess(Placements::PlacementLink link, Requests::AdRequestDataPtr request,
-                                                Units::UnitListPtr units, std::shared_ptr<DisplayProcessor>) {
+Platform::Routine DisplayProcessor::ShowProcess(Placements::PlacementLink link,
+                                                Requests::AdRequestDataPtr request, Units::UnitListPtr units,
+                                                std::shared_ptr<DisplayProcessor>) {
     auto* placement = link.Get();
     if (placement == nullptr) {
         co_return;

@@ -22,7 +22,8 @@ public:
 
     // Starts a showing on the frame loop; its first step runs before this returns. `units` is the mediator's
     // live list of the placement's kind; it is read, never changed.
-    virtual void Show(Placements::AdsPlacement& placement, Requests::AdRequestDataPtr request, Units::UnitListPtr units);
+    virtual void Show(Placements::AdsPlacement& placement, Requests::AdRequestDataPtr request,
+                      Units::UnitListPtr units);
 
 protected:
     // Prepares the unit for the request; false ends the showing without any event.

@@ -25,7 +25,8 @@ public:
 
 class AdBannerRequestData final : public IAdAnchorableRequestData, public IAdUpdateFrequencyRequestData {
 public:
-    AdBannerRequestData(AdAnchor anchor, float updateFrequency) : _anchor(anchor), _updateFrequency(updateFrequency) {}
+    AdBannerRequestData(AdAnchor anchor, float updateFrequency)
+        : _anchor(anchor), _updateFrequency(updateFrequency) {}
     [[nodiscard]] AdAnchor Anchor() const override { return _anchor; }
     [[nodiscard]] float UpdateFrequency() const override { return _updateFrequency; }
 

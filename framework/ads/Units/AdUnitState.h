@@ -24,7 +24,7 @@ enum class AdUnitState : std::int32_t {
 } // namespace Tarvo::Ads::Units
 
 template <> struct Platform::EnumNames<Tarvo::Ads::Units::AdUnitState> {
-    static constexpr std::array<std::string_view, 8> values{"Empty",  "Loading", "Loaded", "Displayed",
+    static constexpr std::array<std::string_view, 8> values{"Empty",   "Loading", "Loaded", "Displayed",
                                                             "Clicked", "Closed",  "Error",  "Disable"};
     static constexpr std::span<const std::string_view> names{values};
 };

@@ -64,7 +64,9 @@ void MockCanvas::ShowAnchored(AdAnchor anchor) {
     SetShown(buttonAnchored, true);
 }
 
-void MockCanvas::HideAnchored() { SetShown(buttonAnchored, false); }
+void MockCanvas::HideAnchored() {
+    SetShown(buttonAnchored, false);
+}
 
 void MockCanvas::ShowInterstitial() {
     SetShown(buttonFullscreen, true);
@@ -76,6 +78,8 @@ void MockCanvas::ShowRewardedVideo() {
     SetShown(buttonCanceled, true);
 }
 
-void MockCanvas::HideFullscreen() { SetShown(buttonFullscreen, false); }
+void MockCanvas::HideFullscreen() {
+    SetShown(buttonFullscreen, false);
+}
 
 } // namespace Tarvo::Ads::Networks::MockBehaviour

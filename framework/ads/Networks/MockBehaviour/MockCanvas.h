@@ -2,10 +2,10 @@
 // The overlay of the mock ads network: plain on-screen buttons in place of real ads. Built from the view
 // template "MockAdsNetworkCanvas", which fills the fields up to anchoredBannerLabel.
 
+#include "framework/ads/AdAnchor.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Ref.h"
-#include "framework/ads/AdAnchor.h"
 
 namespace Platform {
 class Button;
