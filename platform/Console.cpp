@@ -78,11 +78,13 @@ void Console::RemoveSink(int id) {
 
 void Console::SetEcho(bool echo) { State().echo = echo; }
 
-std::string SimpleTypeName(const std::type_info& type) {
+std::string SimpleTypeName(const std::type_info& type) { return SimpleTypeName(type.name()); }
+
+std::string SimpleTypeName(const char* mangledName) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangledName, nullptr, nullptr, &status),
                                                      std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    std::string name = status == 0 && demangled ? demangled.get() : mangledName;
     auto angle = name.find('<');
     if (angle != std::string::npos) {
         name.erase(angle);

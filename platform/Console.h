@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 namespace Platform {
 
@@ -32,6 +33,8 @@ public:
 
 // The class name of a value's dynamic type, without namespaces or template arguments.
 std::string SimpleTypeName(const std::type_info& type);
+// The same from a compiler type name (std::type_index::name()).
+std::string SimpleTypeName(const char* mangledName);
 template <class T> std::string SimpleTypeName() { return SimpleTypeName(typeid(T)); }
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/Animator.h"
+
 #include "platform/AudioClip.h"
 #include "platform/AudioMixerGroup.h"
 #include "platform/AudioSource.h"
@@ -45,6 +47,8 @@ void RegisterTypes() {
     TypeRegistry::RegisterComponent<Text>();
     TypeRegistry::RegisterComponent<Button>();
     TypeRegistry::RegisterComponent<Slider>();
+    TypeRegistry::RegisterComponent<Animator>();
+    TypeRegistry::RegisterDataAsset<AnimatorController>();
     Sprite::RegisterLoader();
     Font::RegisterLoader();
     Material::RegisterLoader();
