@@ -45,8 +45,12 @@ __attribute__((noinline)) void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -57,7 +61,9 @@ constexpr int Height = 2340;
 constexpr double Frame = 1.0 / 60.0;
 const std::string Assets = TARVO_SOURCE_ASSETS;
 
-std::shared_ptr<Sprite> Load(const std::string& path) { return Sprite::LoadFile(Assets + "/Sprites/" + path); }
+std::shared_ptr<Sprite> Load(const std::string& path) {
+    return Sprite::LoadFile(Assets + "/Sprites/" + path);
+}
 
 RectTransform& Place(SceneObject* o, Vector2 anchor, Vector2 position, Vector2 size) {
     auto& rect = RectTransform::Ensure(*o);
@@ -79,7 +85,8 @@ SceneObject* MakeCanvas(const char* name, int order) {
     return object;
 }
 
-Text* MakeLabel(SceneObject* parent, const std::shared_ptr<Font>& font, Vector2 position, const std::string& text) {
+Text* MakeLabel(SceneObject* parent, const std::shared_ptr<Font>& font, Vector2 position,
+                const std::string& text) {
     auto* object = SceneObject::CreateWith<RectTransform>("label", parent);
     Place(object, {0.5f, 0.5f}, position, {300, 60});
     auto* label = object->AddComponent<Text>();
@@ -99,7 +106,8 @@ void BuildScene() {
     for (int i = 0; i < 30; ++i) {
         auto* renderer = SceneObject::Create("tile")->AddComponent<SpriteRenderer>();
         renderer->sprite = i % 2 == 0 ? tile : back;
-        renderer->GetTransform().localPosition = {-2.0f + (i % 5) * 1.0f, -3.0f + static_cast<float>(i / 5), 0};
+        renderer->GetTransform().localPosition = {-2.0f + (i % 5) * 1.0f, -3.0f + static_cast<float>(i / 5),
+                                                  0};
         renderer->GetTransform().localScale = {0.36f, 0.36f, 1};
         renderer->sortingOrder = i;
     }
@@ -119,7 +127,9 @@ void BuildScene() {
     SceneObject* hud = MakeCanvas("Hud", 10);
     for (int i = 0; i < 30; ++i) {
         MakeLabel(hud, i % 2 == 0 ? font : bold, {-300.0f + 300.0f * (i % 3), -900.0f + 60.0f * (i / 3)},
-                  i % 3 == 0 ? "Level " + std::to_string(i + 1) : i % 3 == 1 ? "Шаги: 12" : "Αστέρια ★");
+                  i % 3 == 0   ? "Level " + std::to_string(i + 1)
+                  : i % 3 == 1 ? "Шаги: 12"
+                               : "Αστέρια ★");
     }
     auto* sliderObject = SceneObject::CreateWith<RectTransform>("score", hud);
     Place(sliderObject, {0.5f, 1}, {0, -120}, {800, 60});
@@ -179,7 +189,8 @@ void BM_DrawFrame(benchmark::State& state) {
         for (auto _ : state) {
             DrawOne(app, target);
         }
-        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["fps"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["quads"] = RenderSystem::LastQuadCount();
     }
     Statics::ResetAll();
@@ -196,7 +207,8 @@ void BM_UpdateFrameWithoutDrawing(benchmark::State& state) {
         for (auto _ : state) {
             app.RunFrame(Frame);
         }
-        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["fps"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     }
     Statics::ResetAll();
 }

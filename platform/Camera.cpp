@@ -19,8 +19,8 @@ float Camera::PixelsPerUnit() const {
 Matrix4 Camera::WorldToScreenMatrix() const {
     const float ppu = PixelsPerUnit();
     const Vector3 position = GetTransform().Position();
-    Matrix4 m = glm::translate(Matrix4(1.0f), Vector3(RenderSystem::ScreenWidth() / 2.0f,
-                                                      RenderSystem::ScreenHeight() / 2.0f, 0));
+    Matrix4 m = glm::translate(
+        Matrix4(1.0f), Vector3(RenderSystem::ScreenWidth() / 2.0f, RenderSystem::ScreenHeight() / 2.0f, 0));
     m = glm::scale(m, Vector3(ppu, ppu, 1));
     return glm::translate(m, Vector3(-position.x, -position.y, 0));
 }
@@ -37,14 +37,21 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
 
 Rect Camera::WorldRect() const {
     const float height = 2 * orthographicSize;
-    const float width = height * RenderSystem::ScreenWidth() / static_cast<float>(RenderSystem::ScreenHeight());
+    const float width =
+        height * RenderSystem::ScreenWidth() / static_cast<float>(RenderSystem::ScreenHeight());
     const Vector3 position = GetTransform().Position();
     return {position.x - width / 2, position.y - height / 2, width, height};
 }
 
-void Camera::Awake() { RenderSystem::Attach(); }
-void Camera::OnEnable() { RenderSystem::Add(this); }
-void Camera::OnDisable() { RenderSystem::Remove(this); }
+void Camera::Awake() {
+    RenderSystem::Attach();
+}
+void Camera::OnEnable() {
+    RenderSystem::Add(this);
+}
+void Camera::OnDisable() {
+    RenderSystem::Remove(this);
+}
 
 void Camera::VisitFields(FieldVisitor& v) {
     Component::VisitFields(v);

@@ -32,9 +32,15 @@ bool ClickArea2D::Contains(const Vector2& world) const {
     return area != 0 && !(positive && negative);
 }
 
-void ClickArea2D::Awake() { RenderSystem::Attach(); }
-void ClickArea2D::OnEnable() { RenderSystem::Add(this); }
-void ClickArea2D::OnDisable() { RenderSystem::Remove(this); }
+void ClickArea2D::Awake() {
+    RenderSystem::Attach();
+}
+void ClickArea2D::OnEnable() {
+    RenderSystem::Add(this);
+}
+void ClickArea2D::OnDisable() {
+    RenderSystem::Remove(this);
+}
 
 void ClickArea2D::VisitFields(FieldVisitor& v) {
     Component::VisitFields(v);

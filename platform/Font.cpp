@@ -43,7 +43,9 @@ GlyphAtlas::GlyphAtlas(TTF_Font* font, int pixelSize) : _font(font), _pixelSize(
     _glyphs.reserve(128);
 }
 
-GlyphAtlas::~GlyphAtlas() { TTF_CloseFont(_font); }
+GlyphAtlas::~GlyphAtlas() {
+    TTF_CloseFont(_font);
+}
 
 const Glyph* GlyphAtlas::Get(char32_t codePoint) {
     if (auto it = _glyphs.find(codePoint); it != _glyphs.end()) {
@@ -88,7 +90,8 @@ bool GlyphAtlas::Place(int width, int height, int& x, int& y) {
             return false;
         }
         // Full: twice as tall, with the glyphs so far where they were.
-        SDL_Surface* grown = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h * 2, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* grown =
+            SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h * 2, 32, SDL_PIXELFORMAT_RGBA32);
         if (grown == nullptr) {
             return false;
         }
@@ -124,7 +127,8 @@ const Glyph* GlyphAtlas::Rasterise(char32_t codePoint) {
                 glyph.y = y;
                 glyph.width = rendered->w;
                 glyph.height = rendered->h;
-                // The rendered cell starts at the pen (or at the glyph's left overhang) and at the ascent line.
+                // The rendered cell starts at the pen (or at the glyph's left overhang) and at the ascent
+                // line.
                 glyph.left = static_cast<float>(std::min(0, minX));
                 glyph.top = _ascent;
                 glyph.visible = true;
@@ -135,7 +139,9 @@ const Glyph* GlyphAtlas::Rasterise(char32_t codePoint) {
     return &_glyphs.emplace(codePoint, glyph).first->second;
 }
 
-Font::Font(std::vector<std::uint8_t> data, std::string name) : _data(std::move(data)) { SetName(std::move(name)); }
+Font::Font(std::vector<std::uint8_t> data, std::string name) : _data(std::move(data)) {
+    SetName(std::move(name));
+}
 
 Font::~Font() = default;
 
@@ -171,8 +177,8 @@ GlyphAtlas& Font::Atlas(int pixelSize) {
     SDL_RWops* rw = SDL_RWFromConstMem(_data.data(), static_cast<int>(_data.size()));
     TTF_Font* font = rw != nullptr ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
     if (font == nullptr) {
-        throw std::runtime_error("Font '" + Name() + "': cannot open size " + std::to_string(pixelSize) + " (" +
-                                 TTF_GetError() + ")");
+        throw std::runtime_error("Font '" + Name() + "': cannot open size " + std::to_string(pixelSize) +
+                                 " (" + TTF_GetError() + ")");
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     TTF_SetFontKerning(font, 1);

@@ -1,6 +1,6 @@
 #pragma once
-// A TrueType font. Glyphs are rasterised on demand, per pixel size, into a growing atlas that text labels draw
-// from; a glyph is rasterised once per size.
+// A TrueType font. Glyphs are rasterised on demand, per pixel size, into a growing atlas that text labels
+// draw from; a glyph is rasterised once per size.
 
 #include "platform/Asset.h"
 #include "platform/TextureSource.h"

@@ -20,8 +20,7 @@ template <> struct EnumNames<Shader> {
 
 class Material final : public Asset {
 public:
-    explicit Material(Shader shader = Shader::Default, std::string name = {})
-        : shader(shader) {
+    explicit Material(Shader shader = Shader::Default, std::string name = {}) : shader(shader) {
         SetName(std::move(name));
     }
 

@@ -6,7 +6,9 @@
 namespace Platform {
 
 namespace {
-Uint8 Channel(float value) { return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 Channel(float value) {
+    return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 } // namespace
 
 Painter::Painter() {
@@ -26,8 +28,8 @@ void Painter::Begin(SDL_Renderer* renderer, int width, int height) {
 
 void Painter::Flush() {
     if (_renderer != nullptr && !_indices.empty()) {
-        SDL_RenderGeometry(_renderer, _texture, _vertices.data(), static_cast<int>(_vertices.size()), _indices.data(),
-                           static_cast<int>(_indices.size()));
+        SDL_RenderGeometry(_renderer, _texture, _vertices.data(), static_cast<int>(_vertices.size()),
+                           _indices.data(), static_cast<int>(_indices.size()));
     }
     _vertices.clear();
     _indices.clear();
@@ -42,7 +44,9 @@ void Painter::Clear(const Color& color) {
 
 namespace {
 
-bool Near(float a, float b) { return std::abs(a - b) < 0.01f; }
+bool Near(float a, float b) {
+    return std::abs(a - b) < 0.01f;
+}
 
 // Corners bottom-left, top-left, top-right, bottom-right on the screen's axes, with texture coordinates
 // along the same axes: a plain rectangle copy does the same as two triangles.
@@ -120,8 +124,8 @@ void Painter::Quad(TextureSource* texture, TextureVariant variant, const Vector2
     const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
     const int base = static_cast<int>(_vertices.size());
     for (int i = 0; i < 4; ++i) {
-        _vertices.push_back(SDL_Vertex{SDL_FPoint{corners[i].x, static_cast<float>(_height) - corners[i].y}, c,
-                                       SDL_FPoint{uv[i].x, uv[i].y}});
+        _vertices.push_back(SDL_Vertex{SDL_FPoint{corners[i].x, static_cast<float>(_height) - corners[i].y},
+                                       c, SDL_FPoint{uv[i].x, uv[i].y}});
     }
     for (int i : {0, 1, 2, 0, 2, 3}) {
         _indices.push_back(base + i);

@@ -1,6 +1,6 @@
 #pragma once
-// Draws textured, coloured quads into an SDL renderer, batched while the texture stays the same. Positions are
-// pixels of the logical screen with the origin at the bottom left, as everywhere in the engine.
+// Draws textured, coloured quads into an SDL renderer, batched while the texture stays the same. Positions
+// are pixels of the logical screen with the origin at the bottom left, as everywhere in the engine.
 
 #include "platform/Math.h"
 #include "platform/TextureSource.h"
@@ -28,14 +28,15 @@ public:
     void Clear(const Color& color);
     // A quad with corners bottom-left, top-left, top-right, bottom-right and their texture coordinates (0..1,
     // v down). No texture: a plain coloured quad.
-    void Quad(TextureSource* texture, TextureVariant variant, const Vector2 (&corners)[4], const Vector2 (&uv)[4],
-              const Color& color);
+    void Quad(TextureSource* texture, TextureVariant variant, const Vector2 (&corners)[4],
+              const Vector2 (&uv)[4], const Color& color);
 
     // Quads drawn since Begin (for tests and benchmarks).
     [[nodiscard]] int QuadCount() const noexcept { return _quads; }
 
 private:
-    bool CopyRect(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4], const SDL_Color& c);
+    bool CopyRect(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4],
+                  const SDL_Color& c);
 
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _texture = nullptr;

@@ -53,7 +53,9 @@ void ParticleSystem::Play() {
     Emit(burstCount);
 }
 
-void ParticleSystem::Stop() { _playing = false; }
+void ParticleSystem::Stop() {
+    _playing = false;
+}
 
 void ParticleSystem::Clear() {
     _playing = false;
@@ -146,7 +148,8 @@ void ParticleSystem::Draw(Painter& painter, const Matrix4& worldToScreen) {
         const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
         const float size = p.size * (sizeOverLifetime.x + (sizeOverLifetime.y - sizeOverLifetime.x) * t);
         const Color over = Lerp(colorOverLifetimeStart, colorOverLifetimeEnd, t);
-        const Color c{startColor.r * over.r, startColor.g * over.g, startColor.b * over.b, startColor.a * over.a};
+        const Color c{startColor.r * over.r, startColor.g * over.g, startColor.b * over.b,
+                      startColor.a * over.a};
         const float hw = size * aspect / 2;
         const float hh = size / 2;
         const float radians = p.rotation * 0.017453292f;

@@ -61,10 +61,10 @@ public:
     Color startColor = Color::White();
     float gravityModifier = 0;
     int maxParticles = 100;
-    int burstCount = 30;     // at the start of each cycle
-    float rateOverTime = 0;  // particles per second
-    float shapeRadius = 0;   // emitted from a disc of this radius, outwards
-    Vector2 sizeOverLifetime{1, 1};             // size factor at birth and at death
+    int burstCount = 30;                           // at the start of each cycle
+    float rateOverTime = 0;                        // particles per second
+    float shapeRadius = 0;                         // emitted from a disc of this radius, outwards
+    Vector2 sizeOverLifetime{1, 1};                // size factor at birth and at death
     Color colorOverLifetimeStart = Color::White(); // colour factor at birth
     Color colorOverLifetimeEnd = Color::White();   // and at death
     std::shared_ptr<Sprite> sprite;

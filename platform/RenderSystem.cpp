@@ -91,7 +91,8 @@ struct WalkState {
     bool raycaster;
 };
 
-void Walk(State& s, SceneObject& object, const Matrix4& parentMatrix, WalkState w, const Canvas* walkingRoot) {
+void Walk(State& s, SceneObject& object, const Matrix4& parentMatrix, WalkState w,
+          const Canvas* walkingRoot) {
     if (!object.ActiveInHierarchy()) {
         return;
     }
@@ -120,8 +121,8 @@ void Walk(State& s, SceneObject& object, const Matrix4& parentMatrix, WalkState 
         }
     }
     for (const auto& c : components) {
-        if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic != nullptr && graphic->IsAlive() &&
-                                                              graphic->Enabled()) {
+        if (auto* graphic = dynamic_cast<Graphic*>(c.get());
+            graphic != nullptr && graphic->IsAlive() && graphic->Enabled()) {
             s.ui.push_back({graphic, m, w.alpha, w.raycaster && w.blocks && graphic->raycastTarget});
         }
     }
@@ -176,7 +177,9 @@ void RenderSystem::Add(Camera* camera) {
     }
 }
 
-void RenderSystem::Remove(Camera* camera) { Erase(S().cameras, camera); }
+void RenderSystem::Remove(Camera* camera) {
+    Erase(S().cameras, camera);
+}
 
 void RenderSystem::Add(Canvas* canvas) {
     State& s = S();
@@ -186,7 +189,9 @@ void RenderSystem::Add(Canvas* canvas) {
     }
 }
 
-void RenderSystem::Remove(Canvas* canvas) { Erase(S().canvases, canvas); }
+void RenderSystem::Remove(Canvas* canvas) {
+    Erase(S().canvases, canvas);
+}
 
 void RenderSystem::Add(ClickArea2D* area) {
     State& s = S();
@@ -196,10 +201,16 @@ void RenderSystem::Add(ClickArea2D* area) {
     }
 }
 
-void RenderSystem::Remove(ClickArea2D* area) { Erase(S().clickAreas, area); }
+void RenderSystem::Remove(ClickArea2D* area) {
+    Erase(S().clickAreas, area);
+}
 
-const std::vector<Camera*>& RenderSystem::Cameras() { return S().cameras; }
-const std::vector<ClickArea2D*>& RenderSystem::ClickAreas() { return S().clickAreas; }
+const std::vector<Camera*>& RenderSystem::Cameras() {
+    return S().cameras;
+}
+const std::vector<ClickArea2D*>& RenderSystem::ClickAreas() {
+    return S().clickAreas;
+}
 
 void RenderSystem::LayoutUI() {
     for (Canvas* canvas : S().canvases) {
@@ -300,6 +311,8 @@ void RenderSystem::DrawFrame(SDL_Renderer* renderer, int width, int height) {
     s.lastQuads = painter.QuadCount();
 }
 
-int RenderSystem::LastQuadCount() { return S().lastQuads; }
+int RenderSystem::LastQuadCount() {
+    return S().lastQuads;
+}
 
 } // namespace Platform

@@ -41,8 +41,8 @@ public:
     // Lays out every canvas's rectangles.
     static void LayoutUI();
 
-    // The UI graphics in drawing order, with their local-to-screen matrix, the canvas groups' alpha and whether
-    // pointer input can hit them. Valid until the next call.
+    // The UI graphics in drawing order, with their local-to-screen matrix, the canvas groups' alpha and
+    // whether pointer input can hit them. Valid until the next call.
     struct UiItem {
         Graphic* graphic;
         Matrix4 toScreen;

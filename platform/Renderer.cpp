@@ -4,9 +4,15 @@
 
 namespace Platform {
 
-void Renderer::Awake() { RenderSystem::Attach(); }
-void Renderer::OnEnable() { RenderSystem::Add(this); }
-void Renderer::OnDisable() { RenderSystem::Remove(this); }
+void Renderer::Awake() {
+    RenderSystem::Attach();
+}
+void Renderer::OnEnable() {
+    RenderSystem::Add(this);
+}
+void Renderer::OnDisable() {
+    RenderSystem::Remove(this);
+}
 
 void Renderer::VisitFields(FieldVisitor& v) {
     Component::VisitFields(v);

@@ -12,7 +12,9 @@
 
 namespace Platform {
 
-void SurfaceDeleter::operator()(SDL_Surface* surface) const noexcept { SDL_FreeSurface(surface); }
+void SurfaceDeleter::operator()(SDL_Surface* surface) const noexcept {
+    SDL_FreeSurface(surface);
+}
 
 namespace {
 

@@ -30,7 +30,9 @@ void SortingLayers::Define(std::vector<std::string> names) {
     List() = std::move(names);
 }
 
-const std::vector<std::string>& SortingLayers::Names() { return List(); }
+const std::vector<std::string>& SortingLayers::Names() {
+    return List();
+}
 
 bool SortingLayers::Exists(std::string_view name) {
     const auto& names = List();

@@ -88,7 +88,8 @@ void Sprite::RegisterLoader() {
     Assets::RegisterLoader<Sprite>({".png"}, [](const AssetFile& file) { return LoadFile(file.file); });
 }
 
-std::shared_ptr<Sprite> Sprite::FromSurface(SDL_Surface* surface, const Settings& settings, std::string name) {
+std::shared_ptr<Sprite> Sprite::FromSurface(SDL_Surface* surface, const Settings& settings,
+                                            std::string name) {
     return std::make_shared<Sprite>(std::make_shared<TextureSource>(surface), settings, std::move(name));
 }
 

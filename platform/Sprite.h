@@ -29,8 +29,8 @@ public:
     // Loads the PNG and its sidecar. Throws std::runtime_error naming the file and what is wrong.
     [[nodiscard]] static std::shared_ptr<Sprite> LoadFile(const std::filesystem::path& file);
     // A sprite of the given pixels (takes the surface); for generated pictures and tests.
-    [[nodiscard]] static std::shared_ptr<Sprite> FromSurface(SDL_Surface* surface, const Settings& settings = {},
-                                                             std::string name = {});
+    [[nodiscard]] static std::shared_ptr<Sprite>
+    FromSurface(SDL_Surface* surface, const Settings& settings = {}, std::string name = {});
 
     // Lets the asset store load ".png" files as sprites.
     static void RegisterLoader();

@@ -45,8 +45,8 @@ SDL_Surface* GrayscaleCopy(SDL_Surface* source) {
         auto* out = static_cast<Uint8*>(gray->pixels) + y * gray->pitch;
         for (int x = 0; x < source->w; ++x) {
             // RGBA32 is byte order R, G, B, A on every platform.
-            auto luma = static_cast<Uint8>(
-                std::min(255.0f, 0.299f * in[4 * x] + 0.587f * in[4 * x + 1] + 0.114f * in[4 * x + 2] + 0.5f));
+            auto luma = static_cast<Uint8>(std::min(255.0f, 0.299f * in[4 * x] + 0.587f * in[4 * x + 1] +
+                                                                0.114f * in[4 * x + 2] + 0.5f));
             out[4 * x] = out[4 * x + 1] = out[4 * x + 2] = luma;
             out[4 * x + 3] = in[4 * x + 3];
         }
@@ -58,7 +58,9 @@ SDL_Surface* GrayscaleCopy(SDL_Surface* source) {
 
 } // namespace
 
-TextureSource::TextureSource(SDL_Surface* surface) : _surface(ToRgba(surface)) { Live().push_back(this); }
+TextureSource::TextureSource(SDL_Surface* surface) : _surface(ToRgba(surface)) {
+    Live().push_back(this);
+}
 
 TextureSource::~TextureSource() {
     Release();
@@ -66,8 +68,12 @@ TextureSource::~TextureSource() {
     std::erase(Live(), this);
 }
 
-int TextureSource::Width() const noexcept { return _surface->w; }
-int TextureSource::Height() const noexcept { return _surface->h; }
+int TextureSource::Width() const noexcept {
+    return _surface->w;
+}
+int TextureSource::Height() const noexcept {
+    return _surface->h;
+}
 
 void TextureSource::Replace(SDL_Surface* surface) {
     SDL_Surface* next = ToRgba(surface);
@@ -90,7 +96,8 @@ void TextureSource::Release() {
 }
 
 SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant variant) {
-    auto it = std::find_if(_uploads.begin(), _uploads.end(), [&](const Upload& u) { return u.renderer == renderer; });
+    auto it = std::find_if(_uploads.begin(), _uploads.end(),
+                           [&](const Upload& u) { return u.renderer == renderer; });
     if (it == _uploads.end()) {
         _uploads.push_back(Upload{renderer});
         it = _uploads.end() - 1;

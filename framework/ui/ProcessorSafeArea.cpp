@@ -22,8 +22,9 @@ void ProcessorSafeArea::Subscribe(SafeAreaRect* rect) {
 }
 
 void ProcessorSafeArea::Unsubscribe(SafeAreaRect* rect) {
-    auto it = std::find_if(items.begin(), items.end(),
-                           [rect](const Platform::Ref<SafeAreaRect>& item) { return item.Identity() == rect; });
+    auto it = std::find_if(items.begin(), items.end(), [rect](const Platform::Ref<SafeAreaRect>& item) {
+        return item.Identity() == rect;
+    });
     if (it != items.end()) {
         items.erase(it);
     }

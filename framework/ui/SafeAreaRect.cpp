@@ -12,9 +12,13 @@ namespace Tarvo::UI {
 
 using Platform::RectTransform;
 
-void SafeAreaRect::Awake() { _rectTransform = &RectTransform::Ensure(GetSceneObject()); }
+void SafeAreaRect::Awake() {
+    _rectTransform = &RectTransform::Ensure(GetSceneObject());
+}
 
-void SafeAreaRect::OnEnable() { Service<Implementation::ProcessorSafeArea>::Instance().Subscribe(this); }
+void SafeAreaRect::OnEnable() {
+    Service<Implementation::ProcessorSafeArea>::Instance().Subscribe(this);
+}
 
 void SafeAreaRect::OnDisable() {
     if (Service<Implementation::ProcessorSafeArea>::IsInstantiated()) {

@@ -1,7 +1,7 @@
 #pragma once
-// Keeps chosen edges of a UI rectangle on the screen's safe area (clear of notches, rounded corners and gesture
-// bars) by moving its anchors; the other edges stay at the parent's edges. The safe area is watched by
-// ProcessorSafeArea, to which every active rectangle subscribes.
+// Keeps chosen edges of a UI rectangle on the screen's safe area (clear of notches, rounded corners and
+// gesture bars) by moving its anchors; the other edges stay at the parent's edges. The safe area is watched
+// by ProcessorSafeArea, to which every active rectangle subscribes.
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -48,7 +48,8 @@ private:
     Platform::Ref<Platform::RectTransform> _rectTransform;
 };
 
-[[nodiscard]] constexpr SafeAreaRect::Direction operator|(SafeAreaRect::Direction a, SafeAreaRect::Direction b) {
+[[nodiscard]] constexpr SafeAreaRect::Direction operator|(SafeAreaRect::Direction a,
+                                                          SafeAreaRect::Direction b) {
     return static_cast<SafeAreaRect::Direction>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
 }
 

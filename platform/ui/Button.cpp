@@ -8,6 +8,8 @@ void Button::Press() {
     }
 }
 
-void Button::OnPointerClick(const PointerEventData&) { Press(); }
+void Button::OnPointerClick(const PointerEventData&) {
+    Press();
+}
 
 } // namespace Platform

@@ -13,7 +13,9 @@ Canvas* Canvas::ParentCanvas() const {
     return parent != nullptr ? parent->GetComponentInParent<Canvas>() : nullptr;
 }
 
-bool Canvas::IsRootCanvas() const { return ParentCanvas() == nullptr; }
+bool Canvas::IsRootCanvas() const {
+    return ParentCanvas() == nullptr;
+}
 
 Canvas* Canvas::RootCanvas() {
     Canvas* root = this;
@@ -84,7 +86,9 @@ void Canvas::OnEnable() {
     PlaceRoot();
 }
 
-void Canvas::OnDisable() { RenderSystem::Remove(this); }
+void Canvas::OnDisable() {
+    RenderSystem::Remove(this);
+}
 
 void Canvas::VisitFields(FieldVisitor& v) {
     Component::VisitFields(v);

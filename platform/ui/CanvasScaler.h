@@ -12,7 +12,8 @@ namespace Platform {
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 inline constexpr std::array<std::string_view, 2> ScaleModeNames{"ConstantPixelSize", "ScaleWithScreenSize"};
-inline constexpr std::array<std::string_view, 3> ScreenMatchModeNames{"MatchWidthOrHeight", "Expand", "Shrink"};
+inline constexpr std::array<std::string_view, 3> ScreenMatchModeNames{"MatchWidthOrHeight", "Expand",
+                                                                      "Shrink"};
 template <> struct EnumNames<ScaleMode> {
     static constexpr std::span<const std::string_view> names{ScaleModeNames};
 };

@@ -68,7 +68,8 @@ template <class I, class F> void Execute(SceneObject* object, F&& call) {
     const std::size_t count = object->Components().size();
     for (std::size_t i = 0; i < count && i < object->Components().size(); ++i) {
         Component* c = object->Components()[i].get();
-        if (auto* handler = dynamic_cast<I*>(c); handler != nullptr && c->IsAlive() && c->IsActiveAndEnabled()) {
+        if (auto* handler = dynamic_cast<I*>(c);
+            handler != nullptr && c->IsAlive() && c->IsActiveAndEnabled()) {
             Guarded([&] { call(*handler); });
         }
     }
@@ -106,7 +107,9 @@ void SetHover(SceneObject* hit, const PointerEventData& data) {
     Execute<IPointerEnterHandler>(next, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
 }
 
-void OnPointer(const PointerEvent& event) { EventSystem::Route(event); }
+void OnPointer(const PointerEvent& event) {
+    EventSystem::Route(event);
+}
 
 struct WorldKey {
     int layer;
@@ -189,7 +192,9 @@ EventSystem::Hit EventSystem::Raycast(const Vector2& screen) {
     return best != nullptr ? Hit{&best->GetSceneObject(), false} : Hit{};
 }
 
-bool EventSystem::IsPointerOverUI(const Vector2& screen) { return Raycast(screen).ui; }
+bool EventSystem::IsPointerOverUI(const Vector2& screen) {
+    return Raycast(screen).ui;
+}
 
 void EventSystem::Route(const PointerEvent& event) {
     PointerEventData data;
@@ -211,7 +216,8 @@ void EventSystem::Route(const PointerEvent& event) {
         press->position = event.position;
         press->pressed = HandlerOf<IPointerDownHandler>(hit);
         press->clicked = HandlerOf<IPointerClickHandler>(hit);
-        Execute<IPointerDownHandler>(press->pressed.Get(), [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+        Execute<IPointerDownHandler>(press->pressed.Get(),
+                                     [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
         break;
     }
     case PointerEvent::Type::Up: {

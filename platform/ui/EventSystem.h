@@ -1,9 +1,9 @@
 #pragma once
-// Routes pointer input. A pointer event goes to the topmost UI graphic under it that pointer input can hit (by
-// canvas order and drawing order, skipping graphics under canvas groups that block nothing and canvases
-// without a GraphicRaycaster); when no UI graphic is hit, to the topmost world ClickArea2D. The press, release
-// and click go to the handlers of that object (see PointerHandlers.h); a click needs the press and the release
-// over the same click handler. Hover follows the pointer for the enter and exit handlers.
+// Routes pointer input. A pointer event goes to the topmost UI graphic under it that pointer input can hit
+// (by canvas order and drawing order, skipping graphics under canvas groups that block nothing and canvases
+// without a GraphicRaycaster); when no UI graphic is hit, to the topmost world ClickArea2D. The press,
+// release and click go to the handlers of that object (see PointerHandlers.h); a click needs the press and
+// the release over the same click handler. Hover follows the pointer for the enter and exit handlers.
 
 #include "platform/Input.h"
 #include "platform/PointerHandlers.h"
@@ -29,8 +29,8 @@ public:
     static void Route(const PointerEvent& event);
     // A press and release at the screen position, routed now.
     static void Click(const Vector2& screenPosition, int pointerId = 0);
-    // Where to press to hit the object: the centre of its UI graphic's rectangle, of its click area, or of its
-    // position as the main camera shows it. False when the object is neither drawn on a canvas nor seen.
+    // Where to press to hit the object: the centre of its UI graphic's rectangle, of its click area, or of
+    // its position as the main camera shows it. False when the object is neither drawn on a canvas nor seen.
     [[nodiscard]] static bool ScreenPointOf(const SceneObject& object, Vector2& screenPosition);
 };
 

@@ -6,16 +6,22 @@
 
 namespace Platform {
 
-RectTransform& Graphic::GetRectTransform() const { return RectTransform::Ensure(GetSceneObject()); }
+RectTransform& Graphic::GetRectTransform() const {
+    return RectTransform::Ensure(GetSceneObject());
+}
 
-Canvas* Graphic::GetCanvas() const { return GetSceneObject().GetComponentInParent<Canvas>(); }
+Canvas* Graphic::GetCanvas() const {
+    return GetSceneObject().GetComponentInParent<Canvas>();
+}
 
 bool Graphic::HitLocal(const Vector2& local) const {
     const Rect r = GetRectTransform().GetRect();
     return local.x >= r.XMin() && local.x <= r.XMax() && local.y >= r.YMin() && local.y <= r.YMax();
 }
 
-void Graphic::Awake() { RectTransform::Ensure(GetSceneObject()); }
+void Graphic::Awake() {
+    RectTransform::Ensure(GetSceneObject());
+}
 
 void Graphic::VisitFields(FieldVisitor& v) {
     Component::VisitFields(v);

@@ -16,7 +16,8 @@ void LocalQuad(Painter& painter, TextureSource* texture, TextureVariant variant,
     if (r.width <= 0 || r.height <= 0) {
         return;
     }
-    const Vector2 local[4] = {{r.XMin(), r.YMin()}, {r.XMin(), r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.YMin()}};
+    const Vector2 local[4] = {
+        {r.XMin(), r.YMin()}, {r.XMin(), r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.YMin()}};
     Vector2 screen[4];
     for (int i = 0; i < 4; ++i) {
         screen[i] = Vector2(toScreen * Vector4(local[i], 0, 1));
@@ -30,7 +31,9 @@ void LocalQuad(Painter& painter, TextureSource* texture, TextureVariant variant,
 
 } // namespace
 
-void Image::SetFillAmount(float value) noexcept { fillAmount = std::clamp(value, 0.0f, 1.0f); }
+void Image::SetFillAmount(float value) noexcept {
+    fillAmount = std::clamp(value, 0.0f, 1.0f);
+}
 
 void Image::Draw(Painter& painter, const Matrix4& toScreen, float groupAlpha) {
     const Color c = DrawColor(groupAlpha);

@@ -1,7 +1,7 @@
 #pragma once
 // A UI picture: stretched over its rectangle (simple), 9-sliced by the sprite's border (sliced: the corners
-// keep their size, the edges and the centre stretch), or filled horizontally up to fillAmount (filled). Without
-// a sprite it is a plain rectangle of its colour.
+// keep their size, the edges and the centre stretch), or filled horizontally up to fillAmount (filled).
+// Without a sprite it is a plain rectangle of its colour.
 
 #include "platform/Sprite.h"
 #include "platform/ui/Graphic.h"

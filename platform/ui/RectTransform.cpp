@@ -70,12 +70,15 @@ Rect RectTransform::ParentRect() const {
     return rect != nullptr ? rect->GetRect() : Rect{};
 }
 
-Rect RectTransform::GetRect() const { return RectIn(ParentRect()); }
+Rect RectTransform::GetRect() const {
+    return RectIn(ParentRect());
+}
 
 void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {
     const Rect r = GetRect();
     const Matrix4 m = LocalToWorldMatrix();
-    const Vector2 local[4] = {{r.XMin(), r.YMin()}, {r.XMin(), r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.YMin()}};
+    const Vector2 local[4] = {
+        {r.XMin(), r.YMin()}, {r.XMin(), r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.YMin()}};
     for (int i = 0; i < 4; ++i) {
         corners[i] = Vector3(m * Vector4(local[i], 0, 1));
     }

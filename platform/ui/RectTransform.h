@@ -1,8 +1,9 @@
 #pragma once
-// The transform of UI objects: a rectangle laid out inside the parent's rectangle. The anchors are fractions of
-// the parent's rectangle; the offsets (anchoredPosition, sizeDelta) are in canvas units; the pivot is the
+// The transform of UI objects: a rectangle laid out inside the parent's rectangle. The anchors are fractions
+// of the parent's rectangle; the offsets (anchoredPosition, sizeDelta) are in canvas units; the pivot is the
 // fraction of the own rectangle that sits at the anchored position. The layout writes the pivot's place into
-// localPosition; a localPosition moved by code (a tween) is taken back into anchoredPosition at the next layout.
+// localPosition; a localPosition moved by code (a tween) is taken back into anchoredPosition at the next
+// layout.
 
 #include "platform/Transform.h"
 
@@ -26,7 +27,9 @@ public:
     void SetPivot(const Vector2& value);
     [[nodiscard]] Vector2 OffsetMin() const noexcept { return anchoredPosition - sizeDelta * pivot; }
     void SetOffsetMin(const Vector2& value);
-    [[nodiscard]] Vector2 OffsetMax() const noexcept { return anchoredPosition + sizeDelta * (Vector2(1) - pivot); }
+    [[nodiscard]] Vector2 OffsetMax() const noexcept {
+        return anchoredPosition + sizeDelta * (Vector2(1) - pivot);
+    }
     void SetOffsetMax(const Vector2& value);
     void SetSizeWithCurrentAnchors(Axis axis, float size);
     // Anchors (0, 0)-(1, 1), offsets zero: the parent's whole rectangle.

@@ -78,7 +78,9 @@ void Selectable::Awake() {
     }
 }
 
-void Selectable::OnEnable() { ApplyTint(); }
+void Selectable::OnEnable() {
+    ApplyTint();
+}
 
 void Selectable::OnDisable() {
     _pressed = false;
@@ -89,7 +91,9 @@ void Selectable::OnDisable() {
 }
 
 // Canvas groups change without telling anyone; the tint follows once per frame.
-void Selectable::LateUpdate() { ApplyTint(); }
+void Selectable::LateUpdate() {
+    ApplyTint();
+}
 
 void Selectable::VisitFields(FieldVisitor& v) {
     Component::VisitFields(v);

@@ -1,6 +1,7 @@
 #pragma once
-// The base of pointer-operated widgets (buttons, sliders): an interactable switch that the canvas groups above
-// can turn off, and a colour tint of the target graphic for the normal, hovered, pressed and disabled states.
+// The base of pointer-operated widgets (buttons, sliders): an interactable switch that the canvas groups
+// above can turn off, and a colour tint of the target graphic for the normal, hovered, pressed and disabled
+// states.
 
 #include "platform/PointerHandlers.h"
 #include "platform/Ref.h"

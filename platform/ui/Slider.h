@@ -1,6 +1,7 @@
 #pragma once
 // A value between minValue and maxValue shown as the fill of fillRect: the fill rectangle's anchors span the
-// filled share of its parent along the slider's direction (and the handle, when there is one, sits at the end).
+// filled share of its parent along the slider's direction (and the handle, when there is one, sits at the
+// end).
 
 #include "platform/Event.h"
 #include "platform/ui/RectTransform.h"
@@ -9,8 +10,8 @@
 namespace Platform {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
-inline constexpr std::array<std::string_view, 4> SliderDirectionNames{"LeftToRight", "RightToLeft", "BottomToTop",
-                                                                      "TopToBottom"};
+inline constexpr std::array<std::string_view, 4> SliderDirectionNames{"LeftToRight", "RightToLeft",
+                                                                      "BottomToTop", "TopToBottom"};
 template <> struct EnumNames<SliderDirection> {
     static constexpr std::span<const std::string_view> names{SliderDirectionNames};
 };

@@ -47,7 +47,9 @@ void DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
     }
 }
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0xA0; }
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0xA0;
+}
 
 } // namespace
 
@@ -104,8 +106,9 @@ int Text::PixelSize() const {
 bool Text::InputsChanged() const {
     const Rect r = GetRectTransform().GetRect();
     return text != _laidOutText || font.get() != _laidOutFont || r.Size() != _laidOutSize ||
-           fontSize != _laidOutFontSize || alignment != _laidOutAlignment || wordWrapping != _laidOutWrapping ||
-           lineSpacing != _laidOutLineSpacing || (font && PixelSize() != _laidOutPixelSize);
+           fontSize != _laidOutFontSize || alignment != _laidOutAlignment ||
+           wordWrapping != _laidOutWrapping || lineSpacing != _laidOutLineSpacing ||
+           (font && PixelSize() != _laidOutPixelSize);
 }
 
 TextInfo& Text::GetTextInfo() {

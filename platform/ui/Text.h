@@ -1,9 +1,9 @@
 #pragma once
 // A UI text label: UTF-8 text in a font, size (canvas units), colour and alignment inside its rectangle,
 // wrapped at spaces when asked. The layout is one quad per visible character (four vertices: bottom-left,
-// top-left, top-right, bottom-right, in local units), which code may read and move: a component that bends the
-// text moves the vertices after a rebuild and the label draws them as they are until the next one. The label
-// rebuilds when its text, font, size, alignment, wrapping, rectangle or canvas scale changes.
+// top-left, top-right, bottom-right, in local units), which code may read and move: a component that bends
+// the text moves the vertices after a rebuild and the label draws them as they are until the next one. The
+// label rebuilds when its text, font, size, alignment, wrapping, rectangle or canvas scale changes.
 
 #include "platform/Font.h"
 #include "platform/ui/Graphic.h"
@@ -28,7 +28,7 @@ struct TextCharacterInfo {
     int vertexIndex = 0;            // first of the four vertices in meshInfo[materialReferenceIndex]
     int materialReferenceIndex = 0; // one font atlas: always 0
     int lineNumber = 0;
-    float baseLine = 0;  // y of the baseline, local units
+    float baseLine = 0;   // y of the baseline, local units
     Vector2 bottomLeft{}; // the quad as laid out
     Vector2 topRight{};
 };

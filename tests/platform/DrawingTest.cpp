@@ -1,5 +1,5 @@
-// What a frame shows: sprites by sorting, flips, materials, canvases by order, canvas groups; particle effects
-// that end; the headless driver's screenshots; button tints.
+// What a frame shows: sprites by sorting, flips, materials, canvases by order, canvas groups; particle
+// effects that end; the headless driver's screenshots; button tints.
 
 #include "platform/Camera.h"
 #include "platform/Driver.h"
@@ -29,7 +29,9 @@ namespace {
 struct Rgb {
     int r, g, b;
 };
-std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 // A 100 x 200 screen, a camera 1 world unit = 20 pixels, black background.
 class Drawing : public testing::Test {
@@ -83,7 +85,8 @@ protected:
         if (!picture) {
             return {-1, -1, -1};
         }
-        const auto* p = static_cast<const Uint8*>(picture->pixels) + (picture->h - 1 - y) * picture->pitch + 4 * x;
+        const auto* p =
+            static_cast<const Uint8*>(picture->pixels) + (picture->h - 1 - y) * picture->pitch + 4 * x;
         return {p[0], p[1], p[2]};
     }
 

@@ -40,8 +40,8 @@ protected:
 TEST_F(RectLayout, AnchorsOffsetsAndPivotPlaceTheRectangle) {
     struct Case {
         Vector2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot;
-        Rect rect;          // relative to the child's pivot
-        Vector2 position;   // the pivot in the parent's space
+        Rect rect;        // relative to the child's pivot
+        Vector2 position; // the pivot in the parent's space
     };
     const Case cases[] = {
         // Centred, fixed size.

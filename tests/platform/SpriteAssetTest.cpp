@@ -24,7 +24,9 @@ void WritePng(const std::filesystem::path& path, int w, int h) {
     SDL_FreeSurface(s);
 }
 
-void WriteText(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
 
 std::string LoadError(const std::filesystem::path& file) {
     try {

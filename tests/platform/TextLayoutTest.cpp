@@ -84,14 +84,16 @@ TEST_F(TextLayout, AlignmentPlacesTheLinesInTheRectangle) {
         int column; // 0 left, 1 centre, 2 right
         int row;    // 0 top, 1 middle, 2 bottom
     };
-    const Case cases[] = {{TextAlignment::TopLeft, 0, 0},    {TextAlignment::Center, 1, 1},
+    const Case cases[] = {{TextAlignment::TopLeft, 0, 0},     {TextAlignment::Center, 1, 1},
                           {TextAlignment::BottomRight, 2, 2}, {TextAlignment::Top, 1, 0},
-                          {TextAlignment::Left, 0, 1},       {TextAlignment::Bottom, 1, 2}};
+                          {TextAlignment::Left, 0, 1},        {TextAlignment::Bottom, 1, 2}};
     for (const Case& c : cases) {
         Text* text = MakeText("Memory", {500, 300}, c.alignment);
         const Rect rect = RectTransform::Ensure(text->GetSceneObject()).GetRect();
         const Rect b = text->TextBounds();
-        const float x = c.column == 0 ? b.XMin() - rect.XMin() : c.column == 1 ? b.Center().x : rect.XMax() - b.XMax();
+        const float x = c.column == 0   ? b.XMin() - rect.XMin()
+                        : c.column == 1 ? b.Center().x
+                                        : rect.XMax() - b.XMax();
         EXPECT_NEAR(x, 0, 5) << static_cast<int>(c.alignment);
         if (c.row == 0) {
             EXPECT_NEAR(rect.YMax() - b.YMax(), 0, 20) << static_cast<int>(c.alignment);
@@ -138,7 +140,9 @@ TEST_F(TextLayout, Utf8CodePointsAndMalformedBytes) {
     EXPECT_EQ(greek->GetTextInfo().characterInfo[2].character, U'ύ');
     Text* cyrillic = MakeText("Пары", {400, 100});
     EXPECT_EQ(cyrillic->GetTextInfo().meshInfo[0].vertices.size(), 16u);
-    Text* broken = MakeText("a\xff" "b\xe2\x82", {400, 100});
+    Text* broken = MakeText("a\xff"
+                            "b\xe2\x82",
+                            {400, 100});
     const TextInfo& info = broken->GetTextInfo();
     ASSERT_EQ(info.characterCount, 4);
     EXPECT_EQ(info.characterInfo[1].character, U'\xFFFD');
@@ -164,7 +168,8 @@ TEST_F(TextLayout, MovedVerticesStayUntilAnInputChanges) {
     }
     text->UpdateVertexData();
     app.RunFrame(1.0 / 60);
-    EXPECT_FLOAT_EQ(text->GetTextInfo().meshInfo[0].vertices[0].y, flatY + 30) << "no rebuild without a change";
+    EXPECT_FLOAT_EQ(text->GetTextInfo().meshInfo[0].vertices[0].y, flatY + 30)
+        << "no rebuild without a change";
 
     text->SetText("Hi"); // the same text
     EXPECT_FALSE(text->HavePropertiesChanged());

@@ -17,7 +17,9 @@ struct FreeSurface {
 };
 using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
 
-Surface Rgba(SDL_Surface* s) { return Surface(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0)); }
+Surface Rgba(SDL_Surface* s) {
+    return Surface(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0));
+}
 
 } // namespace
 
@@ -36,21 +38,23 @@ GoldenResult CompareWithGolden(SDL_Surface* picture, const std::string& name, in
         result.message = result.matches ? "golden picture written: " + golden.string() : IMG_GetError();
         return result;
     }
-    const std::filesystem::path actualPath = std::filesystem::path(TARVO_BINARY_DIR) / "test-out" /
-                                             (name + ".actual.png");
+    const std::filesystem::path actualPath =
+        std::filesystem::path(TARVO_BINARY_DIR) / "test-out" / (name + ".actual.png");
     std::filesystem::create_directories(actualPath.parent_path());
     IMG_SavePNG(picture, actualPath.string().c_str());
     Surface loaded(IMG_Load(golden.string().c_str()));
     if (!loaded) {
-        result.message = "cannot read the golden picture " + golden.string() + " (regenerate it with "
-                         "TARVO_UPDATE_GOLDEN=1); the drawn one is " + actualPath.string();
+        result.message = "cannot read the golden picture " + golden.string() +
+                         " (regenerate it with "
+                         "TARVO_UPDATE_GOLDEN=1); the drawn one is " +
+                         actualPath.string();
         return result;
     }
     Surface expected = Rgba(loaded.get());
     Surface actual = Rgba(picture);
     if (expected->w != actual->w || expected->h != actual->h) {
-        result.message = "size " + std::to_string(actual->w) + "x" + std::to_string(actual->h) + " instead of " +
-                         std::to_string(expected->w) + "x" + std::to_string(expected->h);
+        result.message = "size " + std::to_string(actual->w) + "x" + std::to_string(actual->h) +
+                         " instead of " + std::to_string(expected->w) + "x" + std::to_string(expected->h);
         return result;
     }
     long differing = 0;

@@ -47,7 +47,9 @@ protected:
 
     static RectTransform& RectOf(SafeAreaRect* rect) { return RectTransform::Ensure(rect->GetSceneObject()); }
 
-    void SetSafeArea(float x, float y, float w, float h) { app.MutableOptions().safeArea = std::array{x, y, w, h}; }
+    void SetSafeArea(float x, float y, float w, float h) {
+        app.MutableOptions().safeArea = std::array{x, y, w, h};
+    }
 
     Application app;
     SceneObject* screen = nullptr;
@@ -70,7 +72,8 @@ TEST_F(SafeArea, PhoneWithNotchAndGestureBar) {
     app.RunFrame(1.0 / 60);
     EXPECT_EQ(RectOf(sides).AnchorMin(), Vector2(30.0f / 1080, 0));
     EXPECT_EQ(RectOf(sides).AnchorMax(), Vector2(1050.0f / 1080, 2250.0f / 2340));
-    EXPECT_EQ(RectOf(both).AnchorMin(), Vector2(0, 102.0f / 2340)) << "left and right stay at the parent's edges";
+    EXPECT_EQ(RectOf(both).AnchorMin(), Vector2(0, 102.0f / 2340))
+        << "left and right stay at the parent's edges";
 }
 
 TEST_F(SafeArea, OffsetsStayAndTheRectangleIsLaidOutInItsParent) {
