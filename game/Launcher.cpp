@@ -5,16 +5,20 @@
 #include "framework/admob/AdMob.h"
 #include "framework/admob/AdMobNetwork.h"
 #include "framework/ads/Ads.h"
+#include "framework/core/CoreTypes.h"
 #include "framework/core/GameAudio.h"
 #include "framework/core/Logger.h"
 #include "framework/core/Loop.h"
 #include "framework/core/SessionProviderAsPreferences.h"
+#include "framework/ui/Ui.h"
 #include "game/AnalyticsSdkProvider.h"
+#include "game/Game.h"
 #include "platform/Console.h"
 #include "platform/Driver.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Random.h"
 #include "platform/SceneLoader.h"
+#include "platform/Statics.h"
 #include "platform/sdk/MobileAds.h"
 
 #include <chrono>
@@ -29,6 +33,7 @@ void Launcher::AddStartupHooks(Platform::Application& app) {
                        &Tarvo::Implementation::SessionProviderAsPreferences::Registration);
     app.AddStartupHook(StartupStage::AfterAssembliesLoaded, "AdMobNetwork.Registration",
                        &Tarvo::AdMob::AdMobNetwork::Registration);
+    app.AddStartupHook(StartupStage::BeforeSceneLoad, "Game.Initialize", &Core::Game::Initialize);
     app.AddStartupHook(StartupStage::AfterSceneLoad, "Loop.Initialize", &Tarvo::Loop::Initialize);
     app.AddStartupHook(StartupStage::AfterSceneLoad, "GameAudio.Initialize", &Tarvo::GameAudio::Initialize);
     app.AddStartupHook(StartupStage::AfterSceneLoad, "AnalyticsSdkProvider.Initialize",
@@ -54,6 +59,8 @@ int Launcher::Main(int argc, const char* const* argv) {
                                   (options.frames > 0 ? ", " + std::to_string(options.frames) + " frames" : ""));
     Platform::Application app(options);
     Platform::RegisterTypes();
+    Tarvo::RegisterTypes();
+    Tarvo::UI::RegisterTypes();
     Tarvo::Ads::RegisterTypes();
     Tarvo::AdMob::RegisterTypes();
     Sources::RegisterTypes();
@@ -62,6 +69,9 @@ int Launcher::Main(int argc, const char* const* argv) {
     app.Boot("Main");
     int code = options.headless ? Platform::RunHeadless(app) : Platform::RunWindow(app, "Tarvo Memory");
     app.Shutdown();
+    // Process-wide state (services, sessions, the game's configuration and the assets it holds) goes while the
+    // engine it refers to still exists, not in the undefined order of static destruction.
+    Platform::Statics::ResetAll();
     return code;
 }
 
