@@ -13,7 +13,8 @@ std::string CompositeFormat(std::string_view format, std::span<const std::string
                 ++i;
                 continue;
             }
-            throw FormatError("Input string was not in a correct format: lone '}' in \"" + std::string(format) + "\"");
+            throw FormatError("Input string was not in a correct format: lone '}' in \"" +
+                              std::string(format) + "\"");
         }
         if (c != '{') {
             result.push_back(c);
@@ -26,7 +27,8 @@ std::string CompositeFormat(std::string_view format, std::span<const std::string
         }
         std::size_t close = format.find('}', i);
         if (close == std::string_view::npos) {
-            throw FormatError("Input string was not in a correct format: unclosed '{' in \"" + std::string(format) + "\"");
+            throw FormatError("Input string was not in a correct format: unclosed '{' in \"" +
+                              std::string(format) + "\"");
         }
         std::string_view item = format.substr(i + 1, close - i - 1);
         // Alignment and format parts ({0,5:N2}) are not used by the game's texts; the index is what counts.
@@ -41,8 +43,10 @@ std::string CompositeFormat(std::string_view format, std::span<const std::string
             index = index * 10 + static_cast<std::size_t>(d - '0');
         }
         if (!digits || index >= args.size()) {
-            throw FormatError("Index (zero based) must be greater than or equal to zero and less than the size of "
-                              "the argument list: \"" + std::string(format) + "\"");
+            throw FormatError(
+                "Index (zero based) must be greater than or equal to zero and less than the size of "
+                "the argument list: \"" +
+                std::string(format) + "\"");
         }
         result += args[index];
         i = close;

@@ -43,7 +43,9 @@ Transfers& S() {
         Statics::OnReset([] {
             if (state && state->subscribed != nullptr && Application::Exists() &&
                 &Application::Current() == state->subscribed) {
-                Application::Current().Stage(FrameStage::PlatformEvents).Remove(Delegate<void()>::Bind<&PollStage>());
+                Application::Current()
+                    .Stage(FrameStage::PlatformEvents)
+                    .Remove(Delegate<void()>::Bind<&PollStage>());
             }
             state.reset();
         });
@@ -51,7 +53,9 @@ Transfers& S() {
     return *state;
 }
 
-void PollStage() { WebRequest::PollAll(); }
+void PollStage() {
+    WebRequest::PollAll();
+}
 
 void SubscribeToFrames(Transfers& s) {
     if (!Application::Exists()) {
@@ -76,7 +80,9 @@ WebRequest::WebRequest(Key, std::string url)
     _errorBuffer[0] = '\0';
 }
 
-WebRequest::~WebRequest() { Release(); }
+WebRequest::~WebRequest() {
+    Release();
+}
 
 void WebRequest::Send() {
     if (_sent) {
@@ -171,7 +177,8 @@ void WebRequest::Finish(int curlCode) {
     auto code = static_cast<CURLcode>(curlCode);
     curl_easy_getinfo(static_cast<CURL*>(_easy), CURLINFO_RESPONSE_CODE, &_responseCode);
     if (code != CURLE_OK) {
-        _error = _errorBuffer[0] != '\0' ? std::string(_errorBuffer.get()) : std::string(curl_easy_strerror(code));
+        _error =
+            _errorBuffer[0] != '\0' ? std::string(_errorBuffer.get()) : std::string(curl_easy_strerror(code));
         bool reading = code == CURLE_WRITE_ERROR || code == CURLE_BAD_CONTENT_ENCODING ||
                        code == CURLE_RECV_ERROR || code == CURLE_PARTIAL_FILE;
         _result = reading && _responseCode != 0 ? Result::DataProcessingError : Result::ConnectionError;

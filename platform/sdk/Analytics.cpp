@@ -1,7 +1,7 @@
 #include "platform/sdk/Analytics.h"
 
-#include "platform/Device.h"
 #include "platform/Console.h"
+#include "platform/Device.h"
 #include "platform/Statics.h"
 
 #include <nlohmann/json.hpp>
@@ -89,7 +89,8 @@ bool DesktopAnalyticsSdk::CanSend(std::string_view what) {
     if (_initialized) {
         return true;
     }
-    Console::Warning(std::string("Analytics SDK is not initialized, the ") + std::string(what) + " is dropped");
+    Console::Warning(std::string("Analytics SDK is not initialized, the ") + std::string(what) +
+                     " is dropped");
     return false;
 }
 
@@ -128,7 +129,8 @@ void DesktopAnalyticsSdk::Append(const std::string& line) {
         Console::Error("Analytics SDK: cannot open " + _file.string() + " for writing");
         return;
     }
-    bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size() && std::fputc('\n', file) != EOF;
+    bool written =
+        std::fwrite(line.data(), 1, line.size(), file) == line.size() && std::fputc('\n', file) != EOF;
     written = std::fflush(file) == 0 && written;
     written = std::fclose(file) == 0 && written;
     if (!written) {
@@ -136,7 +138,9 @@ void DesktopAnalyticsSdk::Append(const std::string& line) {
     }
 }
 
-void AnalyticsSdk::SetBackend(std::unique_ptr<IAnalyticsSdk> backend) { Current() = std::move(backend); }
+void AnalyticsSdk::SetBackend(std::unique_ptr<IAnalyticsSdk> backend) {
+    Current() = std::move(backend);
+}
 
 IAnalyticsSdk& AnalyticsSdk::Backend() {
     auto& backend = Current();

@@ -31,7 +31,8 @@ public:
     virtual void Initialize() = 0;
     [[nodiscard]] virtual bool IsInitialized() const = 0;
     // mergeFields: whether the SDK adds its own global fields to the event's.
-    virtual void DesignEvent(std::string_view eventId, std::span<const AnalyticsField> fields, bool mergeFields) = 0;
+    virtual void DesignEvent(std::string_view eventId, std::span<const AnalyticsField> fields,
+                             bool mergeFields) = 0;
     virtual void ProgressionEvent(ProgressionStatus status, std::string_view progression01) = 0;
 };
 
@@ -43,7 +44,8 @@ public:
     explicit DesktopAnalyticsSdk(std::filesystem::path folder);
     void Initialize() override;
     [[nodiscard]] bool IsInitialized() const override { return _initialized; }
-    void DesignEvent(std::string_view eventId, std::span<const AnalyticsField> fields, bool mergeFields) override;
+    void DesignEvent(std::string_view eventId, std::span<const AnalyticsField> fields,
+                     bool mergeFields) override;
     void ProgressionEvent(ProgressionStatus status, std::string_view progression01) override;
     [[nodiscard]] const std::filesystem::path& FilePath() const noexcept { return _file; }
 

@@ -56,6 +56,8 @@ std::unique_ptr<IReviewService> ReviewService::Create() {
     return std::make_unique<DesktopReviewService>();
 }
 
-void ReviewService::SetFactory(Factory factory) { CurrentFactory() = std::move(factory); }
+void ReviewService::SetFactory(Factory factory) {
+    CurrentFactory() = std::move(factory);
+}
 
 } // namespace Platform

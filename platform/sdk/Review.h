@@ -57,7 +57,8 @@ class IReviewService {
 public:
     virtual ~IReviewService() = default;
     [[nodiscard]] virtual std::shared_ptr<ReviewRequestOperation> RequestReviewFlow() = 0;
-    [[nodiscard]] virtual std::shared_ptr<ReviewOperation> LaunchReviewFlow(std::shared_ptr<ReviewInfo> info) = 0;
+    [[nodiscard]] virtual std::shared_ptr<ReviewOperation>
+    LaunchReviewFlow(std::shared_ptr<ReviewInfo> info) = 0;
 };
 
 class DesktopReviewService final : public IReviewService {

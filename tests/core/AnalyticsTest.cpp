@@ -44,7 +44,8 @@ private:
 class AnalyticsTest : public testing::Test {
 protected:
     AnalyticsTest() {
-        app.AddStartupHook(Platform::StartupStage::AfterSceneLoad, "Loop.Initialize", &Tarvo::Loop::Initialize);
+        app.AddStartupHook(Platform::StartupStage::AfterSceneLoad, "Loop.Initialize",
+                           &Tarvo::Loop::Initialize);
         app.Boot("Main");
     }
     void SetUp() override {
@@ -132,12 +133,17 @@ TEST_F(AnalyticsTest, FullEventNames) {
 
 TEST_F(AnalyticsTest, BadParametersAreLoggedAndLeftOut) {
     AnalyticsEvent& e = AnalyticsEvent::Create("e").Parameter("empty", "").Parameter("missing", nullptr);
-    e.Parameter("count", 3).Parameter("count", 5).Parameter("big", std::int64_t{1} << 40).Parameter("on", true);
+    e.Parameter("count", 3)
+        .Parameter("count", 5)
+        .Parameter("big", std::int64_t{1} << 40)
+        .Parameter("on", true);
     e.Parameter("share", 0.25f);
-    EXPECT_TRUE(console.Contains(Platform::LogLevel::Error,
-                                 "[AnalyticsEvent] String parameter can't be empty. Parameter empty won't be added."));
-    EXPECT_TRUE(console.Contains(Platform::LogLevel::Error,
-                                 "[AnalyticsEvent] Parameter can't be null. Parameter missing won't be added."));
+    EXPECT_TRUE(console.Contains(
+        Platform::LogLevel::Error,
+        "[AnalyticsEvent] String parameter can't be empty. Parameter empty won't be added."));
+    EXPECT_TRUE(
+        console.Contains(Platform::LogLevel::Error,
+                         "[AnalyticsEvent] Parameter can't be null. Parameter missing won't be added."));
     ASSERT_EQ(e.EventData().size(), 5u);
     EXPECT_EQ(std::get<std::int32_t>(e.EventData()[1].value), 5) << "a second value replaces the first";
     EXPECT_EQ(std::get<double>(e.EventData()[4].value), 0.25) << "a float is kept as a double";
@@ -145,18 +151,23 @@ TEST_F(AnalyticsTest, BadParametersAreLoggedAndLeftOut) {
 
 TEST_F(AnalyticsTest, AnEmptyNameFailsAndTakesNoEvent) {
     EXPECT_THROW(AnalyticsEvent::Create(""), std::invalid_argument);
-    EXPECT_TRUE(console.Contains(Platform::LogLevel::Error, "[AnalyticsEvent] Event name can't be null or empty value"));
+    EXPECT_TRUE(console.Contains(Platform::LogLevel::Error,
+                                 "[AnalyticsEvent] Event name can't be null or empty value"));
     EXPECT_EQ(analytics.IssuedCount(), 0);
 }
 
 TEST_F(AnalyticsTest, MockAnalyticsWritesTheEventToTheLog) {
     analytics.Add(std::make_shared<Tarvo::MockAnalytics>());
-    AnalyticsEvent::Create("game", "Level_1_1", "started").Parameter("steps", 30).Parameter("won", false).Send();
+    AnalyticsEvent::Create("game", "Level_1_1", "started")
+        .Parameter("steps", 30)
+        .Parameter("won", false)
+        .Send();
     EXPECT_TRUE(console.Contains(Platform::LogLevel::Log,
                                  "Analytics|Event: game_Level_1_1_started; Values: name=started;ST1=game;"
                                  "ST2=Level_1_1;steps=30;won=False;"));
     AnalyticsEvent::Create("Launched").Send();
-    EXPECT_TRUE(console.Contains("Event: Launched; Values: name=Launched;")) << "the builder starts empty again";
+    EXPECT_TRUE(console.Contains("Event: Launched; Values: name=Launched;"))
+        << "the builder starts empty again";
 }
 
 TEST_F(AnalyticsTest, AFailingProviderReachesTheSenderAndDoesNotRepeatTheEvent) {

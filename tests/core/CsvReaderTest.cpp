@@ -30,7 +30,9 @@ struct CsvCase {
     std::vector<std::vector<std::string>> expected;
 };
 
-void PrintTo(const CsvCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CsvCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CsvReaderCases : public testing::TestWithParam<CsvCase> {};
 
@@ -45,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CsvCase{"TrailingCommaAddsNoCell", "a,b,", {{"a", "b"}}},
         CsvCase{"DoubledQuotesBecomeOne", "\"say \"\"hi\"\"\",x", {{"say \"hi\"", "x"}}},
-        CsvCase{"QuotedCellOverTwoLines", "key,\"first\nsecond\"\nk2,v2", {{"key", "first\nsecond"}, {"k2", "v2"}}},
+        CsvCase{"QuotedCellOverTwoLines",
+                "key,\"first\nsecond\"\nk2,v2",
+                {{"key", "first\nsecond"}, {"k2", "v2"}}},
         CsvCase{"QuotedCellOpeningAtLineEnd", "key,\"\nsecond\",z", {{"key", "\nsecond", "z"}}},
         CsvCase{"CommaOnlyLinesDropped", "a,b\n,,,\nc,d", {{"a", "b"}, {"c", "d"}}},
         CsvCase{"EmptyLinesSkipped", "a,b\n\n\nc,d\n\n", {{"a", "b"}, {"c", "d"}}},
@@ -55,8 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"QuotedCommaStaysInCell", "\"a,b\",c", {{"a,b", "c"}}},
         CsvCase{"EmptyCellsInside", "a,,c", {{"a", "", "c"}}},
         CsvCase{"QuotedLastCell", "a,\"b\"", {{"a", "b"}}},
-        CsvCase{"UnclosedQuoteGivesNoRecord", "a,b\nc,\"open", {{"a", "b"}}},
-        CsvCase{"EmptyText", "", {}}),
+        CsvCase{"UnclosedQuoteGivesNoRecord", "a,b\nc,\"open", {{"a", "b"}}}, CsvCase{"EmptyText", "", {}}),
     [](const testing::TestParamInfo<CsvCase>& info) { return info.param.name; });
 
 TEST(CsvReader, ReportsTextEndingInsideQuotes) {

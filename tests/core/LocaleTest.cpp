@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-using Tarvo::Locale;
 using Platform::SystemLanguage;
+using Tarvo::Locale;
 
 namespace {
 
@@ -17,7 +17,9 @@ struct CodeCase {
     const char* countryCode;
 };
 
-void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.code; }
+void PrintTo(const CodeCase& c, std::ostream* os) {
+    *os << c.code;
+}
 
 class LocaleCodes : public testing::TestWithParam<CodeCase> {};
 
@@ -36,7 +38,9 @@ INSTANTIATE_TEST_SUITE_P(Examples, LocaleCodes,
                                          CodeCase{"a-b-c-d", "en", "", "en", "en-"},
                                          CodeCase{"pt_BR", "pt", "br", "pt-br", "pt-br"},
                                          CodeCase{"zh-Hant-TW", "zh", "hant", "zh-hant", "zh-hant"}),
-                         [](const testing::TestParamInfo<CodeCase>& info) { return std::to_string(info.index); });
+                         [](const testing::TestParamInfo<CodeCase>& info) {
+                             return std::to_string(info.index);
+                         });
 
 TEST(Locale, LanguageAndCountryAreLowered) {
     Locale locale("DE", "AT");

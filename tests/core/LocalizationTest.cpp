@@ -1,5 +1,5 @@
-#include "framework/core/CoreTypes.h"
 #include "framework/core/Localization/Localization.h"
+#include "framework/core/CoreTypes.h"
 #include "framework/core/Localization/LocalizerText.h"
 #include "framework/core/Localization/LocalizerTextWithFormat.h"
 #include "framework/core/Localization/LocalizerTextWithPfix.h"
@@ -36,7 +36,8 @@ struct LanguageFile {
 class LocalizationTest : public testing::Test {
 protected:
     // Writes the language assets under Languages/ and the configuration naming them in this order.
-    void WriteAssets(const std::vector<LanguageFile>& languages, std::optional<std::string> defaultLanguage = {}) {
+    void WriteAssets(const std::vector<LanguageFile>& languages,
+                     std::optional<std::string> defaultLanguage = {}) {
         nlohmann::ordered_json paths = nlohmann::ordered_json::array();
         for (std::size_t i = 0; i < languages.size(); ++i) {
             const LanguageFile& file = languages[i];
@@ -45,8 +46,10 @@ protected:
                 texts.push_back({{"key", key}, {"value", value}});
             }
             std::string path = "Languages/" + file.language + std::to_string(i);
-            Write(path, {{"type", "DataLanguageTranslation"},
-                         {"fields", {{"language", file.language}, {"aliases", file.aliases}, {"translations", texts}}}});
+            Write(path,
+                  {{"type", "DataLanguageTranslation"},
+                   {"fields",
+                    {{"language", file.language}, {"aliases", file.aliases}, {"translations", texts}}}});
             paths.push_back(path);
         }
         nlohmann::ordered_json fields{{"translations", paths}};
@@ -126,7 +129,8 @@ TEST_F(LocalizationTest, StoredNameThatIsNoLanguageGivesTheDefaultWithAnError) {
     Start("English");
     Platform::Preferences::SetString(Localization::LANGUAGE_PREFS_KEY, "Klingon");
     EXPECT_EQ(Service<Localization>::Instance().Translation()->Language(), SystemLanguage::German);
-    EXPECT_TRUE(console.Contains(Platform::LogLevel::Error, "Language Klingon not found, set default German"));
+    EXPECT_TRUE(
+        console.Contains(Platform::LogLevel::Error, "Language Klingon not found, set default German"));
     EXPECT_EQ(Stored(), "German");
 }
 
@@ -159,8 +163,9 @@ TEST_F(LocalizationTest, MissingKeyGivesTheKeyAndAWarningWithoutFallingBackToThe
     WriteAssets({english, german});
     Start("German");
     EXPECT_EQ(Service<Localization>::Instance().Translate("only-english"), "only-english");
-    EXPECT_TRUE(console.Contains(Platform::LogLevel::Warning,
-                                 "Translation for key [only-english] was not found, the value of the key itself is used"));
+    EXPECT_TRUE(console.Contains(
+        Platform::LogLevel::Warning,
+        "Translation for key [only-english] was not found, the value of the key itself is used"));
 }
 
 TEST_F(LocalizationTest, TranslateFormatsTheArgumentsAndContainsLooksTextsUp) {
@@ -282,7 +287,8 @@ TEST(GameLocalization, TheGamesLanguagesLoadWithoutComplaint) {
     for (const auto& translation : localization.Translations()) {
         localization.Set(*translation);
         for (const char* key : {"Play", "Quit", "victory", "Out of moves!", "Don't go!"}) {
-            EXPECT_TRUE(localization.Contains(key)) << key << " in " << Platform::ToString(translation->Language());
+            EXPECT_TRUE(localization.Contains(key))
+                << key << " in " << Platform::ToString(translation->Language());
         }
     }
     for (const auto& line : console.Lines()) {

@@ -1,8 +1,8 @@
+#include "framework/core/Rating/NativeRating.h"
 #include "framework/core/CoreTypes.h"
 #include "framework/core/Loop.h"
 #include "framework/core/Rating/AndroidPlatformReview.h"
 #include "framework/core/Rating/EditorPlatformReview.h"
-#include "framework/core/Rating/NativeRating.h"
 #include "platform/Device.h"
 #include "platform/PlatformTypes.h"
 
@@ -27,7 +27,8 @@ public:
         request = std::make_shared<Platform::ReviewRequestOperation>();
         return request;
     }
-    std::shared_ptr<Platform::ReviewOperation> LaunchReviewFlow(std::shared_ptr<Platform::ReviewInfo> info) override {
+    std::shared_ptr<Platform::ReviewOperation>
+    LaunchReviewFlow(std::shared_ptr<Platform::ReviewInfo> info) override {
         launchedWith = std::move(info);
         launches.push_back(std::make_shared<Platform::ReviewOperation>());
         return launches.back();
@@ -46,7 +47,8 @@ protected:
     NativeRatingTest() {
         Platform::RegisterTypes();
         Tarvo::RegisterTypes();
-        app.AddStartupHook(Platform::StartupStage::AfterSceneLoad, "Loop.Initialize", &Tarvo::Loop::Initialize);
+        app.AddStartupHook(Platform::StartupStage::AfterSceneLoad, "Loop.Initialize",
+                           &Tarvo::Loop::Initialize);
         app.Boot("Main");
         Platform::Device::SetPackageIdentifier("com.example.memory");
         Platform::Device::SetUrlOpener([this](const std::string& url) {
@@ -176,8 +178,9 @@ TEST_F(NativeRatingTest, OnADesktopTheStoresWebPageIsOpened) {
     std::unique_ptr<NativeRating> rating = NativeRating::Create();
     ASSERT_NE(dynamic_cast<Tarvo::EditorPlatformReview*>(rating.get()), nullptr);
     rating->Open(Completed());
-    EXPECT_EQ(log, (std::vector<std::string>{"open https://store.example/store/apps/details?id=com.example.memory",
-                                            "complete", "rated"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"open https://store.example/store/apps/details?id=com.example.memory",
+                                        "complete", "rated"}));
     rating->Open(nullptr);
     EXPECT_EQ(log.back(), "rated") << "an empty onComplete is allowed";
 }

@@ -8,8 +8,8 @@
 
 #include <chrono>
 #include <memory>
-#include <thread>
 #include <stdexcept>
+#include <thread>
 
 using Tarvo::Csv::Spreadsheet;
 using Tarvo::Csv::WebSpreadsheet;
@@ -42,14 +42,16 @@ TEST_F(WebSpreadsheetTest, AddressGivesDocumentAndSheet) {
     EXPECT_EQ(sheet.Table(), "1AbC_dEf");
     EXPECT_EQ(sheet.Grid(), "123");
     std::string exportUrl = sheet.ExportToCvsUrl();
-    EXPECT_TRUE(exportUrl.starts_with("https://sheets.example/spreadsheets/d/1AbC_dEf/export?format=csv&gid=123&rand="))
+    EXPECT_TRUE(exportUrl.starts_with(
+        "https://sheets.example/spreadsheets/d/1AbC_dEf/export?format=csv&gid=123&rand="))
         << exportUrl;
     EXPECT_NE(exportUrl, sheet.ExportToCvsUrl()) << "every export address differs, so no cache answers";
 }
 
 TEST_F(WebSpreadsheetTest, DownloadsAndParsesASheet) {
     WebSpreadsheet::SetServiceAddress(server.BaseUrl());
-    server.Route("/spreadsheets/d/doc42/export", {200, "OK", "key,English,German\r\nplay,Play,\"Spielen\"\r\n"});
+    server.Route("/spreadsheets/d/doc42/export",
+                 {200, "OK", "key,English,German\r\nplay,Play,\"Spielen\"\r\n"});
     WebSpreadsheet sheet(WebSpreadsheet::Url() + "doc42/edit#gid=7");
     auto result = sheet.LoadAsync();
     EXPECT_FALSE(result->IsDone()) << "nothing blocks: the download goes on over the frames";
@@ -60,7 +62,8 @@ TEST_F(WebSpreadsheetTest, DownloadsAndParsesASheet) {
     EXPECT_EQ(table.Columns, (std::vector<std::string>{"key", "English", "German"}));
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_TRUE(requests[0].starts_with("/spreadsheets/d/doc42/export?format=csv&gid=7&rand=")) << requests[0];
+    EXPECT_TRUE(requests[0].starts_with("/spreadsheets/d/doc42/export?format=csv&gid=7&rand="))
+        << requests[0];
 }
 
 TEST_F(WebSpreadsheetTest, NotFoundEndsWithTheStatusText) {

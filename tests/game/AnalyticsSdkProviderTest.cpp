@@ -1,8 +1,8 @@
+#include "game/AnalyticsSdkProvider.h"
 #include "framework/core/Analytics/Analytics.h"
 #include "framework/core/Analytics/AnalyticsEvent.h"
 #include "framework/core/Loop.h"
 #include "framework/core/Service.h"
-#include "game/AnalyticsSdkProvider.h"
 #include "platform/sdk/Analytics.h"
 
 #include "support/TestApp.h"
@@ -46,7 +46,8 @@ TEST(AnalyticsSdkProvider, GameEventsBecomeDesignEventsInTheDesktopFile) {
     app.RunFrame(1.0 / 60);
 
     std::vector<nlohmann::json> lines = Lines(dir.Path() / "analytics.jsonl");
-    ASSERT_EQ(lines.size(), 4u) << "initialisation, progression, and the two events sent at the end of the frame";
+    ASSERT_EQ(lines.size(), 4u)
+        << "initialisation, progression, and the two events sent at the end of the frame";
     EXPECT_EQ(lines[1]["type"], "progression");
     EXPECT_EQ(lines[1]["status"], "Start");
     EXPECT_EQ(lines[2]["eventId"], "Launched");

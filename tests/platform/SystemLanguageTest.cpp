@@ -1,5 +1,5 @@
-#include "platform/Options.h"
 #include "platform/SystemLanguage.h"
+#include "platform/Options.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +36,16 @@ TEST(SystemLanguage, FromLocaleCodes) {
         const char* code;
         SystemLanguage language;
     } cases[] = {
-        {"de_DE.UTF-8", SystemLanguage::German},        {"pt-BR", SystemLanguage::Portuguese},
-        {"nb_NO", SystemLanguage::Norwegian},           {"uk_UA", SystemLanguage::Ukrainian},
-        {"zh_CN", SystemLanguage::ChineseSimplified},   {"zh-Hant-HK", SystemLanguage::ChineseTraditional},
-        {"zh", SystemLanguage::Chinese},                {"hr", SystemLanguage::SerboCroatian},
-        {"en_GB@euro", SystemLanguage::English},        {"xx", SystemLanguage::Unknown},
+        {"de_DE.UTF-8", SystemLanguage::German},
+        {"pt-BR", SystemLanguage::Portuguese},
+        {"nb_NO", SystemLanguage::Norwegian},
+        {"uk_UA", SystemLanguage::Ukrainian},
+        {"zh_CN", SystemLanguage::ChineseSimplified},
+        {"zh-Hant-HK", SystemLanguage::ChineseTraditional},
+        {"zh", SystemLanguage::Chinese},
+        {"hr", SystemLanguage::SerboCroatian},
+        {"en_GB@euro", SystemLanguage::English},
+        {"xx", SystemLanguage::Unknown},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SystemLanguageFromLocaleCode(c.code), c.language) << c.code;

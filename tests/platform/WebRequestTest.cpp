@@ -1,5 +1,5 @@
-#include "platform/Application.h"
 #include "platform/WebRequest.h"
+#include "platform/Application.h"
 
 #include "support/LoopbackHttpServer.h"
 #include "support/TestApp.h"

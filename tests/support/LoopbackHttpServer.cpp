@@ -59,7 +59,9 @@ void LoopbackHttpServer::Route(const std::string& path, Response response) {
     _routes[path] = std::move(response);
 }
 
-std::string LoopbackHttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(_port); }
+std::string LoopbackHttpServer::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(_port);
+}
 
 std::vector<std::string> LoopbackHttpServer::Requests() const {
     std::lock_guard lock(_mutex);
@@ -122,7 +124,8 @@ void LoopbackHttpServer::Answer(int client) {
     }
     std::string answer = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason +
                          "\r\nContent-Type: text/csv; charset=utf-8\r\nContent-Length: " +
-                         std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n" + response.body;
+                         std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n" +
+                         response.body;
     std::size_t sent = 0;
     while (sent < answer.size()) {
         ssize_t n = ::send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);

@@ -24,7 +24,8 @@ struct ToolRun {
 // Runs the built tool with the given arguments (paths of the test's own folders only).
 ToolRun RunTool(const std::string& arguments) {
     std::string command =
-        (std::filesystem::path(TARVO_BINARY_DIR) / "tools" / "tarvo-translations").string() + " " + arguments + " 2>&1";
+        (std::filesystem::path(TARVO_BINARY_DIR) / "tools" / "tarvo-translations").string() + " " +
+        arguments + " 2>&1";
     ToolRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -44,12 +45,14 @@ nlohmann::ordered_json ReadJson(const std::filesystem::path& file) {
     return nlohmann::ordered_json::parse(in);
 }
 
-std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
 
 TEST(TranslationTool, WritesLanguageAssetsAndTheConfiguration) {
     TestSupport::TempDir out;
-    ToolRun run = RunTool("--csv " + Quoted(TestSupport::FixturesDir() / "translations" / "game.csv") + " --out " +
-                      Quoted(out.Path()) + " --default English");
+    ToolRun run = RunTool("--csv " + Quoted(TestSupport::FixturesDir() / "translations" / "game.csv") +
+                          " --out " + Quoted(out.Path()) + " --default English");
     ASSERT_EQ(run.code, 0) << run.output;
 
     auto config = ReadJson(out.Path() / "Localization.json");
@@ -76,8 +79,8 @@ TEST(TranslationTool, WritesLanguageAssetsAndTheConfiguration) {
 
 TEST(TranslationTool, LocalizationLoadsWhatItWrote) {
     TestSupport::TempDir assets;
-    ToolRun run = RunTool("--csv " + Quoted(TestSupport::FixturesDir() / "translations" / "game.csv") + " --out " +
-                          Quoted(assets.Path()) + " --default English");
+    ToolRun run = RunTool("--csv " + Quoted(TestSupport::FixturesDir() / "translations" / "game.csv") +
+                          " --out " + Quoted(assets.Path()) + " --default English");
     ASSERT_EQ(run.code, 0) << run.output;
     // The English column names a localised sprite.
     std::filesystem::create_directories(assets.Path() / "Sprites" / "UI");
@@ -92,7 +95,8 @@ TEST(TranslationTool, LocalizationLoadsWhatItWrote) {
     Tarvo::RegisterTypes();
     TestSupport::ConsoleCapture console;
     auto& localization = Tarvo::Service<Tarvo::Localization>::Instance();
-    EXPECT_EQ(localization.Translation()->Language(), Platform::SystemLanguage::Spanish) << "Spanish serves Portuguese";
+    EXPECT_EQ(localization.Translation()->Language(), Platform::SystemLanguage::Spanish)
+        << "Spanish serves Portuguese";
     EXPECT_EQ(localization.Translate("Out of moves!"), "¡Sin movimientos!");
     localization.Set(Platform::SystemLanguage::German);
     EXPECT_EQ(localization.Translate("really quit"), "Willst du wirklich\naufhören?");
@@ -107,28 +111,32 @@ TEST(TranslationTool, LocalizationLoadsWhatItWrote) {
 
 TEST(TranslationTool, TheGamesLanguageAssetsAreThoseOfItsTable) {
     TestSupport::TempDir out;
-    std::filesystem::path table = std::filesystem::path(TARVO_ASSETS).parent_path() / "tools" / "translations" /
-                                  "Translations.csv";
+    std::filesystem::path table =
+        std::filesystem::path(TARVO_ASSETS).parent_path() / "tools" / "translations" / "Translations.csv";
     ToolRun run = RunTool("--csv " + Quoted(table) + " --out " + Quoted(out.Path()) + " --default English");
     ASSERT_EQ(run.code, 0) << run.output;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(out.Path())) {
         if (!entry.is_regular_file()) {
             continue;
         }
-        std::filesystem::path committed = TestSupport::AssetsDir() / std::filesystem::relative(entry.path(), out.Path());
-        ASSERT_TRUE(std::filesystem::exists(committed)) << committed << " is missing: run the tool (tools/README.md)";
+        std::filesystem::path committed =
+            TestSupport::AssetsDir() / std::filesystem::relative(entry.path(), out.Path());
+        ASSERT_TRUE(std::filesystem::exists(committed))
+            << committed << " is missing: run the tool (tools/README.md)";
         EXPECT_EQ(ReadJson(entry.path()), ReadJson(committed)) << committed << " is older than its table";
     }
 }
 
 TEST(TranslationTool, ErrorsNameRowAndColumnAndNothingIsWritten) {
     TestSupport::TempDir out;
-    ToolRun run = RunTool("--csv " + Quoted(TestSupport::FixturesDir() / "translations" / "broken.csv") + " --out " +
-                      Quoted(out.Path()));
+    ToolRun run = RunTool("--csv " + Quoted(TestSupport::FixturesDir() / "translations" / "broken.csv") +
+                          " --out " + Quoted(out.Path()));
     EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.output.find("row 1, column 3 (Klingon): 'Klingon' is not a language name"), std::string::npos)
+    EXPECT_NE(run.output.find("row 1, column 3 (Klingon): 'Klingon' is not a language name"),
+              std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find("row 3, column 1: the key 'Play' is given again (first on row 2)"), std::string::npos)
+    EXPECT_NE(run.output.find("row 3, column 1: the key 'Play' is given again (first on row 2)"),
+              std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("row 4, column 4 (German): no text for the key 'quit'"), std::string::npos)
         << run.output;
@@ -144,8 +152,8 @@ TEST(TranslationTool, MissingTextsMayBeAllowed) {
         std::ofstream csv(dir.Path() / "t.csv");
         csv << "key,English,German\nPlay,Play,\n";
     }
-    ToolRun run = RunTool("--csv " + Quoted(dir.Path() / "t.csv") + " --out " + Quoted(dir.Path() / "assets") +
-                      " --allow-missing");
+    ToolRun run = RunTool("--csv " + Quoted(dir.Path() / "t.csv") + " --out " +
+                          Quoted(dir.Path() / "assets") + " --allow-missing");
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("warning:"), std::string::npos);
     auto german = ReadJson(dir.Path() / "assets" / "Languages" / "German.json");
@@ -157,11 +165,14 @@ TEST(TranslationTool, FetchesASheetOfTheSpreadsheetService) {
     server.Route("/spreadsheets/d/doc9/export", {200, "OK", "key,English,German\r\nPlay,Play,Spielen\r\n"});
     TestSupport::TempDir out;
     std::string sheet = server.BaseUrl() + "/spreadsheets/d/doc9/edit#gid=5";
-    ToolRun run = RunTool("--sheet '" + sheet + "' --service " + server.BaseUrl() + " --out " + Quoted(out.Path()));
+    ToolRun run =
+        RunTool("--sheet '" + sheet + "' --service " + server.BaseUrl() + " --out " + Quoted(out.Path()));
     ASSERT_EQ(run.code, 0) << run.output;
     auto config = ReadJson(out.Path() / "Localization.json");
-    EXPECT_EQ(config["fields"]["spreadsheets"], nlohmann::ordered_json::parse(R"([{"_grid":"5","_table":"doc9"}])"));
-    EXPECT_EQ(ReadJson(out.Path() / "Languages" / "German.json")["fields"]["translations"][0]["value"], "Spielen");
+    EXPECT_EQ(config["fields"]["spreadsheets"],
+              nlohmann::ordered_json::parse(R"([{"_grid":"5","_table":"doc9"}])"));
+    EXPECT_EQ(ReadJson(out.Path() / "Languages" / "German.json")["fields"]["translations"][0]["value"],
+              "Spielen");
 
     ToolRun missing = RunTool("--sheet '" + server.BaseUrl() + "/spreadsheets/d/gone/edit#gid=1' --service " +
                               server.BaseUrl() + " --out " + Quoted(out.Path()));
@@ -173,7 +184,8 @@ TEST(TranslationTool, RefusesUnreadableInputAndBadUsage) {
     TestSupport::TempDir dir;
     EXPECT_EQ(RunTool("--csv " + Quoted(dir.Path() / "none.csv") + " --out " + Quoted(dir.Path())).code, 1);
     EXPECT_EQ(RunTool("--out " + Quoted(dir.Path())).code, 2);
-    EXPECT_EQ(RunTool("--sheet x --out " + Quoted(dir.Path())).code, 2) << "a sheet needs the service's address";
+    EXPECT_EQ(RunTool("--sheet x --out " + Quoted(dir.Path())).code, 2)
+        << "a sheet needs the service's address";
 }
 
 } // namespace

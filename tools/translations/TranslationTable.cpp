@@ -145,8 +145,9 @@ TranslationTable::TranslationTable(const Tarvo::Csv::CsvReader& reader, Translat
             continue;
         }
         if (auto [found, added] = keyRows.emplace(key, r); !added) {
-            Error(r, 0, "the key '" + key + "' is given again (first on row " +
-                            std::to_string(reader.RecordLines()[static_cast<std::size_t>(found->second)]) + ")");
+            Error(r, 0,
+                  "the key '" + key + "' is given again (first on row " +
+                      std::to_string(reader.RecordLines()[static_cast<std::size_t>(found->second)]) + ")");
             continue;
         }
         for (int c = 1; c < columns; ++c) {
@@ -189,7 +190,8 @@ TranslationTable::TranslationTable(const Tarvo::Csv::CsvReader& reader, Translat
 std::string TranslationTable::Where(int row, int column) const {
     const auto& lines = _reader.RecordLines();
     int line = row < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(row)] : row + 1;
-    std::string where = _options.source + ": row " + std::to_string(line) + ", column " + std::to_string(column + 1);
+    std::string where =
+        _options.source + ": row " + std::to_string(line) + ", column " + std::to_string(column + 1);
     if (column > 0 && column - 1 < static_cast<int>(_headers.size()) && !_headers[column - 1].empty()) {
         where += " (" + _headers[static_cast<std::size_t>(column - 1)] + ")";
     }
@@ -223,14 +225,14 @@ std::vector<std::filesystem::path> TranslationTable::Write(const std::filesystem
         for (const auto& [key, value] : column.translations) {
             translations.push_back({{"key", key}, {"value", value}});
         }
-        nlohmann::ordered_json asset{
-            {"type", "DataLanguageTranslation"},
-            {"fields",
-             {{"icon", column.icon.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(column.icon)},
-              {"language", Platform::ToString(column.language)},
-              {"aliases", aliases},
-              {"translations", translations},
-              {"sprites", column.sprites}}}};
+        nlohmann::ordered_json asset{{"type", "DataLanguageTranslation"},
+                                     {"fields",
+                                      {{"icon", column.icon.empty() ? nlohmann::ordered_json(nullptr)
+                                                                    : nlohmann::ordered_json(column.icon)},
+                                       {"language", Platform::ToString(column.language)},
+                                       {"aliases", aliases},
+                                       {"translations", translations},
+                                       {"sprites", column.sprites}}}};
         std::string path = AssetPath(column.language);
         std::filesystem::path file = assetsFolder / (path + ".json");
         WriteFile(file, asset);
@@ -241,11 +243,10 @@ std::vector<std::filesystem::path> TranslationTable::Write(const std::filesystem
     if (!_options.sheetTable.empty()) {
         spreadsheets.push_back({{"_grid", _options.sheetGrid}, {"_table", _options.sheetTable}});
     }
-    nlohmann::ordered_json config{{"type", "DataLocalization"},
-                                  {"fields",
-                                   {{"default", AssetPath(*_default)},
-                                    {"translations", paths},
-                                    {"spreadsheets", spreadsheets}}}};
+    nlohmann::ordered_json config{
+        {"type", "DataLocalization"},
+        {"fields",
+         {{"default", AssetPath(*_default)}, {"translations", paths}, {"spreadsheets", spreadsheets}}}};
     std::filesystem::path file = assetsFolder / "Localization.json";
     WriteFile(file, config);
     written.push_back(file);

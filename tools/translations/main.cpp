@@ -53,8 +53,8 @@ bool FetchSheet(const Tarvo::Csv::WebSpreadsheet& sheet, std::string& text, std:
         error = result->ErrorMessage();
         return false;
     }
-    // Written out again as CSV, the sheet goes through the same reader and checks as a file; its rows are then
-    // counted without the empty ones that the download's reader dropped.
+    // Written out again as CSV, the sheet goes through the same reader and checks as a file; its rows are
+    // then counted without the empty ones that the download's reader dropped.
     text.clear();
     const Tarvo::Csv::Spreadsheet& table = result->Value();
     for (int r = 0; r < table.RowCount(); ++r) {
@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
         Tarvo::Csv::WebSpreadsheet::SetServiceAddress(service);
         Tarvo::Csv::WebSpreadsheet sheet(sheetAddress);
         if (!sheetAddress.starts_with(Tarvo::Csv::WebSpreadsheet::Url()) || sheet.Table().empty()) {
-            std::fprintf(stderr, "tarvo-translations: %s is not a sheet address of %s\n", sheetAddress.c_str(),
-                         Tarvo::Csv::WebSpreadsheet::Url().c_str());
+            std::fprintf(stderr, "tarvo-translations: %s is not a sheet address of %s\n",
+                         sheetAddress.c_str(), Tarvo::Csv::WebSpreadsheet::Url().c_str());
             return 1;
         }
         options.source = "sheet " + sheet.Table() + " (gid " + sheet.Grid() + ")";
@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
         options.sheetGrid = sheet.Grid();
         std::string error;
         if (!FetchSheet(sheet, text, error)) {
-            std::fprintf(stderr, "tarvo-translations: cannot fetch %s: %s\n", options.source.c_str(), error.c_str());
+            std::fprintf(stderr, "tarvo-translations: cannot fetch %s: %s\n", options.source.c_str(),
+                         error.c_str());
             return 1;
         }
     }

@@ -18,13 +18,16 @@ void Analytics::Add(std::shared_ptr<IAnalytic> analytic) {
     }
 }
 
-AnalyticsEvent& Analytics::Pull() { return *_eventsPool->Pull(); }
+AnalyticsEvent& Analytics::Pull() {
+    return *_eventsPool->Pull();
+}
 
 void Analytics::Send(AnalyticsEvent& e) {
     try {
         for (const auto& provider : _analytics) {
             if (const std::vector<std::string>* services = e.Services()) {
-                bool listed = std::find(services->begin(), services->end(), provider->Name()) != services->end();
+                bool listed =
+                    std::find(services->begin(), services->end(), provider->Name()) != services->end();
                 if (listed == e.IsExclusionList()) {
                     continue;
                 }

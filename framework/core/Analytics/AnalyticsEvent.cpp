@@ -13,7 +13,9 @@ namespace {
 constexpr std::size_t kEventCapacity = 20;
 }
 
-AnalyticsEvent::AnalyticsEvent() { _eventData.reserve(kEventCapacity); }
+AnalyticsEvent::AnalyticsEvent() {
+    _eventData.reserve(kEventCapacity);
+}
 
 void AnalyticsEvent::AssertNameValid(std::string_view eventName) {
     if (eventName.empty()) {
@@ -35,7 +37,8 @@ AnalyticsEvent& AnalyticsEvent::Create(std::string_view st1, std::string_view ev
     return e;
 }
 
-AnalyticsEvent& AnalyticsEvent::Create(std::string_view st1, std::string_view st2, std::string_view eventName) {
+AnalyticsEvent& AnalyticsEvent::Create(std::string_view st1, std::string_view st2,
+                                       std::string_view eventName) {
     AnalyticsEvent& e = Create(eventName);
     e.SetST1(st1);
     e.SetST2(st2);
@@ -51,7 +54,9 @@ AnalyticsEvent& AnalyticsEvent::Create(std::string_view st1, std::string_view st
     return e;
 }
 
-AnalyticsEvent& AnalyticsEvent::Parameter(std::string_view name, bool value) { return AddEventData(name, Value(value)); }
+AnalyticsEvent& AnalyticsEvent::Parameter(std::string_view name, bool value) {
+    return AddEventData(name, Value(value));
+}
 AnalyticsEvent& AnalyticsEvent::Parameter(std::string_view name, std::int32_t value) {
     return AddEventData(name, Value(value));
 }
@@ -61,7 +66,9 @@ AnalyticsEvent& AnalyticsEvent::Parameter(std::string_view name, float value) {
 AnalyticsEvent& AnalyticsEvent::Parameter(std::string_view name, std::int64_t value) {
     return AddEventData(name, Value(value));
 }
-AnalyticsEvent& AnalyticsEvent::Parameter(std::string_view name, double value) { return AddEventData(name, Value(value)); }
+AnalyticsEvent& AnalyticsEvent::Parameter(std::string_view name, double value) {
+    return AddEventData(name, Value(value));
+}
 AnalyticsEvent& AnalyticsEvent::Parameter(std::string_view name, std::string_view value) {
     return AddEventData(name, Value(std::string(value)));
 }
@@ -76,8 +83,8 @@ AnalyticsEvent& AnalyticsEvent::AddEventData(std::string_view name, Value value)
         return *this;
     }
     if (const auto* text = std::get_if<std::string>(&value); text != nullptr && text->empty()) {
-        Logger<Analytics>::Error("[AnalyticsEvent] String parameter can't be empty. Parameter " + std::string(name) +
-                                 " won't be added.");
+        Logger<Analytics>::Error("[AnalyticsEvent] String parameter can't be empty. Parameter " +
+                                 std::string(name) + " won't be added.");
         return *this;
     }
     Store(name, std::move(value));
@@ -127,7 +134,9 @@ void AnalyticsEvent::SetServices(std::span<const std::string_view> analytics, bo
     _isExclusionList = exclusion;
 }
 
-void AnalyticsEvent::Send() { Service<Analytics>::Instance().Send(*this); }
+void AnalyticsEvent::Send() {
+    Service<Analytics>::Instance().Send(*this);
+}
 
 void AnalyticsEvent::SendOnly(std::span<const std::string_view> analytics) {
     SetServices(analytics, false);

@@ -19,11 +19,20 @@ std::string Unquote(std::string_view cell) {
 }
 
 void ReplaceEscapedLineFeeds(std::string& line) {
-    std::size_t at = 0;
-    while ((at = line.find("\\n", at)) != std::string::npos) {
-        line.replace(at, 2, "\n");
-        at += 1;
+    if (line.find("\\n") == std::string::npos) {
+        return;
     }
+    std::string replaced;
+    replaced.reserve(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == 'n') {
+            replaced.push_back('\n');
+            ++i;
+        } else {
+            replaced.push_back(line[i]);
+        }
+    }
+    line = std::move(replaced);
 }
 
 } // namespace
@@ -38,7 +47,8 @@ CsvReader::CsvReader(std::string_view text) : _data(std::make_shared<CsvTable>()
     std::size_t start = 0;
     while (true) {
         std::size_t end = cleaned.find('\n', start);
-        _fileLines.push_back(cleaned.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        _fileLines.push_back(
+            cleaned.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos) {
             break;
         }
@@ -126,7 +136,8 @@ bool CsvReader::ReadCsvLine() {
                 cellStart = i + 1;
             }
         }
-        // A quoted cell that opens at the end of a line goes on in the next one, rather than ending the record.
+        // A quoted cell that opens at the end of a line goes on in the next one, rather than ending the
+        // record.
         if (ended || (cellStart >= s.size() && !inQuotes)) {
             return true;
         }

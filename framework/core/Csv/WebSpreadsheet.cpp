@@ -27,7 +27,8 @@ std::string& Address() {
     return address;
 }
 
-Platform::Routine Load(std::unique_ptr<WebRequest> request, std::shared_ptr<AsyncResult<Spreadsheet>> result) {
+Platform::Routine Load(std::unique_ptr<WebRequest> request,
+                       std::shared_ptr<AsyncResult<Spreadsheet>> result) {
     request->Send();
     while (!request->IsDone()) {
         co_await Platform::WaitForNextFrame{};
@@ -69,9 +70,13 @@ void WebSpreadsheet::SetServiceAddress(std::string address) {
     Address() = std::move(address);
 }
 
-const std::string& WebSpreadsheet::ServiceAddress() { return Address(); }
+const std::string& WebSpreadsheet::ServiceAddress() {
+    return Address();
+}
 
-std::string WebSpreadsheet::Url() { return Address() + "/spreadsheets/d/"; }
+std::string WebSpreadsheet::Url() {
+    return Address() + "/spreadsheets/d/";
+}
 
 std::string WebSpreadsheet::ExportToCvsUrl() const {
     char number[32];

@@ -62,7 +62,9 @@ Locale::Locale(std::string_view code) {
     }
 }
 
-Implementation::IPlatformLocaleProvider& Locale::Provider() { return *CurrentProvider(); }
+Implementation::IPlatformLocaleProvider& Locale::Provider() {
+    return *CurrentProvider();
+}
 
 void Locale::SetProvider(std::unique_ptr<Implementation::IPlatformLocaleProvider> provider) {
     if (provider) {
@@ -70,9 +72,13 @@ void Locale::SetProvider(std::unique_ptr<Implementation::IPlatformLocaleProvider
     }
 }
 
-std::optional<Locale> Locale::Default() { return Provider().GetPlatformLocale(); }
+std::optional<Locale> Locale::Default() {
+    return Provider().GetPlatformLocale();
+}
 
-std::string Locale::GetCountryCode() const { return Language + "-" + Country; }
+std::string Locale::GetCountryCode() const {
+    return Language + "-" + Country;
+}
 
 std::string Locale::ToString() const {
     std::string text = Lowered(GetCountryCode());

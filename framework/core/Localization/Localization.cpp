@@ -73,7 +73,9 @@ void Localization::Set(SystemLanguage language) {
     _onLocalize.Raise();
 }
 
-void Localization::Set(const DataLanguageTranslation& translation) { Set(translation.Language()); }
+void Localization::Set(const DataLanguageTranslation& translation) {
+    Set(translation.Language());
+}
 
 std::string Localization::Translate(std::string_view key) {
     std::string text;
@@ -93,6 +95,8 @@ bool Localization::Translate(std::string_view key, std::shared_ptr<Platform::Spr
     return _translation->Translate(key, sprite);
 }
 
-bool Localization::Contains(std::string_view key) { return _translation->Contains(key); }
+bool Localization::Contains(std::string_view key) {
+    return _translation->Contains(key);
+}
 
 } // namespace Tarvo

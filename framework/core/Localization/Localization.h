@@ -26,10 +26,12 @@ public:
 
     // Raised after every change of language.
     [[nodiscard]] Platform::Event<>& OnLocalize() noexcept { return _onLocalize; }
-    [[nodiscard]] const std::shared_ptr<Implementation::DataLanguageTranslation>& Translation() const noexcept {
+    [[nodiscard]] const std::shared_ptr<Implementation::DataLanguageTranslation>&
+    Translation() const noexcept {
         return _translation;
     }
-    [[nodiscard]] const std::vector<std::shared_ptr<Implementation::DataLanguageTranslation>>& Translations() const {
+    [[nodiscard]] const std::vector<std::shared_ptr<Implementation::DataLanguageTranslation>>&
+    Translations() const {
         return _config->Translations();
     }
 

@@ -19,7 +19,9 @@ void LocalizerText::Reset() {
     label = text != nullptr ? text : object->AddComponent<Platform::Text>();
 }
 
-void LocalizerText::OnLocalize() { Bind(Service<Localization>::Instance().Translate(Key())); }
+void LocalizerText::OnLocalize() {
+    Bind(Service<Localization>::Instance().Translate(Key()));
+}
 
 void LocalizerText::Bind(std::string_view text) {
     Platform::Text* target = label.Get();

@@ -2,7 +2,8 @@
 
 namespace Tarvo::Localizers {
 
-void LocalizerTextWithPfix::Bind(std::string_view text) { LocalizerText::Bind(prefix + std::string(text) + postfix); }
-
+void LocalizerTextWithPfix::Bind(std::string_view text) {
+    LocalizerText::Bind(prefix + std::string(text) + postfix);
+}
 
 } // namespace Tarvo::Localizers

@@ -19,7 +19,9 @@ AndroidPlatformReview::AndroidPlatformReview(std::unique_ptr<Platform::IReviewSe
     Start(_process);
 }
 
-AndroidPlatformReview::~AndroidPlatformReview() { Dispose(); }
+AndroidPlatformReview::~AndroidPlatformReview() {
+    Dispose();
+}
 
 void AndroidPlatformReview::Start(Routine routine) {
     std::erase_if(_routines, [](const Routine& r) { return r.IsDone(); });

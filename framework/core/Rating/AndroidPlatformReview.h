@@ -17,7 +17,8 @@ public:
     static constexpr const char* StoreAppLink = "market://details?id=";
     static constexpr long MinimumSheetMilliseconds = 1000;
 
-    explicit AndroidPlatformReview(std::unique_ptr<Platform::IReviewService> client = Platform::ReviewService::Create());
+    explicit AndroidPlatformReview(
+        std::unique_ptr<Platform::IReviewService> client = Platform::ReviewService::Create());
     ~AndroidPlatformReview() override;
     AndroidPlatformReview(const AndroidPlatformReview&) = delete;
     AndroidPlatformReview& operator=(const AndroidPlatformReview&) = delete;

@@ -9,10 +9,12 @@ namespace Tarvo {
 std::string EditorPlatformReview::StorePageUrl() {
     auto config = Platform::Assets::Load<Implementation::ReviewConfig>("ReviewConfig");
     if (!config || config->storeWebHost.empty()) {
-        Platform::Console::Error("EditorPlatformReview: the store's web host is not set (ReviewConfig.storeWebHost)");
+        Platform::Console::Error(
+            "EditorPlatformReview: the store's web host is not set (ReviewConfig.storeWebHost)");
         return {};
     }
-    return "https://" + config->storeWebHost + "/store/apps/details?id=" + Platform::Device::PackageIdentifier();
+    return "https://" + config->storeWebHost +
+           "/store/apps/details?id=" + Platform::Device::PackageIdentifier();
 }
 
 void EditorPlatformReview::Open(Action onComplete) {

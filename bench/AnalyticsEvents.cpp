@@ -1,0 +1,128 @@
+// Shows that analytics events are recycled: once the pool has grown to the events alive in one frame,
+// creating, filling and sending an event allocates nothing, explicitly or through the end-of-frame flush.
+// Global operator new is replaced in this program to count every heap allocation.
+//
+//     build/bench/AnalyticsEvents [iterations]
+
+#include "framework/core/Analytics/Analytics.h"
+#include "framework/core/Analytics/AnalyticsEvent.h"
+#include "framework/core/Loop.h"
+#include "framework/core/Service.h"
+#include "platform/Application.h"
+#include "platform/Console.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string_view>
+#include <vector>
+
+namespace {
+std::size_t g_allocations = 0;
+} // namespace
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// A provider that only counts what reaches it, so that the figures are the event path's own.
+class Counter final : public Tarvo::IAnalytic {
+public:
+    explicit Counter(std::string_view name) : _name(name) {}
+    std::string_view Name() const override { return _name; }
+    void LogEvent(Tarvo::AnalyticsEvent& e) override { values += e.EventData().size(); }
+    std::size_t values = 0;
+
+private:
+    std::string_view _name;
+};
+
+struct Figure {
+    const char* what;
+    std::size_t allocations;
+    long operations;
+    double nanoseconds;
+};
+
+template <class F> Figure Measure(const char* what, long operations, F&& operation) {
+    for (int i = 0; i < 100; ++i) {
+        operation();
+    }
+    const std::size_t before = g_allocations;
+    const auto start = std::chrono::steady_clock::now();
+    for (long i = 0; i < operations; ++i) {
+        operation();
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return {what, g_allocations - before, operations,
+            std::chrono::duration<double, std::nano>(elapsed).count() / static_cast<double>(operations)};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const long iterations = argc > 1 ? std::atol(argv[1]) : 100000;
+    Platform::Console::SetEcho(false);
+    std::vector<Figure> figures;
+    figures.reserve(4);
+    {
+        Platform::Options options;
+        options.headless = true;
+        Platform::Application app(options);
+        app.AddStartupHook(Platform::StartupStage::AfterSceneLoad, "Loop.Initialize",
+                           &Tarvo::Loop::Initialize);
+        app.Boot("Main");
+        auto& analytics = Tarvo::Service<Tarvo::Analytics>::Instance();
+        auto sdk = std::make_shared<Counter>("AnalyticsSdk");
+        auto other = std::make_shared<Counter>("Other");
+        analytics.Add(sdk);
+        analytics.Add(other);
+        const std::string_view withoutSdk[] = {"AnalyticsSdk"};
+
+        figures.push_back(Measure("Create(game, Level_1_12, started) + SendWithout", iterations, [&] {
+            Tarvo::AnalyticsEvent::Create("game", "Level_1_12", "started").SendWithout(withoutSdk);
+        }));
+        figures.push_back(Measure("Create(4 subtypes) + 3 parameters + Send", iterations, [] {
+            Tarvo::AnalyticsEvent::Create("game", "Level_1_12", "moves", "out")
+                .Parameter("steps", 0)
+                .Parameter("score", std::int64_t{1200})
+                .Parameter("ratio", 0.5)
+                .Send();
+        }));
+        figures.push_back(Measure("frame with 3 events left to the end-of-frame flush", iterations / 10, [&] {
+            Tarvo::AnalyticsEvent::Create("Launched");
+            Tarvo::AnalyticsEvent::Create("game", "Level_1_1", "moves", "out");
+            Tarvo::AnalyticsEvent::Create("game", "Level_1_1", "moves", "earned").Parameter("steps", 4);
+            app.RunFrame(1.0 / 60.0);
+        }));
+        std::printf("events delivered: %zu values; pool slots: %d\n", sdk->values + other->values,
+                    analytics.IssuedCount() + analytics.PooledCount());
+    }
+    std::printf("%-55s %12s %14s %10s\n", "operation", "operations", "allocations", "ns/op");
+    for (const Figure& f : figures) {
+        std::printf("%-55s %12ld %14zu %10.1f\n", f.what, f.operations, f.allocations, f.nanoseconds);
+    }
+    return 0;
+}
