@@ -76,20 +76,20 @@ std::shared_ptr<AudioClip> ReadOgg(std::string name, std::vector<std::uint8_t> b
 
 std::shared_ptr<AudioClip> ReadWav(std::string name, std::vector<std::uint8_t> bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (rw == nullptr || SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length) == nullptr) {
+    if (rw == nullptr || SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length) == nullptr) {
         Fail(name, std::string("not a readable WAV file (") + SDL_GetError() + ")");
     }
     SDL_FreeWAV(buffer);
-    const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    if (frameBytes <= 0 || spec.freq <= 0) {
+    const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(wavFormat.format) / 8) * wavFormat.channels;
+    if (frameBytes <= 0 || wavFormat.freq <= 0) {
         Fail(name, "the WAV file has no sample format");
     }
     return std::make_shared<AudioClip>(std::move(name), AudioClip::Format::Wav, std::move(bytes),
                                        static_cast<std::int64_t>(length / static_cast<Uint32>(frameBytes)),
-                                       spec.freq, spec.channels);
+                                       wavFormat.freq, wavFormat.channels);
 }
 
 } // namespace
