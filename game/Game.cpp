@@ -2,6 +2,7 @@
 
 #include "framework/core/Session.h"
 #include "game/Ads.h"
+#include "game/GameLaunch.h"
 #include "framework/core/WorldScreenRectangle.h"
 #include "platform/Assets.h"
 #include "platform/Statics.h"
@@ -71,7 +72,7 @@ const std::vector<std::unique_ptr<Chapter>>& Game::Chapters() {
 
 void Game::Initialize() {
     State& s = S();
-    // LAUNCH: the shared services (UI, Localization, Analytics) are taken here, in the facade's order.
+    GameLaunch::CreateServices();
     (void)Ads();
     const GameConfig& config = Config();
     GameSession& session = Session();
@@ -87,7 +88,7 @@ void Game::Initialize() {
         s.chapters.push_back(std::make_unique<Chapter>(static_cast<int>(i), session.chapters[i], config.chapters[i]));
     }
 
-    // LAUNCH: the launch routine is requested here, as the last step.
+    GameLaunch::RequestLaunch();
 }
 
 } // namespace Sources::Core

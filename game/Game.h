@@ -12,7 +12,12 @@
 #include <vector>
 
 namespace Tarvo {
+class Analytics;
+class Localization;
 class WorldScreenRectangle;
+namespace UI {
+class UiManagementSystem;
+}
 }
 
 namespace Sources::Core {
@@ -30,6 +35,10 @@ public:
     [[nodiscard]] static GameSession& Session();
     [[nodiscard]] static Tarvo::WorldScreenRectangle& Screen();
     [[nodiscard]] static GameEnvironment& Data();
+    // The shared services, taken at the start of Initialize (game/GameLaunch.h); they live for the run.
+    [[nodiscard]] static Tarvo::UI::UiManagementSystem& UI();
+    [[nodiscard]] static Tarvo::Localization& Localization();
+    [[nodiscard]] static Tarvo::Analytics& Analytics();
     // The game's ad placements; built (and registered with the mediator) on first use, which Initialize
     // makes happen before the chapters are built.
     [[nodiscard]] static Sources::Core::Ads& Ads();

@@ -1,18 +1,19 @@
 #include "game/Launcher.h"
 
-#include "game/GameTypes.h"
-
 #include "framework/admob/AdMob.h"
 #include "framework/admob/AdMobNetwork.h"
 #include "framework/ads/Ads.h"
-#include "framework/core/CoreTypes.h"
 #include "framework/core/GameAudio.h"
 #include "framework/core/Logger.h"
 #include "framework/core/Loop.h"
+#include "framework/core/CoreTypes.h"
 #include "framework/core/SessionProviderAsPreferences.h"
 #include "framework/ui/Ui.h"
 #include "game/AnalyticsSdkProvider.h"
 #include "game/Game.h"
+#include "game/GameTypes.h"
+#include "game/MenuTypes.h"
+#include "game/ViewShots.h"
 #include "platform/Console.h"
 #include "platform/Driver.h"
 #include "platform/PlatformTypes.h"
@@ -40,10 +41,36 @@ void Launcher::AddStartupHooks(Platform::Application& app) {
                        &Core::AnalyticsSdkProvider::Initialize);
 }
 
+void Launcher::RegisterTypes() {
+    Platform::RegisterTypes();
+    Tarvo::RegisterTypes();
+    Tarvo::UI::RegisterTypes();
+    Tarvo::Ads::RegisterTypes();
+    Tarvo::AdMob::RegisterTypes();
+    Sources::RegisterTypes();
+    Sources::RegisterMenuTypes();
+}
+
+void Launcher::DefineOptions(Platform::CommandLine& commandLine) {
+    commandLine.Define(UI::ViewShots::Option, "DIR",
+                       "write a PNG of each screen as it is displayed and of each window as it opens into DIR");
+}
+
+void Launcher::Boot(Platform::Application& app) {
+    RegisterTypes();
+    Platform::SceneLoader::Install();
+    AddStartupHooks(app);
+    if (const Platform::Options& options = app.GetOptions(); options.Has(UI::ViewShots::Option)) {
+        UI::ViewShots::Start(app, options.Get(UI::ViewShots::Option));
+    }
+    app.Boot("Main");
+}
+
 int Launcher::Main(int argc, const char* const* argv) {
     Platform::CommandLine commandLine;
     Platform::Options options;
     Platform::Sdk::MobileAds::DefineOptions(commandLine);
+    DefineOptions(commandLine);
     if (std::string error = commandLine.Parse(argc, argv, options); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
@@ -58,15 +85,7 @@ int Launcher::Main(int argc, const char* const* argv) {
     Tarvo::Logger<Launcher>::Info(std::string("started ") + (options.headless ? "headless" : "in a window") +
                                   (options.frames > 0 ? ", " + std::to_string(options.frames) + " frames" : ""));
     Platform::Application app(options);
-    Platform::RegisterTypes();
-    Tarvo::RegisterTypes();
-    Tarvo::UI::RegisterTypes();
-    Tarvo::Ads::RegisterTypes();
-    Tarvo::AdMob::RegisterTypes();
-    Sources::RegisterTypes();
-    Platform::SceneLoader::Install();
-    AddStartupHooks(app);
-    app.Boot("Main");
+    Boot(app);
     int code = options.headless ? Platform::RunHeadless(app) : Platform::RunWindow(app, "Tarvo Memory");
     app.Shutdown();
     // Process-wide state (services, sessions, the game's configuration and the assets it holds) goes while the

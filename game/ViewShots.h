@@ -1,0 +1,35 @@
+#pragma once
+// Pictures of the game's views for reviews and documentation: a PNG of each screen as it becomes displayed
+// and of each dialog as it opens, numbered in order and named after the view ("003_ScreenChapter.png").
+
+#include "platform/Ref.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Platform {
+class Application;
+}
+
+namespace Tarvo::UI::Implementation {
+class ViewComponent;
+}
+
+namespace Sources::UI {
+
+class ViewShots {
+public:
+    static constexpr const char* Option = "shots";
+
+    // Starts watching the views of the application; pictures go into the folder, made when missing. False,
+    // with an error line, when the folder cannot be made.
+    static bool Start(Platform::Application& app, const std::filesystem::path& folder);
+    // The files written so far in this run.
+    [[nodiscard]] static const std::vector<std::filesystem::path>& Written();
+
+private:
+    static void OnEndOfFrame();
+};
+
+} // namespace Sources::UI

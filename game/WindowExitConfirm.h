@@ -1,0 +1,32 @@
+#pragma once
+// Asks before the game quits. Completes when the player accepts, cancels otherwise.
+
+#include "framework/ui/ViewDialog.h"
+#include "platform/Ref.h"
+#include "platform/ui/Button.h"
+
+#include <memory>
+
+namespace Sources::UI {
+
+class WindowExitConfirm : public Tarvo::UI::ViewDialog<> {
+public:
+    std::shared_ptr<Tarvo::UI::DialogHandler<>> Open();
+
+    void OnEnable() override;
+    void VisitFields(Platform::FieldVisitor& v) override;
+
+    Platform::Ref<Platform::Button> buttonAccept;
+    Platform::Ref<Platform::Button> buttonCancel;
+
+protected:
+    void OnHide() override;
+
+private:
+    void ButtonAcceptOnClicked();
+    void ButtonCancelOnClicked();
+
+    bool _subscribed = false;
+};
+
+} // namespace Sources::UI
