@@ -257,6 +257,22 @@ TEST(MenuFlow, SettingsPanelClosesByItselfAndTheLanguageButtonCyclesTheLanguages
     EXPECT_FALSE(panel->ActiveSelf()) << "closed 5 s after the last choice";
 }
 
+TEST(MenuFlow, TheMusicSwitchMutesTheMusicAndIsStored) {
+    TestSupport::TempDir dir;
+    GameHarness game(dir.Path(), WithProgress(""));
+    ASSERT_TRUE(game.WaitForView("ScreenMenu"));
+    ASSERT_TRUE(game.Click("ScreenMenu", "Settings"));
+    ASSERT_TRUE(game.Click("ScreenMenu", "SettingsPanel/Music/Switch"));
+    auto& audio = Tarvo::Service<Tarvo::GameAudio>::Instance();
+    EXPECT_TRUE(audio.IsMuted(Tarvo::AudioChannel::Music));
+    EXPECT_FALSE(audio.IsMuted(Tarvo::AudioChannel::Sound));
+    EXPECT_TRUE(game.FindInView("ScreenMenu", "SettingsPanel/Music/Switch/Off")->ActiveSelf());
+    EXPECT_FALSE(game.FindInView("ScreenMenu", "SettingsPanel/Music/Switch/On")->ActiveSelf());
+    std::optional<std::string> stored = game.StoredPreference("general_AudioOption");
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->find("[false,true"), std::string::npos) << *stored;
+}
+
 TEST(MenuFlow, ShotsPictureEachScreenAndWindowAsItOpens) {
     TestSupport::TempDir dir;
     std::filesystem::path shots = dir.Path() / "shots";
