@@ -1,0 +1,56 @@
+#pragma once
+// The screen after a won level: the level's best stars punch in one after another over slowly turning rays;
+// next level, retry and exit, with an interstitial on the way out.
+
+#include "framework/ui/ViewScreen.h"
+#include "platform/Ref.h"
+
+#include <memory>
+#include <vector>
+
+namespace Platform {
+class Button;
+class CanvasGroup;
+class RectTransform;
+} // namespace Platform
+
+namespace Tarvo {
+class Sound;
+}
+
+namespace Sources::UI {
+
+class ScreenVictory : public Tarvo::UI::ViewScreen {
+public:
+    // Seconds of one turn of the rays.
+    static constexpr float ShinePeriod = 75;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void VisitFields(Platform::FieldVisitor& v) override;
+    [[nodiscard]] std::string TypeName() const override { return "ScreenVictory"; }
+
+    // The next level of the chapter, or the menu after the chapter's last level.
+    void NextLevel();
+
+    std::vector<Platform::Ref<Platform::CanvasGroup>> starImages;
+    Platform::Ref<Platform::CanvasGroup> ribbon;
+    Platform::Ref<Platform::Button> buttonNextLevel;
+    Platform::Ref<Platform::Button> buttonExit;
+    Platform::Ref<Platform::Button> buttonRetry;
+    std::shared_ptr<Tarvo::Sound> sfxStarCollected;
+    Platform::Ref<Platform::RectTransform> shine;
+
+protected:
+    void OnDisplayed() override;
+    void OnHide() override;
+
+private:
+    void ButtonExitOnClicked();
+    void ButtonRetryOnClicked();
+    void ButtonNextLevelOnClicked();
+};
+
+} // namespace Sources::UI

@@ -1,0 +1,50 @@
+#pragma once
+// The window that opens when the steps have run out: a rewarded video buys more steps. Its result is true only
+// when the video's reward was earned; cancelling leaves the level for the chapter screen.
+
+#include "framework/ui/ViewDialog.h"
+#include "platform/Ref.h"
+
+#include <memory>
+
+namespace Platform {
+class Button;
+class RectTransform;
+class SceneObject;
+class Text;
+} // namespace Platform
+
+namespace Tarvo::Ads::Placements {
+class AdsPlacement;
+}
+
+namespace Sources::UI {
+
+class WindowStepsAreOver : public Tarvo::UI::ViewDialog<bool> {
+public:
+    // Seconds of one turn of the loading spinner.
+    static constexpr float SpinnerPeriod = 2;
+
+    std::shared_ptr<Tarvo::UI::DialogHandler<bool>> Open(int stepCount);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void VisitFields(Platform::FieldVisitor& v) override;
+    [[nodiscard]] std::string TypeName() const override { return "WindowStepsAreOver"; }
+
+    void OnChangeState(Tarvo::Ads::Placements::AdsPlacement& placement);
+    void OnWatchAds();
+    void OnWatched();
+
+    Platform::Ref<Platform::Button> buttonCancel;
+    Platform::Ref<Platform::Button> buttonWatch;
+    Platform::Ref<Platform::Text> labelMoves;
+    Platform::Ref<Platform::SceneObject> readyIcon;
+    Platform::Ref<Platform::RectTransform> loadIcon;
+
+private:
+    void ButtonCancelOnClicked();
+};
+
+} // namespace Sources::UI
