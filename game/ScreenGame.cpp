@@ -301,6 +301,7 @@ Platform::Routine ScreenGame::GameProcess() {
         slider->SetValue(0);
     }
     _score = 0;
+    _defeatReported = false;
     SetStarAlpha(0);
     Platform::Tweens::KillAll();
     // The layout is placed by now, which it is not when the screen object is created.
@@ -363,6 +364,12 @@ Platform::Routine ScreenGame::GameProcess() {
                 ShowSteps(_steps);
             } else {
                 gameOver = true;
+                // Declining leaves for the chapter screen at once, which stops this routine before the end
+                // of the level is reached: the lost level is reported now.
+                if (_tileCollected < tileCount) {
+                    Platform::Console::Log("GameComplete. Lose:True");
+                    ReportDefeat(levelName);
+                }
             }
         }
         if (gameOver) {
@@ -375,20 +382,22 @@ Platform::Routine ScreenGame::GameProcess() {
     // End of level.
     _playing = false;
     const bool lose = _steps <= 0 && _tileCollected < tileCount;
-    Platform::Console::Log(std::string("GameComplete. Lose:") + (lose ? "True" : "False"));
+    if (!_defeatReported) {
+        Platform::Console::Log(std::string("GameComplete. Lose:") + (lose ? "True" : "False"));
+    }
     _delay = -1;
     _tile1.Reset();
     _tile2.Reset();
     Tile::SetIsInteractable(false);
 
     if (lose) {
-        Tarvo::AnalyticsEvent::Create("game", levelName, "defeat").SendWithout(WithoutSdk());
-        Platform::AnalyticsSdk::NewProgressionEvent(Platform::ProgressionStatus::Fail, levelName);
+        if (!_defeatReported) {
+            ReportDefeat(levelName);
+        }
         Play(Game::Config().sfx.defeat);
         co_await Platform::WaitForSeconds{0.25};
         _desk->DropTiles();
         Core::Signals::Game::Lose().Dispatch();
-        RaiseFinished(levelName, false, 0);
     } else {
         Tarvo::AnalyticsEvent::Create("game", levelName, "victory").SendWithout(WithoutSdk());
         Platform::AnalyticsSdk::NewProgressionEvent(Platform::ProgressionStatus::Complete, levelName);
@@ -406,6 +415,13 @@ Platform::Routine ScreenGame::GameProcess() {
     } else {
         Ui().TransitionTo<ScreenVictory>();
     }
+}
+
+void ScreenGame::ReportDefeat(const std::string& levelName) {
+    _defeatReported = true;
+    Tarvo::AnalyticsEvent::Create("game", levelName, "defeat").SendWithout(WithoutSdk());
+    Platform::AnalyticsSdk::NewProgressionEvent(Platform::ProgressionStatus::Fail, levelName);
+    RaiseFinished(levelName, false, 0);
 }
 
 void ScreenGame::TileOnEventClicked(Tile&) {

@@ -106,6 +106,7 @@ private:
     void AddTilesToScore(Platform::Vector2 pos1, Platform::Vector2 pos2);
     void AddStepsToScore(int& stars, float& time);
     void RaiseFinished(const std::string& level, bool victory, int stars);
+    void ReportDefeat(const std::string& levelName);
     static void PushStar(Platform::CanvasGroup& star);
     [[nodiscard]] static std::vector<Platform::Vector3> CreatePath(Platform::Vector2 from, Platform::Vector2 to);
     [[nodiscard]] static int StarsFor(float fraction) noexcept;
@@ -125,6 +126,7 @@ private:
     int _animated = 0;
     bool _playing = false;
     int _lastStars = 0;
+    bool _defeatReported = false;
     Platform::Ref<Platform::SceneObject> _background;
 };
 

@@ -19,6 +19,11 @@ Vector2 UiPoint::Screen(const Platform::Component& component) {
     if (rect == nullptr || canvas == nullptr) {
         return WorldToScreen(object.GetTransform().Position());
     }
+    // Headless runs lay out only what they draw: place the canvas's rectangles now.
+    if (Platform::Canvas* root = canvas->RootCanvas()) {
+        root->PlaceRoot();
+        Platform::RectTransform::Ensure(root->GetSceneObject()).UpdateLayout();
+    }
     Vector3 corners[4];
     rect->GetWorldCorners(corners);
     const Vector3 centre = (corners[0] + corners[2]) * 0.5f;

@@ -112,7 +112,8 @@ protected:
             600));
     }
 
-    // Taps both tiles of one picture and waits until the pair has been reported.
+    // Taps both tiles of one picture and waits until the pair has been reported. When a pending miss holds
+    // one tile of every pair left, the first tap turns it down and the partner is tapped once it has.
     void PlayMatch() {
         auto closed = Closed();
         for (auto& [picture, tiles] : closed) {
@@ -123,7 +124,18 @@ protected:
                 return;
             }
         }
-        FAIL() << "no pair left on the board";
+        ASSERT_FALSE(closed.empty()) << "no pair left on the board";
+        Tile* first = closed.begin()->second[0];
+        Tap(*first);
+        WaitIdle();
+        for (Tile* tile : Tiles()) {
+            if (tile != first && !tile->IsOpened() && tile->Image() == first->Image()) {
+                Tap(*tile);
+                WaitIdle();
+                return;
+            }
+        }
+        FAIL() << "the partner of the tapped tile is not on the board";
     }
 
     // Taps two tiles of different pictures and waits until both have turned up.

@@ -8,6 +8,7 @@
 #include "game/ScreenChapter.h"
 #include "game/ScreenVictory.h"
 #include "game/WindowStepsAreOver.h"
+#include "platform/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -277,6 +278,45 @@ TEST_F(ScreenGameTest, AnAbandonedLevelReportsItsStartOnly) {
     EXPECT_EQ(AnalyticsLines("\"progression\"").size(), 1u);
     EXPECT_EQ(AnalyticsLines("\"Start\"").size(), 1u);
     EXPECT_FALSE(harness->Console().Contains("GameComplete."));
+}
+
+} // namespace
+} // namespace LevelPlay
+
+namespace LevelPlay {
+namespace {
+
+TEST_F(ScreenGameTest, EscapeLeavesTheLevelAndTheVictoryScreenForTheChapter) {
+    StartLevel(0, 0);
+    Platform::Input::QueueKey(Platform::Key::Escape);
+    ASSERT_TRUE(harness->WaitForView("ScreenChapter"));
+
+    SelectLevel(0, 0);
+    Ui().TransitionTo<ScreenVictory>();
+    ASSERT_TRUE(harness->WaitForView("ScreenVictory"));
+    Platform::Input::QueueKey(Platform::Key::Escape);
+    ASSERT_TRUE(harness->WaitForView("ScreenChapter"));
+}
+
+TEST_F(ScreenGameTest, StarsAreOnDiskOnceTheWindowLosesFocus) {
+    StartLevel(0, 0);
+    const int tiles = Game::Data().Level->TileCount();
+    for (int i = 0; i < tiles / 2; ++i) {
+        PlayMatch();
+    }
+    ASSERT_TRUE(harness->WaitForView("ScreenVictory", 900));
+    harness->App().NotifyFocus(false);
+    harness->RunFrames(2);
+    bool found = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
+        if (!entry.is_regular_file() || entry.path().filename() == "analytics.jsonl") {
+            continue;
+        }
+        std::ifstream file(entry.path());
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        found = found || text.find("\\\"stars\\\":3") != std::string::npos || text.find("\"stars\":3") != std::string::npos;
+    }
+    EXPECT_TRUE(found);
 }
 
 } // namespace
