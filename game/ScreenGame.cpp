@@ -12,6 +12,7 @@
 #include "game/BackKey.h"
 #include "game/Desk.h"
 #include "game/Game.h"
+#include "game/Header.h"
 #include "game/Level.h"
 #include "game/ScreenChapter.h"
 #include "game/ScreenVictory.h"
@@ -185,6 +186,8 @@ void ScreenGame::OnEnable() {
     Tarvo::SceneObjectExtensions::HideObject(scoreSlider.Get());
     Tarvo::SceneObjectExtensions::HideObject(timerSlider.Get());
     Tarvo::SceneObjectExtensions::HideObject(settingsPanel.Get());
+    // The bar above the screens would cover the score bar; the board needs the whole screen.
+    Header::Hide();
     PlaceBackground();
 }
 
@@ -217,6 +220,7 @@ void ScreenGame::OnHide() {
         _desk->Clear();
     }
     Tarvo::SceneObjectExtensions::HideObject(_background.Get());
+    Header::Show();
 }
 
 void ScreenGame::Update() {
