@@ -4,9 +4,9 @@
 #include "framework/core/Service.h"
 #include "framework/ui/UiManagementSystem.h"
 #include "game/Chapter.h"
-#include "game/Desk.h"
 #include "game/ChapterHelpers.h"
 #include "game/ChapterLevelSelector.h"
+#include "game/Desk.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/MenuChapterSelector.h"
@@ -40,7 +40,9 @@ constexpr int ClickCooldownFrames = 3;
 // A window waiting for a video that never loads is given up after this many frames.
 constexpr int DialogPatienceFrames = 600;
 
-Tarvo::UI::UiManagementSystem& Ui() { return Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance(); }
+Tarvo::UI::UiManagementSystem& Ui() {
+    return Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
+}
 
 std::unique_ptr<Autoplay>& Current() {
     static std::unique_ptr<Autoplay> current;
@@ -94,7 +96,8 @@ Platform::Button* FindCloseButton(Platform::SceneObject& root) {
 
 void Autoplay::DefineOptions(Platform::CommandLine& commandLine) {
     commandLine.Define("autoplay", "N", "play N levels with the built-in player, then quit");
-    commandLine.Define("bot", "KIND", "the built-in player: perfect (remembers every tile) or human (forgets)");
+    commandLine.Define("bot", "KIND",
+                       "the built-in player: perfect (remembers every tile) or human (forgets)");
     commandLine.Define("bot-forget", "P", "chance (0..1) that the human player forgets a tile before a move");
     commandLine.Define("rewarded", "CHOICE", "when the steps are over: watch the rewarded video or decline");
 }
@@ -199,7 +202,9 @@ void Autoplay::Click(const Platform::Vector2& screen) {
     _cooldown = ClickCooldownFrames;
 }
 
-void Autoplay::Click(const Platform::Component& component) { Click(UiPoint::Screen(component)); }
+void Autoplay::Click(const Platform::Component& component) {
+    Click(UiPoint::Screen(component));
+}
 
 bool Autoplay::HandleFullScreenAd() {
     using Platform::Sdk::MobileAdsSimulator;
@@ -280,7 +285,8 @@ void Autoplay::Step() {
 void Autoplay::PlayMenu() {
     Chapter* active = ChapterHelpers::FindActive(Game::Chapters());
     std::vector<Behaviours::MenuChapterSelector*> selectors;
-    Ui().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::MenuChapterSelector>(selectors, false);
+    Ui().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::MenuChapterSelector>(selectors,
+                                                                                                   false);
     for (Behaviours::MenuChapterSelector* selector : selectors) {
         if (selector->GetChapter() == active) {
             Click(*selector);
@@ -306,7 +312,8 @@ void Autoplay::PlayChapter() {
         }
     }
     std::vector<Behaviours::ChapterLevelSelector*> selectors;
-    Ui().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::ChapterLevelSelector>(selectors, false);
+    Ui().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::ChapterLevelSelector>(selectors,
+                                                                                                    false);
     for (Behaviours::ChapterLevelSelector* selector : selectors) {
         if (selector->GetLevel() == target) {
             Click(*selector);
@@ -391,7 +398,8 @@ void Autoplay::PlayLevel() {
     };
     Tile* choice = nullptr;
     Tile* first = _first.Get();
-    if (first != nullptr && first->IsOpened() && std::find(tiles.begin(), tiles.end(), first) != tiles.end()) {
+    if (first != nullptr && first->IsOpened() &&
+        std::find(tiles.begin(), tiles.end(), first) != tiles.end()) {
         // The second tile of a pair: the partner when it is known, else one never seen.
         const Platform::Sprite* picture = first->Image().get();
         for (Tile* tile : closed) {

@@ -44,15 +44,17 @@ namespace Sources::UI {
 using Behaviours::Desk;
 using Behaviours::Tile;
 using Core::Game;
-using Platform::Vector2;
 using Platform::Tween;
+using Platform::Vector2;
 using Platform::Vector3;
 
 namespace {
 
 constexpr std::array<float, 3> StarThresholds{0.4f, 0.6f, 0.8f};
 
-Tarvo::UI::UiManagementSystem& Ui() { return Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance(); }
+Tarvo::UI::UiManagementSystem& Ui() {
+    return Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
+}
 
 void Play(const std::shared_ptr<Tarvo::Sound>& sound) {
     if (sound) {
@@ -67,31 +69,31 @@ const std::array<std::string_view, 1>& WithoutSdk() {
 
 // A pulled effect goes back to its pool once its object is deactivated (an explosion deactivates itself when
 // it has finished); the pool clears this handler when it takes the object back.
-void EffectOnDisabled(Platform::SceneObject& object) { Tarvo::PoolExtensions::PushToPool(object); }
+void EffectOnDisabled(Platform::SceneObject& object) {
+    Tarvo::PoolExtensions::PushToPool(object);
+}
 
 Tween SliderTo(Platform::Slider& slider, float end, float duration) {
     Platform::Ref<Platform::Slider> ref(&slider);
-    return Platform::Tweens::To(
-               [ref] { return ref.Get() != nullptr ? ref->Value() : 0.0f; },
-               [ref](float value) {
-                   if (Platform::Slider* s = ref.Get()) {
-                       s->SetValue(value);
-                   }
-               },
-               end, duration)
+    return Platform::Tweens::To([ref] { return ref.Get() != nullptr ? ref->Value() : 0.0f; },
+                                [ref](float value) {
+                                    if (Platform::Slider* s = ref.Get()) {
+                                        s->SetValue(value);
+                                    }
+                                },
+                                end, duration)
         .SetTarget(&slider.GetSceneObject());
 }
 
 Tween FadeTo(Platform::CanvasGroup& group, float end, float duration) {
     Platform::Ref<Platform::CanvasGroup> ref(&group);
-    return Platform::Tweens::To(
-               [ref] { return ref.Get() != nullptr ? ref->Alpha() : 0.0f; },
-               [ref](float value) {
-                   if (Platform::CanvasGroup* g = ref.Get()) {
-                       g->SetAlpha(value);
-                   }
-               },
-               end, duration)
+    return Platform::Tweens::To([ref] { return ref.Get() != nullptr ? ref->Alpha() : 0.0f; },
+                                [ref](float value) {
+                                    if (Platform::CanvasGroup* g = ref.Get()) {
+                                        g->SetAlpha(value);
+                                    }
+                                },
+                                end, duration)
         .SetTarget(&group.GetSceneObject());
 }
 
@@ -105,7 +107,8 @@ Vector2 WorldXY(Platform::Component& component) {
 Platform::Event<const LevelResult&>& ScreenGame::EventLevelFinished() {
     static std::unique_ptr<Platform::Event<const LevelResult&>> event;
     if (!event) {
-        event = std::make_unique<Platform::Event<const LevelResult&>>(Platform::NothingHandler<const LevelResult&>());
+        event = std::make_unique<Platform::Event<const LevelResult&>>(
+            Platform::NothingHandler<const LevelResult&>());
         Platform::Statics::OnReset([] { event.reset(); });
     }
     return *event;
@@ -144,11 +147,14 @@ void ScreenGame::Awake() {
     _desk->EventFailed().Add(Platform::Delegate<void(Tile&, Tile&)>::Bind<&ScreenGame::Collect>(this));
     Tile::EventClicked().Add(Platform::Delegate<void(Tile&)>::Bind<&ScreenGame::TileOnEventClicked>(this));
     Tile::EventClicked().Add(Platform::Delegate<void(Tile&)>::Bind<&ScreenGame::TileOnEventClickedSound>());
-    _desk->EventSuccess().Add(Platform::Delegate<void(Tile&, Tile&)>::Bind<&ScreenGame::DeskOnEventSuccessSound>());
-    _desk->EventFailed().Add(Platform::Delegate<void(Tile&, Tile&)>::Bind<&ScreenGame::DeskOnEventFailedSound>());
+    _desk->EventSuccess().Add(
+        Platform::Delegate<void(Tile&, Tile&)>::Bind<&ScreenGame::DeskOnEventSuccessSound>());
+    _desk->EventFailed().Add(
+        Platform::Delegate<void(Tile&, Tile&)>::Bind<&ScreenGame::DeskOnEventFailedSound>());
 
     if (buttonExit.Get() != nullptr) {
-        buttonExit->EventClick().Add(Platform::Delegate<void()>::Bind<&ScreenGame::ButtonExitOnClicked>(this));
+        buttonExit->EventClick().Add(
+            Platform::Delegate<void()>::Bind<&ScreenGame::ButtonExitOnClicked>(this));
     }
     if (buttonSettings.Get() != nullptr) {
         buttonSettings->EventClick().Add(
@@ -235,7 +241,9 @@ void ScreenGame::Update() {
     }
 }
 
-void ScreenGame::ButtonExitOnClicked() { Ui().TransitionTo<ScreenChapter>(); }
+void ScreenGame::ButtonExitOnClicked() {
+    Ui().TransitionTo<ScreenChapter>();
+}
 
 void ScreenGame::ButtonSettingsOnClicked() {
     if (Platform::SceneObject* panel = settingsPanel.Get()) {
@@ -249,9 +257,15 @@ void ScreenGame::HideSettingsPanel() {
     }
 }
 
-void ScreenGame::TileOnEventClickedSound(Tile&) { Play(Game::Config().sfx.swap); }
-void ScreenGame::DeskOnEventSuccessSound(Tile&, Tile&) { Play(Game::Config().sfx.found); }
-void ScreenGame::DeskOnEventFailedSound(Tile&, Tile&) { Play(Game::Config().sfx.miss); }
+void ScreenGame::TileOnEventClickedSound(Tile&) {
+    Play(Game::Config().sfx.swap);
+}
+void ScreenGame::DeskOnEventSuccessSound(Tile&, Tile&) {
+    Play(Game::Config().sfx.found);
+}
+void ScreenGame::DeskOnEventFailedSound(Tile&, Tile&) {
+    Play(Game::Config().sfx.miss);
+}
 
 void ScreenGame::ShowSteps(int steps) {
     if (Platform::Text* label = stepsLabel.Get()) {
@@ -473,7 +487,8 @@ void ScreenGame::OnDelayed() {
             if (Platform::ParticleSystem* effect = Game::Config().vfx.Explosion().Pull()) {
                 effect->GetTransform().SetPosition(tile->GetTransform().Position());
                 Tarvo::LifecycleEventsExtensions::Event(effect->GetSceneObject())
-                    .Disabled.Add(Platform::Delegate<void(Platform::SceneObject&)>::Bind<&EffectOnDisabled>());
+                    .Disabled.Add(
+                        Platform::Delegate<void(Platform::SceneObject&)>::Bind<&EffectOnDisabled>());
                 effect->GetSceneObject().SetActive(true);
             }
         }
@@ -604,21 +619,19 @@ void ScreenGame::AddStepsToScore(int& stars, float& time) {
     stars = fraction >= StarThresholds[2] ? 3 : fraction >= StarThresholds[1] ? 2 : 1;
 
     if (Platform::Slider* slider = scoreSlider.Get()) {
-        SliderTo(*slider, fraction, static_cast<float>(steps) * 0.15f)
-            .SetDelay(0.45f)
-            .OnUpdate([self] {
-                ScreenGame* screen = self.Get();
-                if (screen == nullptr || screen->scoreSlider.Get() == nullptr) {
-                    return;
+        SliderTo(*slider, fraction, static_cast<float>(steps) * 0.15f).SetDelay(0.45f).OnUpdate([self] {
+            ScreenGame* screen = self.Get();
+            if (screen == nullptr || screen->scoreSlider.Get() == nullptr) {
+                return;
+            }
+            const float value = screen->scoreSlider->Value();
+            for (std::size_t k = 0; k < screen->starImages.size() && k < StarThresholds.size(); ++k) {
+                Platform::CanvasGroup* star = screen->starImages[k].Get();
+                if (star != nullptr && value >= StarThresholds[k] && star->Alpha() < 0.02f) {
+                    PushStar(*star);
                 }
-                const float value = screen->scoreSlider->Value();
-                for (std::size_t k = 0; k < screen->starImages.size() && k < StarThresholds.size(); ++k) {
-                    Platform::CanvasGroup* star = screen->starImages[k].Get();
-                    if (star != nullptr && value >= StarThresholds[k] && star->Alpha() < 0.02f) {
-                        PushStar(*star);
-                    }
-                }
-            });
+            }
+        });
     }
     time = static_cast<float>(steps) * 0.15f + 0.45f;
 }

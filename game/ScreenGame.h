@@ -108,7 +108,8 @@ private:
     void RaiseFinished(const std::string& level, bool victory, int stars);
     void ReportDefeat(const std::string& levelName);
     static void PushStar(Platform::CanvasGroup& star);
-    [[nodiscard]] static std::vector<Platform::Vector3> CreatePath(Platform::Vector2 from, Platform::Vector2 to);
+    [[nodiscard]] static std::vector<Platform::Vector3> CreatePath(Platform::Vector2 from,
+                                                                   Platform::Vector2 to);
     [[nodiscard]] static int StarsFor(float fraction) noexcept;
     void ShowSteps(int steps);
     void SetStarAlpha(float alpha);

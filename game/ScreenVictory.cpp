@@ -24,7 +24,9 @@ using Core::Game;
 
 namespace {
 
-Tarvo::UI::UiManagementSystem& Ui() { return Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance(); }
+Tarvo::UI::UiManagementSystem& Ui() {
+    return Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
+}
 
 } // namespace
 
@@ -45,7 +47,8 @@ void ScreenVictory::Awake() {
         button->EventClick().Add(Platform::Delegate<void()>::Bind<&ScreenVictory::ButtonExitOnClicked>(this));
     }
     if (Platform::Button* button = buttonRetry.Get()) {
-        button->EventClick().Add(Platform::Delegate<void()>::Bind<&ScreenVictory::ButtonRetryOnClicked>(this));
+        button->EventClick().Add(
+            Platform::Delegate<void()>::Bind<&ScreenVictory::ButtonRetryOnClicked>(this));
     }
     if (Platform::Button* button = buttonNextLevel.Get()) {
         button->EventClick().Add(
@@ -104,7 +107,8 @@ void ScreenVictory::OnEnable() {
         }
     }
     if (Platform::RectTransform* rays = shine.Get()) {
-        Platform::DoLocalRotate(*rays, Platform::Vector3(0, 0, -360), ShinePeriod, Platform::RotateMode::FastBeyond360)
+        Platform::DoLocalRotate(*rays, Platform::Vector3(0, 0, -360), ShinePeriod,
+                                Platform::RotateMode::FastBeyond360)
             .SetEase(Platform::Ease::Linear)
             .SetRelative()
             .SetLoops(-1, Platform::LoopType::Restart)

@@ -1,6 +1,6 @@
 #pragma once
-// The window that opens when the steps have run out: a rewarded video buys more steps. Its result is true only
-// when the video's reward was earned; cancelling leaves the level for the chapter screen.
+// The window that opens when the steps have run out: a rewarded video buys more steps. Its result is true
+// only when the video's reward was earned; cancelling leaves the level for the chapter screen.
 
 #include "framework/ui/ViewDialog.h"
 #include "platform/Ref.h"

@@ -7,8 +7,8 @@
 #include "game/ChapterLevelSelector.h"
 #include "game/ScreenChapter.h"
 #include "game/ScreenVictory.h"
-#include "platform/ui/Button.h"
 #include "platform/Options.h"
+#include "platform/ui/Button.h"
 
 #include <array>
 #include <cstdio>
@@ -60,14 +60,14 @@ TEST(AutoplayOptionsTest, ReadsTheBotAndRejectsBadValues) {
         int levels;
         Autoplay::Bot bot;
     };
-    for (const Case& c : {Case{{}, true, 0, Autoplay::Bot::Perfect},
-                          Case{{{"autoplay", "12"}}, true, 12, Autoplay::Bot::Perfect},
-                          Case{{{"autoplay", "3"}, {"bot", "human"}, {"bot-forget", "0.5"}}, true, 3, Autoplay::Bot::Human},
-                          Case{{{"autoplay", "0"}}, false, 0, {}},
-                          Case{{{"autoplay", "3x"}}, false, 0, {}},
-                          Case{{{"autoplay", "3"}, {"bot", "lucky"}}, false, 0, {}},
-                          Case{{{"autoplay", "3"}, {"bot-forget", "2"}}, false, 0, {}},
-                          Case{{{"autoplay", "3"}, {"rewarded", "maybe"}}, false, 0, {}}}) {
+    for (const Case& c :
+         {Case{{}, true, 0, Autoplay::Bot::Perfect},
+          Case{{{"autoplay", "12"}}, true, 12, Autoplay::Bot::Perfect},
+          Case{{{"autoplay", "3"}, {"bot", "human"}, {"bot-forget", "0.5"}}, true, 3, Autoplay::Bot::Human},
+          Case{{{"autoplay", "0"}}, false, 0, {}}, Case{{{"autoplay", "3x"}}, false, 0, {}},
+          Case{{{"autoplay", "3"}, {"bot", "lucky"}}, false, 0, {}},
+          Case{{{"autoplay", "3"}, {"bot-forget", "2"}}, false, 0, {}},
+          Case{{{"autoplay", "3"}, {"rewarded", "maybe"}}, false, 0, {}}}) {
         Platform::Options options;
         options.extra = c.extra;
         Autoplay::Settings settings;
@@ -139,8 +139,9 @@ TEST_F(AutoplayTest, APerfectBotWinsThroughTheMenuAndTheChapterScreenShowsTheSta
 
 TEST(AutoplayExecutableTest, TwelvePerfectLevelsInARowThenTheNextRunContinues) {
     TestSupport::TempDir dir;
-    const std::string arguments = "--headless --autoplay 12 --bot perfect --seed 1 --frame-time 0.05 --data-dir '" +
-                                  dir.Path().string() + "'";
+    const std::string arguments =
+        "--headless --autoplay 12 --bot perfect --seed 1 --frame-time 0.05 --data-dir '" +
+        dir.Path().string() + "'";
     std::string first;
     ASSERT_EQ(RunGame(arguments, first), 0) << first;
     auto lines = Lines(first);
@@ -155,8 +156,8 @@ TEST(AutoplayExecutableTest, TwelvePerfectLevelsInARowThenTheNextRunContinues) {
 
     std::string second;
     ASSERT_EQ(RunGame("--headless --autoplay 1 --bot perfect --seed 1 --frame-time 0.05 --data-dir '" +
-                      dir.Path().string() + "'",
-                  second),
+                          dir.Path().string() + "'",
+                      second),
               0);
     auto more = Lines(second);
     ASSERT_EQ(more.size(), 1u) << second;

@@ -30,7 +30,9 @@ using Sources::Behaviours::Tile;
 using Sources::Core::Game;
 using Sources::UI::ScreenGame;
 
-inline Tarvo::UI::UiManagementSystem& Ui() { return Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance(); }
+inline Tarvo::UI::UiManagementSystem& Ui() {
+    return Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
+}
 
 class LevelTest : public ::testing::Test {
 protected:

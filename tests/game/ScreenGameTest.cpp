@@ -1,5 +1,5 @@
-// The level screen on the real assets: preview, pair timing, steps, the steps-are-over window, scoring and the
-// analytics of a level.
+// The level screen on the real assets: preview, pair timing, steps, the steps-are-over window, scoring and
+// the analytics of a level.
 
 #include "LevelPlay.h"
 
@@ -54,7 +54,8 @@ TEST_F(ScreenGameTest, PreviewCountsOneSecondPerPair) {
         SelectLevel(0, level);
         ASSERT_EQ(Game::Data().Level->TileCount() / 2, ticks);
         Ui().TransitionTo<ScreenGame>();
-        ASSERT_TRUE(harness->RunUntil([] { return Screen() != nullptr && Screen()->IsDisplayed() && !Screen()->IsTransition(); }));
+        ASSERT_TRUE(harness->RunUntil(
+            [] { return Screen() != nullptr && Screen()->IsDisplayed() && !Screen()->IsTransition(); }));
         int frames = 0;
         ASSERT_TRUE(harness->RunUntil(
             [&] {
@@ -164,11 +165,13 @@ TEST_F(ScreenGameTest, TheWindowOpensOnlyOnceTheLastPairHasFinishedAndWatchingGi
     EXPECT_FALSE(window->loadIcon->GetSceneObject().ActiveSelf());
     EXPECT_TRUE(window->readyIcon->ActiveSelf());
     Press(*window->buttonWatch);
-    ASSERT_TRUE(harness->RunUntil([] { return Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing(); }, 300));
-    ASSERT_TRUE(harness->RunUntil(
-        [] { return Platform::Sdk::MobileAdsSimulator::RewardTimeRemaining() <= 0; }, 600));
+    ASSERT_TRUE(
+        harness->RunUntil([] { return Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing(); }, 300));
+    ASSERT_TRUE(
+        harness->RunUntil([] { return Platform::Sdk::MobileAdsSimulator::RewardTimeRemaining() <= 0; }, 600));
     Platform::Sdk::MobileAdsSimulator::CloseFullScreen();
-    ASSERT_TRUE(harness->RunUntil([] { return OpenStepsWindow() == nullptr && Tile::IsInteractable(); }, 600));
+    ASSERT_TRUE(
+        harness->RunUntil([] { return OpenStepsWindow() == nullptr && Tile::IsInteractable(); }, 600));
     EXPECT_EQ(Screen()->Steps(), 4);
     EXPECT_TRUE(Screen()->IsPlaying());
 }
@@ -180,7 +183,8 @@ TEST_F(ScreenGameTest, CancellingTheWindowLosesTheLevel) {
     for (int i = 0; i < steps / 2; ++i) {
         PlayMiss();
     }
-    ASSERT_TRUE(harness->RunUntil([] { return OpenStepsWindow() != nullptr && !OpenStepsWindow()->IsTransition(); }));
+    ASSERT_TRUE(
+        harness->RunUntil([] { return OpenStepsWindow() != nullptr && !OpenStepsWindow()->IsTransition(); }));
     Press(*OpenStepsWindow()->buttonCancel);
     ASSERT_TRUE(harness->WaitForView("ScreenChapter"));
     harness->RunFrames(60);
@@ -314,7 +318,8 @@ TEST_F(ScreenGameTest, StarsAreOnDiskOnceTheWindowLosesFocus) {
         }
         std::ifstream file(entry.path());
         std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        found = found || text.find("\\\"stars\\\":3") != std::string::npos || text.find("\"stars\":3") != std::string::npos;
+        found = found || text.find("\\\"stars\\\":3") != std::string::npos ||
+                text.find("\"stars\":3") != std::string::npos;
     }
     EXPECT_TRUE(found);
 }

@@ -6,18 +6,24 @@
 #include "game/Ads.h"
 #include "game/ScreenMenu.h"
 #include "game/ScreenVictory.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Button.h"
 
 namespace LevelPlay {
 namespace {
 
 using Sources::UI::ScreenVictory;
 
-Platform::Ref<Platform::Button> Next(ScreenVictory& v) { return v.buttonNextLevel; }
-Platform::Ref<Platform::Button> Retry(ScreenVictory& v) { return v.buttonRetry; }
-Platform::Ref<Platform::Button> Exit(ScreenVictory& v) { return v.buttonExit; }
+Platform::Ref<Platform::Button> Next(ScreenVictory& v) {
+    return v.buttonNextLevel;
+}
+Platform::Ref<Platform::Button> Retry(ScreenVictory& v) {
+    return v.buttonRetry;
+}
+Platform::Ref<Platform::Button> Exit(ScreenVictory& v) {
+    return v.buttonExit;
+}
 
 class ScreenVictoryTest : public LevelTest {
 protected:
