@@ -10,6 +10,8 @@
 #include "framework/core/SessionProviderAsPreferences.h"
 #include "framework/ui/Ui.h"
 #include "game/AnalyticsSdkProvider.h"
+#include "game/Autoplay.h"
+#include "game/LevelTypes.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "game/MenuTypes.h"
@@ -39,6 +41,7 @@ void Launcher::AddStartupHooks(Platform::Application& app) {
     app.AddStartupHook(StartupStage::AfterSceneLoad, "GameAudio.Initialize", &Tarvo::GameAudio::Initialize);
     app.AddStartupHook(StartupStage::AfterSceneLoad, "AnalyticsSdkProvider.Initialize",
                        &Core::AnalyticsSdkProvider::Initialize);
+    app.AddStartupHook(StartupStage::AfterSceneLoad, "Autoplay.Initialize", &UI::Autoplay::Initialize);
 }
 
 void Launcher::RegisterTypes() {
@@ -49,9 +52,11 @@ void Launcher::RegisterTypes() {
     Tarvo::AdMob::RegisterTypes();
     Sources::RegisterTypes();
     Sources::RegisterMenuTypes();
+    Sources::RegisterLevelTypes();
 }
 
 void Launcher::DefineOptions(Platform::CommandLine& commandLine) {
+    UI::Autoplay::DefineOptions(commandLine);
     commandLine.Define(UI::ViewShots::Option, "DIR",
                        "write a PNG of each screen as it is displayed and of each window as it opens into DIR");
 }
