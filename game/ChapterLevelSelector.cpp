@@ -4,15 +4,9 @@
 #include "framework/ui/UiManagementSystem.h"
 #include "game/Game.h"
 #include "game/Level.h"
-#include "platform/Console.h"
+#include "game/ScreenGame.h"
 
 #include <string>
-
-// The level screen lands separately; until it is there a tap selects the level without leaving the chapter.
-#if __has_include("game/ScreenGame.h")
-#include "game/ScreenGame.h"
-#define TARVO_HAS_SCREEN_GAME 1
-#endif
 
 namespace Sources::Behaviours {
 
@@ -46,11 +40,7 @@ void ChapterLevelSelector::OnPointerClick(const Platform::PointerEventData&) {
         return;
     }
     Core::Game::Data().Level = _level;
-#ifdef TARVO_HAS_SCREEN_GAME
     Core::Game::UI().TransitionTo<UI::ScreenGame>();
-#else
-    Platform::Console::Warning("ChapterLevelSelector|the level screen is not part of this build");
-#endif
 }
 
 void ChapterLevelSelector::VisitFields(Platform::FieldVisitor& v) {

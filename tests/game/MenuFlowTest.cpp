@@ -212,10 +212,13 @@ TEST(ChapterFlow, LevelsOpenAfterALevelWithStarsAndTheLastShowsTheGiftBox) {
     EXPECT_EQ(shown[9]->image->GetSprite(), animals.giftBoxIcon) << "the last level shows the gift box";
     EXPECT_EQ(shown[0]->image->GetSprite(), (*Sources::Core::Game::Data().Tiles)[0]);
 
-    // A locked level ignores the tap.
+    // A locked level ignores the tap; an available one starts.
     ASSERT_TRUE(game.Click(shown[3]->GetSceneObject()));
     game.RunFrames(20);
     EXPECT_EQ(game.ActiveScreen(), "ScreenChapter");
+    ASSERT_TRUE(game.Click(shown[2]->GetSceneObject()));
+    EXPECT_TRUE(game.RunUntil([&] { return game.ActiveScreen() == "ScreenGame"; }));
+    EXPECT_EQ(Sources::Core::Game::Data().Level, shown[2]->GetLevel());
 }
 
 TEST(MenuFlow, ExitAsksFirstCancelStaysAcceptQuits) {
