@@ -2,11 +2,41 @@
 
 namespace Platform {
 
+std::size_t JsonDepthExceededAt(std::string_view text, int limit) noexcept {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) {
+                return i + 1;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return 0;
+}
+
 std::optional<Json> ParseJson(std::string_view text, std::string& error) {
+    if (const auto at = JsonDepthExceededAt(text); at != 0) {
+        error =
+            "byte " + std::to_string(at) + ": nested deeper than " + std::to_string(MaxJsonDepth) + " levels";
+        return std::nullopt;
+    }
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        // The library's texts start with an internal tag such as "[json.exception.parse_error.101] ".
+    } catch (const Json::exception& e) {
+        // Parse errors and numbers out of range ("number overflow parsing '1e999999'") alike. The library's
+        // texts start with an internal tag such as "[json.exception.parse_error.101] ".
         std::string what = e.what();
         if (auto tag = what.find("] "); what.rfind("[json.exception", 0) == 0 && tag != std::string::npos) {
             what.erase(0, tag + 2);

@@ -12,8 +12,16 @@ namespace Platform {
 
 using Json = nlohmann::ordered_json;
 
+// Documents nested deeper than this are refused before parsing: the readers and writers walk documents
+// recursively, and a hostile file of a hundred thousand brackets must not exhaust the stack.
+inline constexpr int MaxJsonDepth = 512;
+
+// The 1-based byte offset at which the text opens a level deeper than limit (brackets inside strings do not
+// count), or 0 when it stays within it.
+[[nodiscard]] std::size_t JsonDepthExceededAt(std::string_view text, int limit = MaxJsonDepth) noexcept;
+
 // The parsed document, or nothing with the parser's complaint in error ("line 3, column 7: syntax error
-// while parsing ...").
+// while parsing ...", "byte 513: nested deeper than 512 levels").
 [[nodiscard]] std::optional<Json> ParseJson(std::string_view text, std::string& error);
 
 // Compact text: no white space between tokens; invalid UTF-8 in strings is replaced, never thrown.

@@ -11,6 +11,12 @@ namespace Platform {
 
 namespace {
 
+// A number beyond a float's range would read as infinity, which a JSON text cannot hold, so a record
+// read and written again would change.
+bool IsFloat(const Json& json) {
+    return json.is_number() && std::abs(json.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 bool ParseHexColor(const std::string& text, Color& out) {
     if (text.size() != 7 && text.size() != 9) {
         return false;
@@ -156,10 +162,10 @@ void JsonReader::Visit(std::string_view name, std::int64_t& value) {
 
 void JsonReader::Visit(std::string_view name, float& value) {
     if (const Json* json = Find(name)) {
-        if (json->is_number()) {
+        if (IsFloat(*json)) {
             value = json->get<float>();
         } else {
-            Fail(name, "a number", *json);
+            Fail(name, json->is_number() ? "a number within a float's range" : "a number", *json);
         }
     }
 }
@@ -188,7 +194,7 @@ template <int N>
 bool JsonReader::ReadFloats(std::string_view name, const Json& json, float (&out)[N], int minimum) {
     bool ok = json.is_array() && static_cast<int>(json.size()) >= minimum && json.size() <= N;
     for (std::size_t i = 0; ok && i < json.size(); ++i) {
-        ok = json[i].is_number();
+        ok = IsFloat(json[i]);
     }
     if (!ok) {
         std::string expected =

@@ -2,6 +2,7 @@
 
 #include "platform/Console.h"
 #include "platform/Device.h"
+#include "platform/Json.h"
 #include "platform/Statics.h"
 
 #include <nlohmann/json.hpp>
@@ -73,11 +74,20 @@ bool ReadStore(const std::filesystem::path& file, std::map<std::string, std::str
         why = "it cannot be read";
         return false;
     }
+    if (const auto at = JsonDepthExceededAt(buffer.str()); at != 0) {
+        why = "it is nested deeper than " + std::to_string(MaxJsonDepth) + " levels (byte " +
+              std::to_string(at) + ")";
+        return false;
+    }
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(buffer.str());
     } catch (const nlohmann::json::parse_error& e) {
         why = "it is not valid JSON (byte " + std::to_string(e.byte) + ")";
+        return false;
+    } catch (const nlohmann::json::exception&) {
+        // A number out of range ("1e999999") is not a parse error, but the file is as unusable.
+        why = "it is not valid JSON (a number out of range)";
         return false;
     }
     if (!json.is_object()) {
@@ -215,17 +225,24 @@ bool Preferences::Flush() {
     if (::close(fd) != 0 && ok) {
         ok = Fail("closing", temporary);
     }
+    // The folder is opened before the rename, so that a folder that cannot be opened fails the save while
+    // the previous file is still in place; the rename is durable only once the folder is synced.
+    int dir = -1;
+    if (ok) {
+        dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) {
+            ok = Fail("opening the folder", folder);
+        }
+    }
     if (ok && ::rename(temporary.c_str(), s.file.c_str()) != 0) {
         ok = Fail("renaming the new file to", s.file);
     }
     if (!ok) {
         ::unlink(temporary.c_str());
+        if (dir >= 0) {
+            ::close(dir);
+        }
         return false;
-    }
-    // The rename is durable only once the folder's entry is on disk.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) {
-        return Fail("opening the folder", folder);
     }
     ok = ::fsync(dir) == 0;
     if (!ok) {
