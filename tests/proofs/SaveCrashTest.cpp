@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <random>
@@ -39,6 +42,7 @@ pid_t StartSaver(const std::filesystem::path& data, const std::filesystem::path&
         std::string zero = "0";
         char* argv[] = {saver.data(), folder.data(), zero.data(), nullptr};
         ::execv(argv[0], argv);
+        std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(errno));
         ::_exit(127);
     }
     ::close(pipeEnds[1]);
@@ -81,6 +85,7 @@ TEST(SaveCrash, KilledAtRandomMomentsTheFileHoldsTheLastReportedSaveOrTheOneInFl
     std::mt19937 random(seed);
     long previous = 20;
     int inFlight = 0;
+    int notStarted = 0;
     for (int round = 0; round < rounds; ++round) {
         int output = -1;
         pid_t pid = StartSaver(data, dir.Path() / "saver.err", output);
@@ -89,6 +94,12 @@ TEST(SaveCrash, KilledAtRandomMomentsTheFileHoldsTheLastReportedSaveOrTheOneInFl
         if (!ReadLines(output, text, false)) {
             int status = 0;
             ::waitpid(pid, &status, 0);
+            ::close(output);
+            // A machine short of memory may refuse to start a process; that round is run again.
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 127 && ++notStarted < 20) {
+                --round;
+                continue;
+            }
             FAIL() << "the saver never saved in round " << round << " (status " << status
                    << "): " << ReadBytes(dir.Path() / "saver.err");
         }
@@ -112,7 +123,8 @@ TEST(SaveCrash, KilledAtRandomMomentsTheFileHoldsTheLastReportedSaveOrTheOneInFl
         previous = stored;
     }
     std::cout << rounds << " kills (seed " << seed << "), the last at save " << previous << "; " << inFlight
-              << " caught a save complete on disk but not yet reported\n";
+              << " caught a save complete on disk but not yet reported; " << notStarted
+              << " saver starts refused by the system and retried\n";
 }
 
 // The kill comes just before, then just after, each watched file call of one save in turn (the fault
