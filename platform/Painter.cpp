@@ -56,7 +56,68 @@ bool IsAxisAligned(const Vector2 (&c)[4], const Vector2 (&uv)[4]) {
            Near(uv[0].y, uv[3].y) && Near(uv[1].y, uv[2].y);
 }
 
+// Texture coordinates along the quad's own edges (as for a plain rectangle), whatever its turn on the screen.
+bool HasRectangleUv(const Vector2 (&uv)[4]) {
+    return Near(uv[0].x, uv[1].x) && Near(uv[2].x, uv[3].x) && Near(uv[0].y, uv[3].y) &&
+           Near(uv[1].y, uv[2].y);
+}
+
+// Right angles at the corners: a rectangle, possibly turned.
+bool IsRectangle(const Vector2 (&c)[4]) {
+    const Vector2 across = c[3] - c[0];
+    const Vector2 up = c[1] - c[0];
+    const float lengths = glm::length(across) * glm::length(up);
+    return lengths > 1.0f && std::abs(glm::dot(across, up)) < 0.001f * lengths &&
+           glm::length((c[0] + c[2]) - (c[1] + c[3])) < 0.5f;
+}
+
+SDL_Rect SourceRect(SDL_Texture* texture, const Vector2 (&uv)[4]) {
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    const float u0 = std::min(uv[0].x, uv[3].x);
+    const float u1 = std::max(uv[0].x, uv[3].x);
+    const float v0 = std::min(uv[0].y, uv[1].y);
+    const float v1 = std::max(uv[0].y, uv[1].y);
+    return {static_cast<int>(std::lround(u0 * w)), static_cast<int>(std::lround(v0 * h)),
+            std::max(1, static_cast<int>(std::lround((u1 - u0) * w))),
+            std::max(1, static_cast<int>(std::lround((v1 - v0) * h)))};
+}
+
+SDL_RendererFlip FlipOf(const Vector2 (&uv)[4]) {
+    int flip = SDL_FLIP_NONE;
+    if (uv[0].x > uv[3].x) {
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    // v runs down the picture: the bottom corner normally has the larger v.
+    if (uv[0].y < uv[1].y) {
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    return static_cast<SDL_RendererFlip>(flip);
+}
+
 } // namespace
+
+bool Painter::CopyRotated(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4],
+                          const SDL_Color& c) {
+    Flush();
+    // On the screen's axes (y down): the bottom edge gives the turn, the edges give the size.
+    auto screen = [this](const Vector2& p) { return Vector2(p.x, static_cast<float>(_height) - p.y); };
+    const Vector2 bottomLeft = screen(corners[0]);
+    const Vector2 bottomRight = screen(corners[3]);
+    const Vector2 center = (screen(corners[0]) + screen(corners[2])) * 0.5f;
+    const float width = glm::length(corners[3] - corners[0]);
+    const float height = glm::length(corners[1] - corners[0]);
+    const double angle = glm::degrees(std::atan2(bottomRight.y - bottomLeft.y, bottomRight.x - bottomLeft.x));
+    const SDL_FRect target{center.x - width / 2, center.y - height / 2, width, height};
+    const SDL_Rect source = SourceRect(texture, uv);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    const int result = SDL_RenderCopyExF(_renderer, texture, &source, &target, angle, nullptr, FlipOf(uv));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return result == 0;
+}
 
 bool Painter::CopyRect(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4],
                        const SDL_Color& c) {
@@ -74,28 +135,10 @@ bool Painter::CopyRect(SDL_Texture* texture, const Vector2 (&corners)[4], const 
         SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
         return SDL_RenderFillRectF(_renderer, &target) == 0;
     }
-    int w = 0;
-    int h = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-    const float u0 = std::min(uv[0].x, uv[3].x);
-    const float u1 = std::max(uv[0].x, uv[3].x);
-    const float v0 = std::min(uv[0].y, uv[1].y);
-    const float v1 = std::max(uv[0].y, uv[1].y);
-    const SDL_Rect source{static_cast<int>(std::lround(u0 * w)), static_cast<int>(std::lround(v0 * h)),
-                          std::max(1, static_cast<int>(std::lround((u1 - u0) * w))),
-                          std::max(1, static_cast<int>(std::lround((v1 - v0) * h)))};
-    int flip = SDL_FLIP_NONE;
-    if (uv[0].x > uv[3].x) {
-        flip |= SDL_FLIP_HORIZONTAL;
-    }
-    // v runs down the picture: the bottom corner normally has the larger v.
-    if (uv[0].y < uv[1].y) {
-        flip |= SDL_FLIP_VERTICAL;
-    }
+    const SDL_Rect source = SourceRect(texture, uv);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    const int result = SDL_RenderCopyExF(_renderer, texture, &source, &target, 0, nullptr,
-                                         static_cast<SDL_RendererFlip>(flip));
+    const int result = SDL_RenderCopyExF(_renderer, texture, &source, &target, 0, nullptr, FlipOf(uv));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     return result == 0;
@@ -113,6 +156,15 @@ void Painter::Quad(TextureSource* texture, TextureVariant variant, const Vector2
     if (IsAxisAligned(corners, uv)) {
         const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
         if (CopyRect(sdlTexture, corners, uv, c)) {
+            ++_quads;
+            return;
+        }
+    }
+    // A turned picture (the victory shine, a curved text's glyphs) as one rotated copy: SDL's software
+    // renderer crashes on large triangles reaching far off the surface.
+    if (sdlTexture != nullptr && HasRectangleUv(uv) && IsRectangle(corners)) {
+        const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+        if (CopyRotated(sdlTexture, corners, uv, c)) {
             ++_quads;
             return;
         }

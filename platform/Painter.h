@@ -35,6 +35,9 @@ public:
     [[nodiscard]] int QuadCount() const noexcept { return _quads; }
 
 private:
+    // A textured rectangle turned by an angle, drawn as one rotated copy.
+    bool CopyRotated(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4],
+                     const SDL_Color& c);
     bool CopyRect(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4],
                   const SDL_Color& c);
 

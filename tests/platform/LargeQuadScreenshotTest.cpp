@@ -71,3 +71,28 @@ INSTANTIATE_TEST_SUITE_P(TextureSizes, LargeQuadScreenshot,
                                          std::make_tuple(512, 512)));
 
 } // namespace
+
+// A turned picture larger than the screen (the victory shine) draws as one rotated copy: the left half keeps its
+// side after a quarter turn is undone by the picture's own halves, and nothing reads outside the surface.
+TEST(TurnedQuadScreenshot, ALargeTurnedPictureDrawsTurned) {
+    Application app(PhoneScreen());
+    auto* canvasObject = SceneObject::CreateWith<RectTransform>("canvas");
+    canvasObject->AddComponent<Canvas>();
+    auto* imageObject = SceneObject::CreateWith<RectTransform>("shine", canvasObject);
+    auto& rect = RectTransform::Ensure(*imageObject);
+    rect.SetSizeDelta({3000, 3000});
+    auto* image = imageObject->AddComponent<Image>();
+    image->sprite = Halves(256, 256);
+    // A quarter turn clockwise on the screen: the red half ends on top, the blue half below.
+    imageObject->GetTransform().SetLocalEulerAngles({0, 0, -90});
+    app.RunFrames(1);
+
+    SurfacePtr picture = Screenshot::Render();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(PixelAt(*picture, 1170, 1000), std::make_tuple(255, 0, 0));
+    EXPECT_EQ(PixelAt(*picture, 1170, 80), std::make_tuple(0, 0, 255));
+
+    imageObject->GetTransform().SetLocalEulerAngles({0, 0, -30});
+    picture = Screenshot::Render();
+    ASSERT_TRUE(picture);
+}
