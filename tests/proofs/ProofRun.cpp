@@ -14,8 +14,10 @@
 
 namespace Proofs {
 
+// A long run may use a copy of the saver, so that rebuilding meanwhile does not pull it from under the loop.
 std::filesystem::path SaverPath() {
-    return TARVO_PROOF_SAVER;
+    const char* copy = std::getenv("TARVO_PROOF_SAVER_PATH");
+    return copy ? copy : TARVO_PROOF_SAVER;
 }
 std::filesystem::path FaultShimPath() {
     return TARVO_FAULT_SHIM;
