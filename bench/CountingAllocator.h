@@ -1,44 +1,47 @@
 #pragma once
 // Counts every heap allocation of the program that includes this header (once, in its main file): global
-// operator new and delete are replaced. Benchmarks read Allocations() before and after the part they measure.
+// operator new and delete are replaced. Benchmarks read g_allocations before and after the part they measure.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
+inline std::atomic<long> g_allocations{0};
+
 namespace Bench {
-inline std::size_t g_allocations = 0;
-[[nodiscard]] inline std::size_t Allocations() noexcept {
-    return g_allocations;
+[[nodiscard]] inline long Allocations() noexcept {
+    return g_allocations.load(std::memory_order_relaxed);
 }
 } // namespace Bench
 
-void* operator new(std::size_t size) {
-    ++Bench::g_allocations;
+// Out of line: once inlined, optimised builds take the malloc/free pairs for a new/delete mismatch.
+__attribute__((noinline)) void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
     }
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) {
+__attribute__((noinline)) void* operator new[](std::size_t size) {
     return operator new(size);
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++Bench::g_allocations;
+__attribute__((noinline)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size == 0 ? 1 : size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+__attribute__((noinline)) void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
     return operator new(size, tag);
 }
-void operator delete(void* p) noexcept {
+__attribute__((noinline)) void operator delete(void* p) noexcept {
     std::free(p);
 }
-void operator delete[](void* p) noexcept {
+__attribute__((noinline)) void operator delete[](void* p) noexcept {
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
-void operator delete[](void* p, std::size_t) noexcept {
+__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }

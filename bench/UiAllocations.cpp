@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
     ui.Create<TestDialog>().Open();
     app.RunFrames(60); // warm: shading faded in, every list at its size
 
-    const std::size_t before = Bench::Allocations();
+    const long before = Bench::Allocations();
     app.RunFrames(frames);
-    const std::size_t allocations = Bench::Allocations() - before;
+    const std::size_t allocations = static_cast<std::size_t>(Bench::Allocations() - before);
     std::printf("UiAllocations: %zu heap allocations in %d frames with a screen and a dialog displayed "
                 "(%.3f per frame)\n",
                 allocations, frames, static_cast<double>(allocations) / frames);
