@@ -15,6 +15,7 @@
 #include "game/GameTypes.h"
 #include "game/LevelTypes.h"
 #include "game/MenuTypes.h"
+#include "game/StartupProbe.h"
 #include "game/ViewShots.h"
 #include "platform/Console.h"
 #include "platform/Driver.h"
@@ -42,6 +43,8 @@ void Launcher::AddStartupHooks(Platform::Application& app) {
     app.AddStartupHook(StartupStage::AfterSceneLoad, "AnalyticsSdkProvider.Initialize",
                        &Core::AnalyticsSdkProvider::Initialize);
     app.AddStartupHook(StartupStage::AfterSceneLoad, "Autoplay.Initialize", &UI::Autoplay::Initialize);
+    app.AddStartupHook(StartupStage::AfterSceneLoad, "StartupProbe.Initialize",
+                       &UI::StartupProbe::Initialize);
 }
 
 void Launcher::RegisterTypes() {
@@ -57,6 +60,7 @@ void Launcher::RegisterTypes() {
 
 void Launcher::DefineOptions(Platform::CommandLine& commandLine) {
     UI::Autoplay::DefineOptions(commandLine);
+    UI::StartupProbe::DefineOptions(commandLine);
     commandLine.Define(UI::ViewShots::Option, "DIR",
                        "write a PNG of each screen as it is displayed and of each window as it opens into DIR");
 }

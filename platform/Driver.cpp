@@ -227,6 +227,26 @@ SDL_Renderer* Window::Renderer() noexcept { return g_window.renderer; }
 int Window::LogicalWidth() noexcept { return g_window.logicalWidth; }
 int Window::LogicalHeight() noexcept { return g_window.logicalHeight; }
 
+std::string Window::RendererName() {
+    SDL_RendererInfo info{};
+    if (g_window.renderer == nullptr || SDL_GetRendererInfo(g_window.renderer, &info) != 0) {
+        return {};
+    }
+    std::string name = info.name;
+    // The GL renderer's context is current on this thread while the window runs; glGetString is looked up
+    // through SDL so that nothing links OpenGL itself.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int GlRenderer = 0x1F01;
+    if (name.rfind("opengl", 0) == 0 && SDL_GL_GetCurrentContext() != nullptr) {
+        if (auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
+            if (const unsigned char* gl = getString(GlRenderer)) {
+                name += std::string(" (") + reinterpret_cast<const char*>(gl) + ")";
+            }
+        }
+    }
+    return name;
+}
+
 void Window::ToggleFullscreen() {
     if (g_window.window == nullptr) {
         return;

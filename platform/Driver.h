@@ -25,6 +25,9 @@ public:
     [[nodiscard]] static int LogicalWidth() noexcept;
     [[nodiscard]] static int LogicalHeight() noexcept;
     static void ToggleFullscreen();
+    // The SDL renderer that drives the window ("opengl", "software", ...), with the GL renderer's own name
+    // when it draws through OpenGL; empty without a window.
+    [[nodiscard]] static std::string RendererName();
 
 private:
     friend int RunWindow(Application&, const std::string&);
