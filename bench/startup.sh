@@ -21,7 +21,10 @@ case "$runs" in
 '' | *[!0-9]* | 0) echo "startup.sh: RUNS must be a positive number, got '$runs'" >&2; exit 2 ;;
 esac
 for tool in /usr/bin/time Xvfb; do
-    command -v "$tool" >/dev/null || { echo "startup.sh: $tool is missing (scripts/install-deps --bench)" >&2; exit 2; }
+    if ! command -v "$tool" >/dev/null; then
+        echo "startup.sh: $tool is missing (scripts/install-deps --bench)" >&2
+        exit 2
+    fi
 done
 
 work=$(mktemp -d)
@@ -52,11 +55,15 @@ run() {
     local data="$work/data-$kind-$index"
     mkdir "$data"
     local args=(--quit-at-menu --data-dir "$data")
-    local env_prefix=()
+    local env_prefix=(env)
+    local name
+    for name in SDL_VIDEODRIVER SDL_RENDER_DRIVER SDL_AUDIODRIVER; do
+        [ -z "${!name:-}" ] || env_prefix+=("$name=${!name}")
+    done
     if [ "$kind" = headless ]; then
         args=(--headless "${args[@]}")
     else
-        env_prefix=(env DISPLAY="$display")
+        env_prefix+=(DISPLAY="$display")
     fi
     if ! "${env_prefix[@]}" /usr/bin/time -v -o "$work/time-$kind-$index" "$game" "${args[@]}" \
         >"$work/out-$kind-$index" 2>"$work/err-$kind-$index"; then
@@ -70,7 +77,7 @@ run() {
         exit 1
     fi
     rm -rf "$data"
-    last_command="${env_prefix[*]}${env_prefix:+ }/usr/bin/time -v $game ${args[*]/#$data/FRESH_DIR}"
+    last_command="${env_prefix[*]} /usr/bin/time -v $game ${args[*]/#$data/FRESH_DIR}"
 }
 
 # Median (lower middle), minimum and maximum of the numbers on standard input.
@@ -84,17 +91,20 @@ wall_ms() {
         awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.0f\n", s * 1000 }'
 }
 
-echo "game: $game ($(git -C "$(dirname "$0")/.." rev-parse --short HEAD 2>/dev/null || echo unknown)), $runs runs of each kind"
+revision=$(git -C "$(dirname "$0")/.." rev-parse --short HEAD 2>/dev/null || echo unknown)
+echo "game: $game ($revision), $runs runs of each kind"
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), Xvfb on $display (1920x1080x24)"
 for kind in headless window; do
     run "$kind" warmup
     for i in $(seq 1 "$runs"); do
         run "$kind" "$i"
     done
-    lines=$(cat $(seq -f "$work/out-$kind-%g" 1 "$runs") | grep '^menu interactive at frame ')
-    read -r start_med start_min start_max < <(sed -n 's/.*, \([0-9.]*\) ms after process start.*/\1/p' <<<"$lines" | stats)
-    read -r main_med main_min main_max < <(sed -n 's/.*, \([0-9.]*\) ms after main.*/\1/p' <<<"$lines" | stats)
-    read -r frame_med frame_min frame_max < <(sed -n 's/.*at frame \([0-9]*\),.*/\1/p' <<<"$lines" | stats)
+    mapfile -t outputs < <(seq -f "$work/out-$kind-%g" 1 "$runs")
+    lines=$(grep -h '^menu interactive at frame ' "${outputs[@]}")
+    field() { sed -n "s/$1/\\1/p" <<<"$lines" | stats; }
+    read -r start_med start_min start_max < <(field '.*, \([0-9.]*\) ms after process start.*')
+    read -r main_med main_min main_max < <(field '.*, \([0-9.]*\) ms after main.*')
+    read -r frame_med frame_min frame_max < <(field '.*at frame \([0-9]*\),.*')
     read -r wall_med _ wall_max < <(for i in $(seq 1 "$runs"); do wall_ms "$work/time-$kind-$i"; done | stats)
     read -r rss_med _ rss_max < <(for i in $(seq 1 "$runs"); do
         sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time-$kind-$i"
@@ -108,6 +118,10 @@ for kind in headless window; do
     echo "  wall time to exit:                    median $wall_med ms (max $wall_max)"
     echo "  maximum resident set size:            median $rss_med KiB (max $rss_max)"
     [ -z "$renderer" ] || echo "  renderer (runs):                      $renderer"
-    warnings=$(cat $(seq -f "$work/err-$kind-%g" 1 "$runs") | sort | uniq -c | sort -rn | head -5)
-    [ -z "$warnings" ] || { echo "  standard error (count, line):"; sed 's/^/    /' <<<"$warnings"; }
+    mapfile -t errors < <(seq -f "$work/err-$kind-%g" 1 "$runs")
+    warnings=$(cat "${errors[@]}" | sort | uniq -c | sort -rn | head -5)
+    if [ -n "$warnings" ]; then
+        echo "  standard error (count, line):"
+        while IFS= read -r warning; do echo "    $warning"; done <<<"$warnings"
+    fi
 done

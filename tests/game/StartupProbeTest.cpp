@@ -1,5 +1,5 @@
 // The start-up probe: the kernel's start time read from a stat line, the frame it reports in the harness,
-// and --quit-at-menu on the executable.
+// and --quit-at-menu on the executable, headless and in a window.
 
 #include "game/StartupProbe.h"
 
@@ -83,44 +83,57 @@ TEST(StartupProbeTest, ReportsTheFirstFrameOfTheInteractiveMenuAndQuits) {
 TEST(StartupProbeTest, TheOptionPrintsOneLineAndEndsTheRun) {
     const std::filesystem::path binary = std::filesystem::path(TARVO_BINARY_DIR) / "tarvo-memory";
     ASSERT_TRUE(std::filesystem::exists(binary)) << "build the tarvo-memory executable first: " << binary;
-    TestSupport::TempDir dir;
-    // The frame limit only keeps a probe that never fires from hanging the test.
-    const std::string command = "'" + binary.string() +
-                                "' --headless --quit-at-menu --frames 20000 --data-dir '" +
-                                dir.Path().string() + "' 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-        output += buffer.data();
-    }
-    const int status = ::pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-
-    std::vector<std::string> probeLines;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("menu interactive", 0) == 0) {
-            probeLines.push_back(line);
+    struct Case {
+        std::string environment;
+        std::string mode;
+        std::string renderer;
+    };
+    // A window on SDL's dummy video driver draws with its software renderer.
+    for (const Case& c : {Case{"", "--headless", ""},
+                          Case{"SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ", "", ", renderer software"}}) {
+        SCOPED_TRACE(c.environment + c.mode);
+        TestSupport::TempDir dir;
+        // The frame limit only keeps a probe that never fires from hanging the test.
+        const std::string command = c.environment + "'" + binary.string() + "' " + c.mode +
+                                    " --quit-at-menu --frames 20000 --data-dir '" + dir.Path().string() +
+                                    "' 2>/dev/null";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        std::array<char, 512> buffer{};
+        while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+            output += buffer.data();
         }
+        const int status = ::pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+
+        std::vector<std::string> probeLines;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("menu interactive", 0) == 0) {
+                probeLines.push_back(line);
+            }
+        }
+        ASSERT_EQ(probeLines.size(), 1u) << output;
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(
+            probeLines[0], match,
+            std::regex(
+                R"(menu interactive at frame (\d+), (\d+) ms after process start, (\d+\.\d) ms after main)"
+                R"((.*))")))
+            << probeLines[0];
+        EXPECT_EQ(match[4].str(), c.renderer);
+        const long frame = std::stol(match[1]);
+        EXPECT_GT(frame, 1);
+        EXPECT_LT(frame, 20000) << "the run went to its frame limit";
+        // The process started before main; the kernel's figure is in 10 ms ticks: allow one tick and
+        // rounding.
+        const double sinceStart = std::stod(match[2]);
+        const double sinceMain = std::stod(match[3]);
+        EXPECT_GE(sinceStart, sinceMain - 11) << output;
+        EXPECT_LT(sinceStart - sinceMain, 60000) << output;
     }
-    ASSERT_EQ(probeLines.size(), 1u) << output;
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(
-        probeLines[0], match,
-        std::regex(
-            R"(menu interactive at frame (\d+), (\d+) ms after process start, (\d+\.\d) ms after main)")))
-        << probeLines[0];
-    const long frame = std::stol(match[1]);
-    EXPECT_GT(frame, 1);
-    EXPECT_LT(frame, 20000) << "the run went to its frame limit";
-    // The process started before main; the kernel's figure is in 10 ms ticks, so allow one tick and rounding.
-    const double sinceStart = std::stod(match[2]);
-    const double sinceMain = std::stod(match[3]);
-    EXPECT_GE(sinceStart, sinceMain - 11) << output;
-    EXPECT_LT(sinceStart - sinceMain, 60000) << output;
 }
 
 } // namespace
