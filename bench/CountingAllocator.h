@@ -9,6 +9,9 @@
 
 inline std::atomic<long> g_allocations{0};
 
+// A benchmark that defines this function is told of every counted allocation (to record where it comes from).
+void BenchAllocationHook() __attribute__((weak));
+
 namespace Bench {
 [[nodiscard]] inline long Allocations() noexcept {
     return g_allocations.load(std::memory_order_relaxed);
@@ -18,6 +21,9 @@ namespace Bench {
 // Out of line: once inlined, optimised builds take the malloc/free pairs for a new/delete mismatch.
 __attribute__((noinline)) void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (BenchAllocationHook != nullptr) {
+        BenchAllocationHook();
+    }
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
     }
@@ -28,6 +34,9 @@ __attribute__((noinline)) void* operator new[](std::size_t size) {
 }
 __attribute__((noinline)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (BenchAllocationHook != nullptr) {
+        BenchAllocationHook();
+    }
     return std::malloc(size == 0 ? 1 : size);
 }
 __attribute__((noinline)) void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {

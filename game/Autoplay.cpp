@@ -161,6 +161,11 @@ void Autoplay::Initialize() {
 
 Autoplay::Autoplay(Settings settings, std::FILE* output)
     : _settings(settings), _output(output), _random(settings.seed) {
+    // Room for the largest board, so that the lists never grow during play.
+    constexpr std::size_t Room = 64;
+    _memory.reserve(Room);
+    _tiles.reserve(Room);
+    _closed.reserve(Room);
     ScreenGame::EventLevelFinished().Add(
         Platform::Delegate<void(const LevelResult&)>::Bind<&Autoplay::ScreenGameOnEventLevelFinished>(this));
 }
@@ -329,12 +334,27 @@ void Autoplay::PlayVictory() {
     }
 }
 
+void Autoplay::Remember(const Tile* tile, const Platform::Sprite* picture) {
+    auto it = std::lower_bound(_memory.begin(), _memory.end(), tile,
+                               [](const Memory& entry, const Tile* key) { return entry.first < key; });
+    if (it != _memory.end() && it->first == tile) {
+        it->second = picture;
+    } else {
+        _memory.insert(it, Memory{tile, picture});
+    }
+}
+
+const Platform::Sprite* Autoplay::Recall(const Tile* tile) const {
+    auto it = std::lower_bound(_memory.begin(), _memory.end(), tile,
+                               [](const Memory& entry, const Tile* key) { return entry.first < key; });
+    return it != _memory.end() && it->first == tile ? it->second : nullptr;
+}
+
 void Autoplay::Observe() {
-    std::vector<Tile*> tiles;
-    BoardTiles(tiles);
-    for (Tile* tile : tiles) {
+    BoardTiles(_tiles);
+    for (Tile* tile : _tiles) {
         if (tile->IsOpened() && !tile->IsAnimated()) {
-            _memory[tile] = tile->Image().get();
+            Remember(tile, tile->Image().get());
         }
     }
 }
@@ -343,10 +363,9 @@ void Autoplay::Forget() {
     if (_settings.bot != Bot::Human) {
         return;
     }
+    // In the order of the board's memory, one draw per remembered tile.
     std::bernoulli_distribution forget(_settings.forget);
-    for (auto it = _memory.begin(); it != _memory.end();) {
-        it = forget(_random) ? _memory.erase(it) : std::next(it);
-    }
+    std::erase_if(_memory, [&](const Memory&) { return forget(_random); });
 }
 
 void Autoplay::PlayLevel() {
@@ -365,15 +384,16 @@ void Autoplay::PlayLevel() {
     if (!Tile::IsInteractable()) {
         return;
     }
-    std::vector<Tile*> tiles;
-    BoardTiles(tiles);
+    BoardTiles(_tiles);
+    const std::vector<Tile*>& tiles = _tiles;
     // Taps are ignored while a tile turns; a turning tile may be the first of this pair.
     for (Tile* tile : tiles) {
         if (tile->IsAnimated()) {
             return;
         }
     }
-    std::vector<Tile*> closed;
+    std::vector<Tile*>& closed = _closed;
+    closed.clear();
     for (Tile* tile : tiles) {
         if (!tile->IsOpened()) {
             closed.push_back(tile);
@@ -383,10 +403,7 @@ void Autoplay::PlayLevel() {
         return;
     }
     Forget();
-    auto known = [this](const Tile* tile) {
-        auto it = _memory.find(tile);
-        return it != _memory.end() ? it->second : nullptr;
-    };
+    auto known = [this](const Tile* tile) { return Recall(tile); };
     auto unseen = [&]() -> Tile* {
         for (Tile* tile : closed) {
             if (known(tile) == nullptr) {

@@ -10,7 +10,8 @@
 #include "platform/Routine.h"
 
 #include <cstdio>
-#include <map>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <random>
 #include <string>
@@ -79,6 +80,8 @@ private:
     void PlayVictory();
     void Observe();
     void Forget();
+    void Remember(const Behaviours::Tile* tile, const Platform::Sprite* picture);
+    [[nodiscard]] const Platform::Sprite* Recall(const Behaviours::Tile* tile) const;
 
     Settings _settings;
     std::FILE* _output;
@@ -88,8 +91,12 @@ private:
     int _cooldown = 0;
     int _dialogFrames = 0;
     bool _inLevel = false;
-    // What the bot knows of the board: tile -> picture.
-    std::map<const Behaviours::Tile*, const Platform::Sprite*> _memory;
+    // What the bot knows of the board: tile -> picture, sorted by tile. Flat and reused, like the lists of
+    // tiles below, so that the player adds no allocation to the frames it plays.
+    using Memory = std::pair<const Behaviours::Tile*, const Platform::Sprite*>;
+    std::vector<Memory> _memory;
+    std::vector<Behaviours::Tile*> _tiles;
+    std::vector<Behaviours::Tile*> _closed;
     Platform::Ref<Behaviours::Tile> _first;
 };
 

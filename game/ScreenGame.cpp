@@ -36,6 +36,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -65,6 +66,28 @@ void Play(const std::shared_ptr<Tarvo::Sound>& sound) {
 const std::array<std::string_view, 1>& WithoutSdk() {
     static const std::array<std::string_view, 1> names{Core::AnalyticsSdkProvider::NAME};
     return names;
+}
+
+// Explosions of pairs found in quick succession can overlap; each burst lasts under a second.
+constexpr int ExplosionsAtOnce = 8;
+
+// The effect pools are filled before the first level is played, so that no frame of play has to make an
+// effect: a firefly for every step left at the end of the longest level, and one for each tile of a found
+// pair still in flight.
+void FillEffectPools() {
+    auto fill = [](Tarvo::PoolSerializable<Platform::ParticleSystem>& pool, int count) {
+        if (pool.Template() != nullptr && pool.GetPool().SlotCount() == 0) {
+            pool.Initialize(count);
+        }
+    };
+    int steps = 0;
+    for (const auto& chapter : Game::Chapters()) {
+        for (const auto& level : chapter->Levels()) {
+            steps = std::max(steps, level->StepsCount());
+        }
+    }
+    fill(Game::Config().vfx.Explosion(), ExplosionsAtOnce);
+    fill(Game::Config().vfx.Firefly(), steps + ScreenGame::ExtraSteps + ExplosionsAtOnce);
 }
 
 // A pulled effect goes back to its pool once its object is deactivated (an explosion deactivates itself when
@@ -298,6 +321,7 @@ Platform::Routine ScreenGame::GameProcess() {
         co_return;
     }
     const std::string levelName = level->ToString();
+    FillEffectPools();
 
     // Start.
     Tarvo::AnalyticsEvent::Create("game", levelName, "started").SendWithout(WithoutSdk());

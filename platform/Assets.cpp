@@ -301,4 +301,25 @@ bool Assets::IsCached(std::string_view path) {
     return S().cache.contains(std::string(path));
 }
 
+bool Assets::Exists(std::string_view path) {
+    std::string why;
+    if (!ValidPath(path, why)) {
+        return false;
+    }
+    if (IsCached(path)) {
+        return true;
+    }
+    const auto root = Root();
+    const std::string key(path);
+    for (const auto& entry : S().loaders) {
+        for (const auto& extension : entry.extensions) {
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(root / (key + extension), ec)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace Platform

@@ -90,6 +90,9 @@ public:
     // Forgets every cached asset (a tool reloading content).
     static void ClearCache();
     [[nodiscard]] static bool IsCached(std::string_view path);
+    // Whether a file for the path is there (or it is loaded), without loading it or reporting its absence:
+    // for content that is optional.
+    [[nodiscard]] static bool Exists(std::string_view path);
 };
 
 } // namespace Platform

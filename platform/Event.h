@@ -1,6 +1,6 @@
 #pragma once
-// A list of handlers that is replaced as a whole when a handler is added or removed (copy on write). A raise
-// works on the list as it was when it began and allocates nothing: it only shares the current list.
+// A list of handlers that is copied when a handler is added or removed during a raise (copy on write): a
+// raise works on the list as it was when it began and allocates nothing, it only shares the current list.
 
 #include "platform/Delegate.h"
 
@@ -19,13 +19,8 @@ public:
     explicit Event(Handler first) { Add(std::move(first)); }
 
     void Add(Handler handler) {
-        auto next = std::make_shared<std::vector<Handler>>();
-        if (_handlers) {
-            next->reserve(_handlers->size() + 1);
-            next->assign(_handlers->begin(), _handlers->end());
-        }
-        next->push_back(std::move(handler));
-        _handlers = std::move(next);
+        std::vector<Handler>& handlers = Writable(1);
+        handlers.push_back(std::move(handler));
     }
 
     // Removes the first equal handler; does nothing when there is none.
@@ -37,14 +32,18 @@ public:
         if (found == _handlers->end()) {
             return;
         }
-        auto next = std::make_shared<std::vector<Handler>>();
-        next->reserve(_handlers->size() - 1);
-        next->insert(next->end(), _handlers->begin(), found);
-        next->insert(next->end(), found + 1, _handlers->end());
-        _handlers = next->empty() ? nullptr : std::move(next);
+        const auto index = found - _handlers->begin();
+        std::vector<Handler>& handlers = Writable(0);
+        handlers.erase(handlers.begin() + index);
     }
 
-    void Clear() noexcept { _handlers.reset(); }
+    void Clear() noexcept {
+        if (_handlers && _handlers.use_count() == 1) {
+            _handlers->clear(); // keeps its room for the next handlers
+        } else {
+            _handlers.reset();
+        }
+    }
 
     Event& operator+=(Handler handler) {
         Add(std::move(handler));
@@ -55,13 +54,13 @@ public:
         return *this;
     }
 
-    [[nodiscard]] bool HasHandlers() const noexcept { return _handlers != nullptr; }
+    [[nodiscard]] bool HasHandlers() const noexcept { return _handlers && !_handlers->empty(); }
     [[nodiscard]] std::size_t Count() const noexcept { return _handlers ? _handlers->size() : 0; }
 
     // A failing handler ends the raise: the exception goes to the caller.
     void Raise(A... args) const {
         std::shared_ptr<const std::vector<Handler>> snapshot = _handlers;
-        if (!snapshot) {
+        if (!snapshot || snapshot->empty()) {
             return;
         }
         for (const Handler& handler : *snapshot) {
@@ -71,7 +70,23 @@ public:
     void operator()(A... args) const { Raise(std::forward<A>(args)...); }
 
 private:
-    std::shared_ptr<const std::vector<Handler>> _handlers;
+    // The list to change: the current one while no raise shares it (it then keeps its room, so that adding
+    // and removing handlers allocates nothing once it is large enough), else a copy that a running raise
+    // does not see.
+    std::vector<Handler>& Writable(std::size_t extra) {
+        if (_handlers && _handlers.use_count() == 1) {
+            return *_handlers;
+        }
+        auto next = std::make_shared<std::vector<Handler>>();
+        if (_handlers) {
+            next->reserve(_handlers->size() + extra);
+            next->assign(_handlers->begin(), _handlers->end());
+        }
+        _handlers = std::move(next);
+        return *_handlers;
+    }
+
+    std::shared_ptr<std::vector<Handler>> _handlers;
 };
 
 // The do-nothing handler that many events start with, so that a raise never needs an emptiness test.

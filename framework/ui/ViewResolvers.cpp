@@ -17,6 +17,10 @@ using DestroyHandler = Platform::Delegate<void(ViewComponent&)>;
 // Loads the template, keeps the template itself inactive for the rest of the run (copies then start inactive
 // and run none of their activation code before they are shown), and copies it.
 template <class TView> TView* CopyTemplate(const std::string& path, bool required) {
+    // An optional template that is not there is no error.
+    if (!required && !Platform::Assets::Exists(path)) {
+        return nullptr;
+    }
     auto source = Platform::Assets::Load<Platform::Template>(path);
     if (!source) {
         if (required) {

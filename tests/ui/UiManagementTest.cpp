@@ -216,6 +216,9 @@ TEST_F(UiTest, ClosingTheLastDialogHidesTheShadingAndResumesTheScreen) {
     ViewShading* shading = Ui().Shading();
     ASSERT_NE(shading, nullptr);
     EXPECT_TRUE(shading->IsDisplayed());
+    EXPECT_EQ(shading->GetSceneObject().Name(), "ViewShading") << "the blackout, built without a template";
+    EXPECT_FALSE(console.Contains(Platform::LogLevel::Error, "ViewShading"))
+        << "a shading template is optional: its absence is no error";
     hooks.clear();
     dialog.Accept();
     EXPECT_TRUE(handler->IsCompleted());

@@ -1,0 +1,388 @@
+// The whole game, autoplayed in this process on the repository's assets, headless: heap allocations and CPU
+// time of the frames of play, and how many levels a second the built-in player gets through.
+//
+//   build/release/PlayFrames allocations [--levels N] [--where] [--draw]
+//       plays N levels (default 12) with the perfect player; counts the heap allocations of every frame of the
+//       levels after the first chapter's first two (their pools, glyphs and textures are warm by then), from
+//       the frame the level screen opens to the frame it closes: preview, flips, matches, explosions,
+//       fireflies, flying points and stars. --where lists the call sites of the counted allocations. Exits 1
+//       when any was counted.
+//   build/release/PlayFrames frames [--draw] [--levels N]
+//       plays the first chapter (10 levels) and times every frame of its last level, the busiest board (30
+//       tiles): median, spread and the slowest frame; --draw also draws each frame into a software surface.
+//   build/release/PlayFrames throughput [--levels N] [--bot human]
+//       levels per second of the built-in player with drawing off (default 40 levels, perfect player).
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredFrames*'
+//           build/release/PlayFrames callgrind [--draw]
+//       the instructions of 600 fixed frames of the busiest board, counted by callgrind.
+
+#include "framework/core/Service.h"
+#include "framework/ui/UiManagementSystem.h"
+#include "game/Launcher.h"
+#include "game/ScreenGame.h"
+#include "platform/Application.h"
+#include "platform/Console.h"
+#include "platform/Options.h"
+#include "platform/RenderSystem.h"
+#include "platform/Statics.h"
+#include "platform/TextureSource.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "CountingAllocator.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double FrameTime = 1.0 / 60.0;
+
+// ---- where allocations come from -------------------------------------------------------------------------
+// While recording, the allocator hook stores the return addresses of each counted allocation in a fixed
+// buffer (the hook itself must not allocate).
+constexpr int SiteDepth = 14;
+constexpr int MaxSites = 32768;
+struct Site {
+    std::array<void*, SiteDepth> frames;
+    int depth;
+};
+std::array<Site, MaxSites> g_sites;
+int g_siteCount = 0;
+bool g_recording = false;
+
+void RecordSite() {
+    if (!g_recording || g_siteCount >= MaxSites) {
+        return;
+    }
+    g_recording = false; // backtrace() may allocate while it loads the unwinder
+    Site& site = g_sites[static_cast<std::size_t>(g_siteCount++)];
+    site.depth = backtrace(site.frames.data(), SiteDepth);
+    g_recording = true;
+}
+
+std::string Describe(void* address) {
+    Dl_info info{};
+    if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
+        return "?";
+    }
+    const auto offset = reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+    // addr2line gives the function and line of an offset in the module (the return address minus one is the call).
+    char command[1024];
+    std::snprintf(command, sizeof command, "addr2line -f -C -i -e '%s' 0x%zx 2>/dev/null | head -2 | paste -sd' '",
+                  info.dli_fname, static_cast<std::size_t>(offset - 1));
+    std::string text;
+    if (FILE* pipe = popen(command, "r")) {
+        char line[1024];
+        while (std::fgets(line, sizeof line, pipe) != nullptr) {
+            text += line;
+        }
+        pclose(pipe);
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    if (text.empty() || text.starts_with("??")) {
+        text = std::string(info.dli_sname != nullptr ? info.dli_sname : "?") + " in " +
+               std::filesystem::path(info.dli_fname).filename().string();
+    }
+    return text;
+}
+
+void PrintSites() {
+    // Identical stacks are counted together; frames inside the allocator and the C++ runtime are skipped.
+    std::map<std::vector<void*>, int> stacks;
+    for (int i = 0; i < g_siteCount; ++i) {
+        const Site& site = g_sites[static_cast<std::size_t>(i)];
+        stacks[std::vector<void*>(site.frames.begin() + 2, site.frames.begin() + std::max(2, site.depth))]++;
+    }
+    std::vector<std::pair<int, std::vector<void*>>> sorted;
+    for (auto& [stack, count] : stacks) {
+        sorted.emplace_back(count, stack);
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::map<void*, std::string> names;
+    for (const auto& [count, stack] : sorted) {
+        std::printf("%d allocation(s) at:\n", count);
+        for (void* frame : stack) {
+            auto [it, added] = names.try_emplace(frame);
+            if (added) {
+                it->second = Describe(frame);
+            }
+            std::printf("    %s\n", it->second.c_str());
+        }
+    }
+}
+
+} // namespace
+
+// The counting allocator of CountingAllocator.h counts; this hook (called from it) records the sites.
+void BenchAllocationHook() { RecordSite(); }
+
+namespace {
+
+// ---- one game in this process ------------------------------------------------------------------------------
+struct Settings {
+    int levels = 12;
+    bool draw = false;
+    std::string bot = "perfect";
+    std::string audio = "silent";
+};
+
+int g_levelsFinished = 0;
+void CountLevel(const Sources::UI::LevelResult&) { ++g_levelsFinished; }
+
+class Game {
+public:
+    explicit Game(const Settings& settings)
+        : _dataDir(std::filesystem::temp_directory_path() / ("tarvo-playframes-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(_dataDir);
+        Platform::Options options;
+        options.headless = true;
+        options.seed = 1;
+        options.dataDir = _dataDir.string();
+        options.assetsDir = TARVO_SOURCE_ASSETS;
+        options.extra["autoplay"] = std::to_string(settings.levels);
+        options.extra["bot"] = settings.bot;
+        options.extra["audio"] = settings.audio;
+        Platform::Console::SetEcho(false);
+        _app = std::make_unique<Platform::Application>(options);
+        g_levelsFinished = 0;
+        Sources::UI::ScreenGame::EventLevelFinished().Add(
+            Platform::Delegate<void(const Sources::UI::LevelResult&)>::Bind<&CountLevel>());
+        Sources::Launcher::Boot(*_app);
+        Platform::RenderSystem::Attach();
+        if (settings.draw) {
+            _surface = SDL_CreateRGBSurfaceWithFormat(0, options.screenWidth, options.screenHeight, 32,
+                                                      SDL_PIXELFORMAT_RGBA32);
+            _renderer = SDL_CreateSoftwareRenderer(_surface);
+        }
+        _width = options.screenWidth;
+        _height = options.screenHeight;
+    }
+    ~Game() {
+        _app->Shutdown();
+        if (_renderer != nullptr) {
+            Platform::TextureSource::ForgetRenderer(_renderer);
+            SDL_DestroyRenderer(_renderer);
+            SDL_FreeSurface(_surface);
+        }
+        _app.reset();
+        Platform::Statics::ResetAll();
+        std::filesystem::remove_all(_dataDir);
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    [[nodiscard]] bool Running() const { return !_app->IsQuitRequested(); }
+
+    void Frame() {
+        _app->RunFrame(FrameTime);
+        if (_renderer != nullptr) {
+            Platform::RenderSystem::DrawFrame(_renderer, _width, _height);
+        }
+    }
+
+    // The level screen is the active screen (opening, playing or closing).
+    [[nodiscard]] static bool InLevel() {
+        if (!Tarvo::Service<Tarvo::UI::UiManagementSystem>::IsInstantiated()) {
+            return false;
+        }
+        auto* screen = Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance().ActiveScreen();
+        return dynamic_cast<Sources::UI::ScreenGame*>(screen) != nullptr;
+    }
+
+private:
+    std::filesystem::path _dataDir;
+    std::unique_ptr<Platform::Application> _app;
+    SDL_Surface* _surface = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    int _width = 0;
+    int _height = 0;
+};
+
+// The safety net for a game that stops making progress (a frame count no level comes near).
+constexpr int MaxFrames = 200000;
+
+// ---- allocations -------------------------------------------------------------------------------------------
+int Allocations(const Settings& settings, bool where) {
+    // The first levels warm up the pools, glyph caches and textures; the count starts with the third.
+    constexpr int WarmLevels = 2;
+    Game game(settings);
+    long counted = 0;
+    int frames = 0;
+    int framesWithAllocations = 0;
+    long worst = 0;
+    std::map<int, long> perLevel;
+    for (int i = 0; i < MaxFrames && game.Running(); ++i) {
+        const bool measured = g_levelsFinished >= WarmLevels && Game::InLevel();
+        const int level = g_levelsFinished + 1;
+        g_recording = measured && where;
+        const long before = Bench::Allocations();
+        game.Frame();
+        const long made = Bench::Allocations() - before;
+        g_recording = false;
+        if (measured && Game::InLevel()) {
+            ++frames;
+            counted += made;
+            perLevel[level] += made;
+            framesWithAllocations += made > 0 ? 1 : 0;
+            worst = std::max(worst, made);
+        }
+    }
+    std::printf("heap allocations during play: %ld in %d frames of levels %d to %d (%d frames with any, at most "
+                "%ld in one)\n",
+                counted, frames, WarmLevels + 1, settings.levels, framesWithAllocations, worst);
+    for (auto [level, count] : perLevel) {
+        std::printf("  level %d: %ld\n", level, count);
+    }
+    if (where) {
+        PrintSites();
+    }
+    return counted == 0 ? 0 : 1;
+}
+
+// ---- frame times -------------------------------------------------------------------------------------------
+double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[index];
+}
+
+// The first chapter's last level has 30 tiles, the most of any board.
+constexpr int BusiestLevel = 10;
+
+int Frames(Settings settings) {
+    settings.levels = BusiestLevel;
+    Game game(settings);
+    std::vector<double> micros;
+    for (int i = 0; i < MaxFrames && game.Running(); ++i) {
+        const bool measured = g_levelsFinished == BusiestLevel - 1 && Game::InLevel();
+        const auto start = Clock::now();
+        game.Frame();
+        const auto end = Clock::now();
+        if (measured && Game::InLevel()) {
+            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        }
+    }
+    if (micros.empty()) {
+        std::printf("the busiest level was not reached\n");
+        return 1;
+    }
+    std::printf("frames of the busiest board (level %d, 30 tiles), drawing %s: %zu frames\n", BusiestLevel,
+                settings.draw ? "on (software surface)" : "off", micros.size());
+    std::printf("  median %.1f us, p10 %.1f us, p90 %.1f us, p99 %.1f us, slowest %.1f us\n",
+                Percentile(micros, 0.5), Percentile(micros, 0.1), Percentile(micros, 0.9),
+                Percentile(micros, 0.99), Percentile(micros, 1.0));
+    return 0;
+}
+
+// Kept out of line so that callgrind can count only its instructions (--toggle-collect).
+__attribute__((noinline)) void MeasuredFrames(Game& game, int count) {
+    for (int i = 0; i < count; ++i) {
+        game.Frame();
+    }
+}
+
+int Callgrind(Settings settings) {
+    constexpr int Counted = 600;
+    settings.levels = BusiestLevel;
+    Game game(settings);
+    // Into the busiest level, then the next frames of its play (the frame time is fixed, so the same ones
+    // are counted on every run).
+    for (int i = 0; i < MaxFrames && game.Running() && !(g_levelsFinished == BusiestLevel - 1 && Game::InLevel());
+         ++i) {
+        game.Frame();
+    }
+    MeasuredFrames(game, Counted);
+    std::printf("counted %d frames of the busiest board, drawing %s (see callgrind's total)\n", Counted,
+                settings.draw ? "on" : "off");
+    return 0;
+}
+
+// ---- throughput --------------------------------------------------------------------------------------------
+int Throughput(Settings settings) {
+    const auto start = Clock::now();
+    int frames = 0;
+    {
+        Game game(settings);
+        for (; frames < MaxFrames * 10 && game.Running(); ++frames) {
+            game.Frame();
+        }
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf("%d levels (%s player) in %.2f s, %d frames: %.1f levels/s, %.0f frames/s, drawing off\n",
+                g_levelsFinished, settings.bot.c_str(), seconds, frames, g_levelsFinished / seconds,
+                frames / seconds);
+    return 0;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: PlayFrames allocations|frames|throughput|callgrind [--levels N] [--draw] "
+                         "[--where] [--bot perfect|human] [--audio silent|mixer]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        return Usage();
+    }
+    const std::string mode = argv[1];
+    Settings settings;
+    bool where = false;
+    bool levelsGiven = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--draw") {
+            settings.draw = true;
+        } else if (arg == "--where") {
+            where = true;
+        } else if (arg == "--levels" && i + 1 < argc) {
+            settings.levels = std::atoi(argv[++i]);
+            levelsGiven = true;
+        } else if (arg == "--bot" && i + 1 < argc) {
+            settings.bot = argv[++i];
+        } else if (arg == "--audio" && i + 1 < argc) {
+            settings.audio = argv[++i];
+        } else {
+            return Usage();
+        }
+    }
+    std::string command = "PlayFrames";
+    for (int i = 1; i < argc; ++i) {
+        command += std::string(" ") + argv[i];
+    }
+    std::printf("%s\n", command.c_str());
+    if (mode == "allocations") {
+        return Allocations(settings, where);
+    }
+    if (mode == "frames") {
+        return Frames(settings);
+    }
+    if (mode == "callgrind") {
+        return Callgrind(settings);
+    }
+    if (mode == "throughput") {
+        if (!levelsGiven) {
+            settings.levels = 40;
+        }
+        return Throughput(settings);
+    }
+    return Usage();
+}
