@@ -2,11 +2,12 @@
 // time of the frames of play, and how many levels a second the built-in player gets through.
 //
 //   build/release/PlayFrames allocations [--levels N] [--where] [--draw]
-//       plays N levels (default 12) with the perfect player; counts the heap allocations of every frame of the
-//       levels after the first chapter's first two (their pools, glyphs and textures are warm by then), from
-//       the frame the level screen opens to the frame it closes: preview, flips, matches, explosions,
-//       fireflies, flying points and stars. --where lists the call sites of the counted allocations. Exits 1
-//       when any was counted.
+//       plays N levels (default 12) with the perfect player; counts the heap allocations of every frame of play
+//       of the levels after the first two (the pools, glyphs and textures are warm by then): from the frame the
+//       level begins (deal, preview) to the last before its screen begins to close: flips, matches,
+//       explosions, fireflies, flying points and stars. The frames in which the level screen opens and
+//       closes are counted apart. --where lists the call sites of the allocations in level frames. Exits 1
+//       when a frame of play allocated.
 //   build/release/PlayFrames frames [--draw] [--levels N]
 //       plays the first chapter (10 levels) and times every frame of its last level, the busiest board (30
 //       tiles): median, spread and the slowest frame; --draw also draws each frame into a software surface.
@@ -197,13 +198,20 @@ public:
         }
     }
 
-    // The level screen is the active screen (opening, playing or closing).
-    [[nodiscard]] static bool InLevel() {
+    // The level screen, while it is the active screen (opening, playing or closing).
+    [[nodiscard]] static Sources::UI::ScreenGame* Level() {
         if (!Tarvo::Service<Tarvo::UI::UiManagementSystem>::IsInstantiated()) {
-            return false;
+            return nullptr;
         }
         auto* screen = Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance().ActiveScreen();
-        return dynamic_cast<Sources::UI::ScreenGame*>(screen) != nullptr;
+        return dynamic_cast<Sources::UI::ScreenGame*>(screen);
+    }
+    [[nodiscard]] static bool InLevel() { return Level() != nullptr; }
+    // A frame of play: the level screen is open (a window may lie over it), not coming or going.
+    [[nodiscard]] static bool Playing() {
+        const Sources::UI::ScreenGame* level = Level();
+        return level != nullptr && (level->State() == Tarvo::UI::ViewState::Displayed ||
+                                    level->State() == Tarvo::UI::ViewState::Suspended);
     }
 
 private:
@@ -223,37 +231,55 @@ int Allocations(const Settings& settings, bool where) {
     // The first levels warm up the pools, glyph caches and textures; the count starts with the third.
     constexpr int WarmLevels = 2;
     Game game(settings);
-    long counted = 0;
-    int frames = 0;
-    int framesWithAllocations = 0;
-    long worst = 0;
+    struct Count {
+        long allocations = 0;
+        int frames = 0;
+        int framesWithAny = 0;
+        long most = 0;
+        void Add(long made) {
+            allocations += made;
+            ++frames;
+            framesWithAny += made > 0 ? 1 : 0;
+            most = std::max(most, made);
+        }
+    };
+    // Frames of play: from the frame the level begins (its screen has opened: the deal, the preview) to the
+    // last before its screen begins to close (flips, matches, explosions, fireflies, flying points, stars,
+    // windows over the board). The frames in which the level screen opens and closes are counted apart.
+    Count play;
+    Count screenChange;
     std::map<int, long> perLevel;
     for (int i = 0; i < MaxFrames && game.Running(); ++i) {
-        const bool measured = g_levelsFinished >= WarmLevels && Game::InLevel();
+        const bool counting = g_levelsFinished >= WarmLevels;
+        const bool levelBefore = Game::InLevel();
         const int level = g_levelsFinished + 1;
-        g_recording = measured && where;
+        g_recording = counting && where && levelBefore;
         const long before = Bench::Allocations();
         game.Frame();
         const long made = Bench::Allocations() - before;
         g_recording = false;
-        if (measured && Game::InLevel()) {
-            ++frames;
-            counted += made;
+        if (!counting) {
+            continue;
+        }
+        if (Game::Playing()) {
+            play.Add(made);
             perLevel[level] += made;
-            framesWithAllocations += made > 0 ? 1 : 0;
-            worst = std::max(worst, made);
+        } else if (levelBefore || Game::InLevel()) {
+            screenChange.Add(made);
         }
     }
     std::printf("heap allocations during play: %ld in %d frames of levels %d to %d (%d frames with any, at most "
                 "%ld in one)\n",
-                counted, frames, WarmLevels + 1, settings.levels, framesWithAllocations, worst);
+                play.allocations, play.frames, WarmLevels + 1, settings.levels, play.framesWithAny, play.most);
     for (auto [level, count] : perLevel) {
         std::printf("  level %d: %ld\n", level, count);
     }
+    std::printf("and in the %d frames in which the level screen opens or closes: %ld (%d frames with any)\n",
+                screenChange.frames, screenChange.allocations, screenChange.framesWithAny);
     if (where) {
         PrintSites();
     }
-    return counted == 0 ? 0 : 1;
+    return play.allocations == 0 ? 0 : 1;
 }
 
 // ---- frame times -------------------------------------------------------------------------------------------

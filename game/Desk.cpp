@@ -33,7 +33,15 @@ Desk::~Desk() {
 std::vector<Desk::TileInfo> Desk::ChooseTiles(const Scriptables::TileSet& tileSet, int levelIndex,
                                               const std::vector<int>& impressions, int pairCount) {
     std::vector<TileInfo> infos;
-    infos.reserve(static_cast<std::size_t>(tileSet.Count()));
+    ChooseTiles(tileSet, levelIndex, impressions, pairCount, infos);
+    return infos;
+}
+
+void Desk::ChooseTiles(const Scriptables::TileSet& tileSet, int levelIndex, const std::vector<int>& impressions,
+                       int pairCount, std::vector<TileInfo>& infos) {
+    infos.clear();
+    // Twice the set: the deal doubles the chosen pictures in the same list.
+    infos.reserve(2 * static_cast<std::size_t>(tileSet.Count()));
     for (int i = 0; i < tileSet.Count(); ++i) {
         int count = 0;
         if (i == levelIndex + 1) {
@@ -47,12 +55,32 @@ std::vector<Desk::TileInfo> Desk::ChooseTiles(const Scriptables::TileSet& tileSe
     }
     // The shuffle makes the order among equal counts random; the sort must keep it.
     Tarvo::ArrayExtensions::Shuffle(infos);
-    std::stable_sort(infos.begin(), infos.end(),
-                     [](const TileInfo& a, const TileInfo& b) { return a.Impressions < b.Impressions; });
+    // An insertion sort: stable, and unlike std::stable_sort it needs no buffer (the set is a few dozen).
+    for (std::size_t i = 1; i < infos.size(); ++i) {
+        TileInfo moving = std::move(infos[i]);
+        std::size_t j = i;
+        for (; j > 0 && moving.Impressions < infos[j - 1].Impressions; --j) {
+            infos[j] = std::move(infos[j - 1]);
+        }
+        infos[j] = std::move(moving);
+    }
     if (pairCount < static_cast<int>(infos.size())) {
         infos.resize(static_cast<std::size_t>(std::max(pairCount, 0)));
     }
-    return infos;
+}
+
+void Desk::Reserve(int tiles) {
+    if (tiles <= _tiles->SlotCount()) {
+        return;
+    }
+    // Pulling that many makes the missing ones, and activating them runs their first activation now rather
+    // than in the frame of a deal; giving them all back keeps them for the next boards. Called between
+    // boards: every tile is back in the pool before and after.
+    _tiles->ReleaseAll();
+    for (int i = 0; i < tiles; ++i) {
+        _tiles->Pull()->GetSceneObject().SetActive(true);
+    }
+    _tiles->ReleaseAll();
 }
 
 void Desk::Spawn(const Scriptables::TileSet& tileSet, const Core::PresetConfig& preset, const Platform::Rect& rect,
@@ -64,7 +92,8 @@ void Desk::Spawn(const Scriptables::TileSet& tileSet, const Core::PresetConfig& 
     static const std::vector<int> noImpressions;
     const std::vector<int>& impressions =
         data.Chapter != nullptr ? data.Chapter->Session().tileImpressions : noImpressions;
-    std::vector<TileInfo> deal = ChooseTiles(tileSet, levelIndex, impressions, preset.Count() / 2);
+    std::vector<TileInfo>& deal = _deal;
+    ChooseTiles(tileSet, levelIndex, impressions, preset.Count() / 2, deal);
     if (data.Chapter != nullptr) {
         for (const TileInfo& info : deal) {
             data.Chapter->AddImpression(info.Id);

@@ -47,6 +47,11 @@ public:
     // The pictures a level deals, in deal order (before doubling): exposed for the choice's rules.
     [[nodiscard]] static std::vector<TileInfo> ChooseTiles(const Scriptables::TileSet& tileSet, int levelIndex,
                                                            const std::vector<int>& impressions, int pairCount);
+    // The same into a list that is reused.
+    static void ChooseTiles(const Scriptables::TileSet& tileSet, int levelIndex, const std::vector<int>& impressions,
+                            int pairCount, std::vector<TileInfo>& infos);
+    // Makes the pool hold at least this many tiles, so that dealing a board of that size makes none.
+    void Reserve(int tiles);
 
     // Face down as a wave from the centre.
     void HideTiles();
@@ -79,6 +84,8 @@ private:
     std::unique_ptr<Tarvo::Pool<Tile*>> _tiles;
     Platform::Ref<Platform::Transform> _deskTransform;
     Platform::Ref<Tile> _openedTile;
+    // The deal of the current board, kept for the next one.
+    std::vector<TileInfo> _deal;
     bool _disposed = false;
 };
 

@@ -1,7 +1,6 @@
 #include "game/ScreenGame.h"
 
 #include "framework/core/Analytics/AnalyticsEvent.h"
-#include "framework/core/LifecycleEventsExtensions.h"
 #include "framework/core/PoolExtensions.h"
 #include "framework/core/SceneObjectExtensions.h"
 #include "framework/core/Service.h"
@@ -29,6 +28,7 @@
 #include "platform/Time.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/tween/TransformTweens.h"
+#include "platform/tween/TweenEngine.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -71,29 +71,35 @@ const std::array<std::string_view, 1>& WithoutSdk() {
 // Explosions of pairs found in quick succession can overlap; each burst lasts under a second.
 constexpr int ExplosionsAtOnce = 8;
 
+// Tweens running at once at the busiest moment of a level: every firefly of the steps left, with the score
+// bar's and the stars', and the tiles' own.
+constexpr int TweensAtOnce = 512;
+
 // The effect pools are filled before the first level is played, so that no frame of play has to make an
 // effect: a firefly for every step left at the end of the longest level, and one for each tile of a found
 // pair still in flight.
-void FillEffectPools() {
+void FillEffectPools(int mostSteps) {
     auto fill = [](Tarvo::PoolSerializable<Platform::ParticleSystem>& pool, int count) {
         if (pool.Template() != nullptr && pool.GetPool().SlotCount() == 0) {
             pool.Initialize(count);
+            for (const auto& item : pool.GetPool().Items()) {
+                if (item.Instance != nullptr) {
+                    item.Instance->ReserveParticles();
+                }
+            }
         }
     };
-    int steps = 0;
-    for (const auto& chapter : Game::Chapters()) {
-        for (const auto& level : chapter->Levels()) {
-            steps = std::max(steps, level->StepsCount());
-        }
-    }
     fill(Game::Config().vfx.Explosion(), ExplosionsAtOnce);
-    fill(Game::Config().vfx.Firefly(), steps + ScreenGame::ExtraSteps + ExplosionsAtOnce);
+    fill(Game::Config().vfx.Firefly(), mostSteps + ScreenGame::ExtraSteps + ExplosionsAtOnce);
 }
 
-// A pulled effect goes back to its pool once its object is deactivated (an explosion deactivates itself when
-// it has finished); the pool clears this handler when it takes the object back.
-void EffectOnDisabled(Platform::SceneObject& object) {
-    Tarvo::PoolExtensions::PushToPool(object);
+// An explosion deactivates itself when it has finished; it then goes back to its pool.
+void CollectFinishedExplosions() {
+    for (Platform::ParticleSystem* effect : Game::Config().vfx.Explosion()) {
+        if (!effect->GetSceneObject().ActiveSelf()) {
+            Tarvo::PoolExtensions::PushToPool(*effect);
+        }
+    }
 }
 
 Tween SliderTo(Platform::Slider& slider, float end, float duration) {
@@ -235,6 +241,20 @@ void ScreenGame::PlaceBackground() {
     object->SetActive(true);
 }
 
+void ScreenGame::PrepareForPlay() {
+    int mostTiles = 0;
+    int mostSteps = 0;
+    for (const auto& chapter : Game::Chapters()) {
+        for (const auto& level : chapter->Levels()) {
+            mostTiles = std::max(mostTiles, level->TileCount());
+            mostSteps = std::max(mostSteps, level->StepsCount());
+        }
+    }
+    FillEffectPools(mostSteps);
+    _desk->Reserve(mostTiles);
+    Platform::TweenEngine::Reserve(TweensAtOnce);
+}
+
 void ScreenGame::OnDisplayed() {
     ViewScreen::OnDisplayed();
     StartRoutine(GameProcess());
@@ -256,6 +276,7 @@ void ScreenGame::Update() {
     if (BackKey::Pressed(*this)) {
         ButtonExitOnClicked();
     }
+    CollectFinishedExplosions();
     if (_delay > 0) {
         _delay -= Platform::Time::DeltaTime();
         if (_delay <= 0) {
@@ -321,7 +342,7 @@ Platform::Routine ScreenGame::GameProcess() {
         co_return;
     }
     const std::string levelName = level->ToString();
-    FillEffectPools();
+    PrepareForPlay();
 
     // Start.
     Tarvo::AnalyticsEvent::Create("game", levelName, "started").SendWithout(WithoutSdk());
@@ -510,9 +531,6 @@ void ScreenGame::OnDelayed() {
         for (Tile* tile : {t1, t2}) {
             if (Platform::ParticleSystem* effect = Game::Config().vfx.Explosion().Pull()) {
                 effect->GetTransform().SetPosition(tile->GetTransform().Position());
-                Tarvo::LifecycleEventsExtensions::Event(effect->GetSceneObject())
-                    .Disabled.Add(
-                        Platform::Delegate<void(Platform::SceneObject&)>::Bind<&EffectOnDisabled>());
                 effect->GetSceneObject().SetActive(true);
             }
         }
@@ -538,7 +556,7 @@ void ScreenGame::OnDelayed() {
     }
 }
 
-std::vector<Vector3> ScreenGame::CreatePath(Vector2 from, Vector2 to) {
+std::array<Vector3, 3> ScreenGame::CreatePath(Vector2 from, Vector2 to) {
     const float h = Game::Screen().Rect().height;
     return {Vector3(to, 0), Vector3(from.x, h / 6, 0), Vector3(to.x, -h / 6, 0)};
 }

@@ -10,6 +10,7 @@
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,7 +109,9 @@ private:
     void RaiseFinished(const std::string& level, bool victory, int stars);
     void ReportDefeat(const std::string& levelName);
     static void PushStar(Platform::CanvasGroup& star);
-    [[nodiscard]] static std::vector<Platform::Vector3> CreatePath(Platform::Vector2 from,
+    // Pools and the tween engine made large enough for the largest level, once.
+    void PrepareForPlay();
+    [[nodiscard]] static std::array<Platform::Vector3, 3> CreatePath(Platform::Vector2 from,
                                                                    Platform::Vector2 to);
     [[nodiscard]] static int StarsFor(float fraction) noexcept;
     void ShowSteps(int steps);

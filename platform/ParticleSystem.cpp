@@ -46,11 +46,15 @@ void ParticleSystem::Play() {
     seed = (seed ^ (seed >> 16)) * 0x45d9f3bu;
     seed = (seed ^ (seed >> 16)) * 0x45d9f3bu;
     _random = (seed ^ (seed >> 16)) | 1u;
-    _particles.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
+    ReserveParticles();
     _playing = true;
     _time = 0;
     _emitCarry = 0;
     Emit(burstCount);
+}
+
+void ParticleSystem::ReserveParticles() {
+    _particles.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
 }
 
 void ParticleSystem::Stop() {

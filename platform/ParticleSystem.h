@@ -33,6 +33,8 @@ public:
     };
 
     void Play();
+    // Makes room for maxParticles now (Play does it otherwise), for effects kept in a pool before they play.
+    void ReserveParticles();
     // Stops emitting; particles alive go on to the end of their life.
     void Stop();
     // Stops and removes every particle at once.

@@ -105,6 +105,10 @@ void UiManagementSystem::TransitionTo(ViewScreen& screen, UI::Transition transit
     if (active == nullptr) {
         screen.ShowInternal();
     } else {
+        // Only the recent past is kept: a long session must not grow the list without end.
+        if (_screensHistory.size() >= MaxScreensHistory) {
+            _screensHistory.erase(_screensHistory.begin());
+        }
         _screensHistory.emplace_back(active);
         _screenLayer.PushToTop(*active);
         switch (transition) {
@@ -175,7 +179,8 @@ void UiManagementSystem::NotifyDialogClose(ViewComponent& dialog) {
 }
 
 void UiManagementSystem::CloseDialogs() {
-    std::vector<ViewComponent*> views;
+    // Borrowed, so that a close that closes dialogs again works on a list of its own.
+    std::vector<ViewComponent*> views = std::move(_listed);
     for (auto& [type, resolver] : _resolvers) {
         views.clear();
         resolver->List(views);
@@ -187,6 +192,8 @@ void UiManagementSystem::CloseDialogs() {
             }
         }
     }
+    views.clear();
+    _listed = std::move(views);
 }
 
 void UiManagementSystem::CloseDialogs(std::type_index type) {

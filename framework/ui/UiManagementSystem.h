@@ -89,6 +89,8 @@ public:
     void NotifyDialogClose(ViewComponent& dialog);
 
     [[nodiscard]] ViewScreen* ActiveScreen() const noexcept { return _activeScreen.Get(); }
+    // The screens active before each transition, the latest MaxScreensHistory of them.
+    static constexpr std::size_t MaxScreensHistory = 64;
     [[nodiscard]] const std::vector<Platform::Ref<ViewScreen>>& ScreensHistory() const noexcept {
         return _screensHistory;
     }
@@ -127,6 +129,8 @@ private:
 
     std::map<std::type_index, std::unique_ptr<Resolvers::IViewResolver>> _resolvers;
     std::vector<Platform::Ref<ViewScreen>> _screensHistory;
+    // The views a resolver lists while dialogs are closed, kept for the next time.
+    std::vector<ViewComponent*> _listed;
     Platform::Ref<ViewScreen> _activeScreen;
     Platform::Ref<ViewShading> _shading;
     Implementation::Layer _screenLayer{0, 90, 10};

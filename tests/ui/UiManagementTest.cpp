@@ -127,6 +127,26 @@ TEST_F(UiTest, FirstTransitionShowsTheScreenDirectly) {
     EXPECT_FALSE(Ui().IsActive<TestInstantScreenB>()) << "a class without a resolver is never active";
 }
 
+TEST_F(UiTest, TheScreensHistoryKeepsTheLatestScreens) {
+    auto& a = Ui().TransitionTo<TestInstantScreenA>();
+    auto& b = Ui().TransitionTo<TestInstantScreenB>(Tarvo::UI::Transition::Simultaneously);
+    const std::size_t transitions = UiManagementSystem::MaxScreensHistory + 5;
+    for (std::size_t i = 1; i < transitions; ++i) {
+        if (i % 2 == 1) {
+            Ui().TransitionTo<TestInstantScreenA>(Tarvo::UI::Transition::Simultaneously);
+        } else {
+            Ui().TransitionTo<TestInstantScreenB>(Tarvo::UI::Transition::Simultaneously);
+        }
+    }
+    const auto& history = Ui().ScreensHistory();
+    ASSERT_EQ(history.size(), UiManagementSystem::MaxScreensHistory);
+    // The screens alternate: the latest entry is the one left last, the one before it the active one.
+    ViewScreen* active = Ui().ActiveScreen();
+    ViewScreen* left = active == &a ? static_cast<ViewScreen*>(&b) : static_cast<ViewScreen*>(&a);
+    EXPECT_EQ(history.back().Get(), left);
+    EXPECT_EQ(history[history.size() - 2].Get(), active);
+}
+
 TEST_F(UiTest, SequenceAndSimultaneouslyWithTheNoAnimationAnimator) {
     auto& a = Ui().TransitionTo<TestInstantScreenA>();
     hooks.clear();
