@@ -2,9 +2,11 @@
 // simulated ad service, with the banner shown and rotating, and the rewarded and interstitial placements kept
 // fetched by the mediator's availability loop, for a minute of game time after a warm-up.
 //
-//   build/release/AdsAllocations     allocations per warm minute, frames that allocated, banner rotations
+//   build/release/AdsAllocations     allocations per warm minute, frames that allocated, banner rotations;
+//                                    allocations of banner hide-and-show cycles, as around a level
 //
-// Frames between rotations should allocate nothing; a rotation makes a new SDK banner object and its request.
+// Nothing should allocate once warm: a rotation loads the released banner again on the view it keeps, the
+// simulated service keeps each request once and the strip of each banner unit.
 
 #include "framework/admob/AdMob.h"
 #include "framework/admob/AdMobNetwork.h"
@@ -83,6 +85,61 @@ void BM_AdsWarmMinute(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AdsWarmMinute)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The banner taken off and put back (a screen that hides it, then the next that shows it), ten times after a
+// warm-up cycle: each hide releases the banner up and the network loads it again while it is off.
+void BM_BannerHideAndShow(benchmark::State& state) {
+    Platform::Console::SetEcho(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Platform::Options options;
+        options.headless = true;
+        options.dataDir = (std::filesystem::temp_directory_path() / "tarvo-ads-bench").string();
+        long allocations = 0;
+        long cycles = 0;
+        long requests = 0;
+        {
+            Platform::Application app(options);
+            Platform::RegisterTypes();
+            Tarvo::Ads::RegisterTypes();
+            Tarvo::AdMob::RegisterTypes();
+            Tarvo::Implementation::SessionProviderAsPreferences::Registration();
+            Tarvo::AdMob::AdMobNetwork::Registration();
+            Tarvo::Ads::Placements::AdsAnchoredBannerPlacement banner("banner", 30);
+            Tarvo::Ads::Placements::AdsRewardedVideoPlacement rewarded("rewarded");
+            Tarvo::Ads::Placements::AdsInterstitialPlacement interstitial("interstitial", 60);
+            Tarvo::Loop::Initialize();
+            banner.Show(Tarvo::Ads::AdAnchor::Bottom);
+            auto cycle = [&] {
+                banner.Hide();
+                app.RunFrames(5 * 60, Frame);
+                banner.Show(Tarvo::Ads::AdAnchor::Bottom);
+                app.RunFrames(10 * 60, Frame);
+            };
+            app.RunFrames(10 * 60, Frame);
+            cycle();
+            state.ResumeTiming();
+
+            const std::size_t requestsBefore = Platform::Sdk::MobileAdsSimulator::Requests().size();
+            const long before = g_allocations.load();
+            for (; cycles < 10; ++cycles) {
+                cycle();
+            }
+            allocations = g_allocations.load() - before;
+            requests =
+                static_cast<long>(Platform::Sdk::MobileAdsSimulator::Requests().size() - requestsBefore);
+
+            state.PauseTiming();
+            app.Shutdown();
+        }
+        Platform::Statics::ResetAll();
+        state.counters["allocations"] = static_cast<double>(allocations);
+        state.counters["cycles"] = static_cast<double>(cycles);
+        state.counters["ad_requests"] = static_cast<double>(requests);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BannerHideAndShow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

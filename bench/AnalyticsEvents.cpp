@@ -1,5 +1,6 @@
 // Shows that analytics events are recycled: once the pool has grown to the events alive in one frame,
-// creating, filling and sending an event allocates nothing, explicitly or through the end-of-frame flush.
+// creating, filling and sending an event allocates nothing, explicitly or through the end-of-frame flush; and
+// that the desktop SDK writes its JSON lines without allocating.
 // Global operator new is replaced in this program to count every heap allocation.
 //
 //     build/bench/AnalyticsEvents [iterations]
@@ -10,10 +11,12 @@
 #include "framework/core/Service.h"
 #include "platform/Application.h"
 #include "platform/Console.h"
+#include "platform/sdk/Analytics.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -61,7 +64,7 @@ int main(int argc, char** argv) {
     const long iterations = argc > 1 ? std::atol(argv[1]) : 100000;
     Platform::Console::SetEcho(false);
     std::vector<Figure> figures;
-    figures.reserve(4);
+    figures.reserve(6);
     {
         Platform::Options options;
         options.headless = true;
@@ -94,6 +97,23 @@ int main(int argc, char** argv) {
         }));
         std::printf("events delivered: %zu values; pool slots: %d\n", sdk->values + other->values,
                     analytics.IssuedCount() + analytics.PooledCount());
+    }
+    {
+        // The desktop SDK's lines, written to a file in a folder of their own.
+        const auto folder = std::filesystem::temp_directory_path() / "tarvo-analytics-bench";
+        std::filesystem::remove_all(folder);
+        Platform::DesktopAnalyticsSdk sdk(folder);
+        sdk.Initialize();
+        const std::vector<Platform::AnalyticsField> fields{{"name", std::string("out")},
+                                                           {"ST1", std::string("game")},
+                                                           {"steps", std::int32_t{4}},
+                                                           {"ratio", 0.5}};
+        figures.push_back(Measure("desktop SDK: progression event written to its file", iterations / 10, [&] {
+            sdk.ProgressionEvent(Platform::ProgressionStatus::Start, "Level_1_12");
+        }));
+        figures.push_back(Measure("desktop SDK: design event with 4 fields written", iterations / 10,
+                                  [&] { sdk.DesignEvent("game_Level_1_12_moves_out", fields, false); }));
+        std::filesystem::remove_all(folder);
     }
     std::printf("%-55s %12s %14s %10s\n", "operation", "operations", "allocations", "ns/op");
     for (const Figure& f : figures) {

@@ -31,8 +31,15 @@ void BannerUnit::OnAdClicked() {
 }
 
 bool BannerUnit::Load(const Platform::Sdk::AdRequest& request) {
-    SetInstance(std::make_unique<Platform::Sdk::BannerView>(Key(), Platform::Sdk::AdSize::FullWidth,
-                                                            Platform::Sdk::AdPosition::Bottom));
+    std::unique_ptr<Platform::Sdk::BannerView> view = TakeKept();
+    if (view) {
+        // As a new view would be: at the bottom.
+        view->SetPosition(Platform::Sdk::AdPosition::Bottom);
+    } else {
+        view = std::make_unique<Platform::Sdk::BannerView>(Key(), Platform::Sdk::AdSize::FullWidth,
+                                                           Platform::Sdk::AdPosition::Bottom);
+    }
+    SetInstance(std::move(view));
     Log("is loading");
     SetState(Ads::Units::AdUnitState::Loading);
     _instance->LoadAd(request);
@@ -66,7 +73,7 @@ void BannerUnit::Release() {
     AdmobUnitOf::Release();
     if (_instance) {
         _instance->Destroy();
-        DisposeInstance();
+        KeepInstance();
     }
 }
 

@@ -30,7 +30,8 @@ void InterstitialUnit::Unsubscribe() {
 }
 
 bool InterstitialUnit::Load(const Platform::Sdk::AdRequest& request) {
-    SetInstance(std::make_unique<Platform::Sdk::InterstitialAd>(Key()));
+    std::unique_ptr<Platform::Sdk::InterstitialAd> ad = TakeKept();
+    SetInstance(ad ? std::move(ad) : std::make_unique<Platform::Sdk::InterstitialAd>(Key()));
     Log("is loading");
     SetState(Ads::Units::AdUnitState::Loading);
     _instance->LoadAd(request);
@@ -48,7 +49,7 @@ void InterstitialUnit::Release() {
     AdmobUnitOf::Release();
     if (_instance) {
         _instance->Destroy();
-        DisposeInstance();
+        KeepInstance();
     }
 }
 

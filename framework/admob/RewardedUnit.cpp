@@ -50,7 +50,8 @@ void RewardedUnit::OnEarnedReward(const Platform::Sdk::Reward& reward) {
 }
 
 bool RewardedUnit::Load(const Platform::Sdk::AdRequest& request) {
-    SetInstance(std::make_unique<Platform::Sdk::RewardedAd>(Key()));
+    std::unique_ptr<Platform::Sdk::RewardedAd> ad = TakeKept();
+    SetInstance(ad ? std::move(ad) : std::make_unique<Platform::Sdk::RewardedAd>(Key()));
     Log("is loading");
     SetState(Ads::Units::AdUnitState::Loading);
     _instance->LoadAd(request);
@@ -67,7 +68,7 @@ void RewardedUnit::Show() {
 
 void RewardedUnit::Release() {
     AdmobUnitOf::Release();
-    DisposeInstance();
+    KeepInstance();
 }
 
 } // namespace Tarvo::AdMob

@@ -4,8 +4,11 @@
 #include "platform/Device.h"
 #include "platform/Statics.h"
 
-#include <nlohmann/json.hpp>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -15,7 +18,8 @@ namespace Platform {
 
 namespace {
 
-std::string Timestamp() {
+// 2026-01-02T03:04:05.678Z, UTC.
+void AppendTimestamp(JsonLineWriter& line) {
     using namespace std::chrono;
     auto now = system_clock::now();
     std::time_t seconds = system_clock::to_time_t(now);
@@ -25,18 +29,24 @@ std::string Timestamp() {
     char text[40];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
     char result[48];
-    std::snprintf(result, sizeof result, "%s.%03dZ", text, static_cast<int>(millis));
-    return result;
+    const int length = std::snprintf(result, sizeof result, "%s.%03dZ", text, static_cast<int>(millis));
+    line.String(std::string_view(result, static_cast<std::size_t>(std::max(0, length))));
 }
 
-nlohmann::ordered_json ToJson(const AnalyticsValue& value) {
-    return std::visit(
-        [](const auto& v) -> nlohmann::ordered_json {
+void AppendValue(JsonLineWriter& line, const AnalyticsValue& value) {
+    std::visit(
+        [&](const auto& v) {
             using V = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<V, std::monostate>) {
-                return nullptr;
+                line.Null();
+            } else if constexpr (std::is_same_v<V, bool>) {
+                line.Bool(v);
+            } else if constexpr (std::is_same_v<V, double>) {
+                line.Double(v);
+            } else if constexpr (std::is_same_v<V, std::string>) {
+                line.String(v);
             } else {
-                return v;
+                line.Integer(v);
             }
         },
         value);
@@ -81,59 +91,107 @@ void DesktopAnalyticsSdk::Initialize() {
     std::error_code error;
     std::filesystem::create_directories(_file.parent_path(), error);
     _initialized = true;
-    nlohmann::ordered_json line{{"time", Timestamp()}, {"type", "initialize"}};
-    Append(line.dump());
+    _line.Clear();
+    _line.BeginObject();
+    _line.Key("time");
+    AppendTimestamp(_line);
+    _line.Key("type");
+    _line.String("initialize");
+    _line.EndObject();
+    Append();
 }
 
-bool DesktopAnalyticsSdk::CanSend(std::string_view what) {
+bool DesktopAnalyticsSdk::CanSend(std::string_view what, std::string_view name) {
     if (_initialized) {
         return true;
     }
-    Console::Warning(std::string("Analytics SDK is not initialized, the ") + std::string(what) +
+    Console::Warning("Analytics SDK is not initialized, the " + std::string(what) + " " + std::string(name) +
                      " is dropped");
     return false;
 }
 
 void DesktopAnalyticsSdk::DesignEvent(std::string_view eventId, std::span<const AnalyticsField> fields,
                                       bool mergeFields) {
-    if (!CanSend("design event " + std::string(eventId))) {
+    if (!CanSend("design event", eventId)) {
         return;
     }
-    nlohmann::ordered_json custom = nlohmann::ordered_json::object();
-    for (const AnalyticsField& field : fields) {
-        custom[field.key] = ToJson(field.value);
+    _line.Clear();
+    _line.BeginObject();
+    _line.Key("time");
+    AppendTimestamp(_line);
+    _line.Key("type");
+    _line.String("design");
+    _line.Key("eventId");
+    _line.String(eventId);
+    _line.Key("mergeFields");
+    _line.Bool(mergeFields);
+    _line.Key("fields");
+    _line.BeginObject();
+    // A key given twice keeps its first place and takes its last value, as in a JSON object built in order.
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::string& key = fields[i].key;
+        bool seen = false;
+        for (std::size_t j = 0; j < i && !seen; ++j) {
+            seen = fields[j].key == key;
+        }
+        if (seen) {
+            continue;
+        }
+        const AnalyticsValue* value = &fields[i].value;
+        for (std::size_t j = i + 1; j < fields.size(); ++j) {
+            if (fields[j].key == key) {
+                value = &fields[j].value;
+            }
+        }
+        _line.Key(key);
+        AppendValue(_line, *value);
     }
-    nlohmann::ordered_json line{{"time", Timestamp()},
-                                {"type", "design"},
-                                {"eventId", std::string(eventId)},
-                                {"mergeFields", mergeFields},
-                                {"fields", std::move(custom)}};
-    // Replace, not throw, on text that is not UTF-8: the event is still worth keeping.
-    Append(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    _line.EndObject();
+    _line.EndObject();
+    Append();
 }
 
 void DesktopAnalyticsSdk::ProgressionEvent(ProgressionStatus status, std::string_view progression01) {
-    if (!CanSend("progression event " + std::string(progression01))) {
+    if (!CanSend("progression event", progression01)) {
         return;
     }
-    nlohmann::ordered_json line{{"time", Timestamp()},
-                                {"type", "progression"},
-                                {"status", std::string(ToString(status))},
-                                {"progression01", std::string(progression01)}};
-    Append(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    _line.Clear();
+    _line.BeginObject();
+    _line.Key("time");
+    AppendTimestamp(_line);
+    _line.Key("type");
+    _line.String("progression");
+    _line.Key("status");
+    _line.String(ToString(status));
+    _line.Key("progression01");
+    _line.String(progression01);
+    _line.EndObject();
+    Append();
 }
 
-void DesktopAnalyticsSdk::Append(const std::string& line) {
-    std::FILE* file = std::fopen(_file.c_str(), "ab");
-    if (file == nullptr) {
+// One write of the whole line, newline included, straight to the system: nothing is left in a buffer of
+// this process when it crashes, and a line is never split by another writer's.
+void DesktopAnalyticsSdk::Append() {
+    _line.Append('\n');
+    const std::string& text = _line.Text();
+    const int file = ::open(_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (file < 0) {
         Console::Error("Analytics SDK: cannot open " + _file.string() + " for writing");
         return;
     }
-    bool written =
-        std::fwrite(line.data(), 1, line.size(), file) == line.size() && std::fputc('\n', file) != EOF;
-    written = std::fflush(file) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (!written) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t result = ::write(file, text.data() + written, text.size() - written);
+        if (result < 0 && errno == EINTR) {
+            continue;
+        }
+        if (result <= 0) {
+            break;
+        }
+        written += static_cast<std::size_t>(result);
+    }
+    const bool closed = ::close(file) == 0;
+    if (written < text.size() || !closed) {
         Console::Error("Analytics SDK: cannot write to " + _file.string());
     }
 }

@@ -3,6 +3,8 @@
 // progression events. The back end is chosen per platform; the desktop one appends one JSON line per event,
 // with a timestamp, to analytics.jsonl in the data folder.
 
+#include "platform/sdk/JsonLineWriter.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -50,11 +52,14 @@ public:
     [[nodiscard]] const std::filesystem::path& FilePath() const noexcept { return _file; }
 
 private:
-    bool CanSend(std::string_view what);
-    void Append(const std::string& line);
+    bool CanSend(std::string_view what, std::string_view name);
+    // Writes the line in _line to the file.
+    void Append();
 
     std::filesystem::path _file;
     bool _initialized = false;
+    // Kept from event to event, so that an event allocates nothing.
+    JsonLineWriter _line;
 };
 
 // The process's SDK. Before a back end is set, the first use makes the platform's own: on a desktop the

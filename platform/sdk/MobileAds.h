@@ -71,6 +71,7 @@ public:
     [[nodiscard]] const Extras& GetExtras() const noexcept { return _extras; }
     [[nodiscard]] const std::vector<std::string>& GetKeywords() const noexcept { return _keywords; }
     [[nodiscard]] std::optional<std::string> GetExtra(const std::string& key) const;
+    bool operator==(const AdRequest& other) const = default;
 
 private:
     Extras _extras;
@@ -135,7 +136,9 @@ public:
 };
 
 // The base of the ad objects: an identifier that the service knows them by. Not copyable: the service
-// calls back into the object it was given, and forgets it when the object is destroyed.
+// calls back into the object it was given, and forgets it when the object is destroyed. After Destroy() the
+// object may load again: the service then makes it a new ad under a new identifier, so nothing meant for
+// the old ad reaches it, and its event handlers are kept (an object reloaded so allocates nothing).
 class AdObject {
 public:
     AdObject(const AdObject&) = delete;
@@ -148,10 +151,15 @@ public:
 protected:
     enum class Format { Banner, Interstitial, Rewarded };
     AdObject(Format format, std::string adUnitId);
+    // Before a load: a new ad of the service when the last one was destroyed.
+    void Renew();
 
 private:
+    void Register();
+
     std::string _adUnitId;
-    std::uint64_t _id;
+    Format _format;
+    std::uint64_t _id = 0;
 };
 
 class BannerView final : public AdObject {
@@ -163,7 +171,7 @@ public:
     void Show();
     void Hide();
     void SetPosition(AdPosition position);
-    // Takes the banner off screen for good; no event follows.
+    // Takes the banner off screen; no event follows until the view loads again.
     void Destroy();
 
     Event<> OnAdLoaded;
@@ -171,6 +179,10 @@ public:
     // The user tapped the banner.
     Event<> OnAdOpening;
     Event<> OnAdClosed;
+
+private:
+    AdSize _size;
+    AdPosition _position;
 };
 
 class InterstitialAd final : public AdObject {

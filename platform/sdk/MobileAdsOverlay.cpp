@@ -13,6 +13,8 @@
 #include "platform/ui/Text.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace Platform::Sdk {
@@ -73,21 +75,74 @@ SceneObject* MobileAdsOverlay::Root() {
     return root;
 }
 
-SceneObject* MobileAdsOverlay::MakeStrip(const BannerView& banner) {
-    auto* object = SceneObject::CreateWith<RectTransform>("Banner " + std::string(banner.adUnitId), Root());
+void MobileAdsOverlay::MakeStrip(std::size_t index, std::string_view adUnitId) {
+    auto* object = SceneObject::CreateWith<RectTransform>("Banner " + std::string(adUnitId), Root());
     auto* background = object->AddComponent<Image>();
     background->color = Color::Rgb(0xf2d16b);
     auto* button = object->AddComponent<Button>();
-    const std::uint64_t id = banner.id;
-    button->EventClick().Add(Delegate<void()>(this, [this, id] {
-        if (onBannerTapped) {
-            onBannerTapped(id);
+    // The slot, not the banner: the strip serves one banner of its ad unit after another.
+    button->EventClick().Add(Delegate<void()>(this, [this, index] {
+        if (onBannerTapped && index < _strips.size() && _strips[index].id != 0) {
+            onBannerTapped(_strips[index].id);
         }
     }));
     Text* text = Label(object, "Label", BannerHeight() * 0.38f, TextAlignment::Center, Color::Rgb(0x3a2a00));
-    text->SetText("Test ad  \u00b7  banner  \u00b7  " + std::string(banner.adUnitId));
-    _strips.push_back({banner.id, object});
+    SetLabel(text, "Test ad  \u00b7  banner  \u00b7  ", adUnitId);
+    Strip& strip = _strips[index];
+    strip.object = object;
+    strip.adUnitId.assign(adUnitId);
+}
+
+SceneObject* MobileAdsOverlay::StripFor(const BannerView& banner) {
+    for (const Strip& strip : _strips) {
+        if (strip.id == banner.id && strip.object) {
+            return strip.object.Get();
+        }
+    }
+    // A free strip of the banner's ad unit, else a slot whose strip is gone, else a new one.
+    std::size_t chosen = _strips.size();
+    for (std::size_t i = 0; i < _strips.size(); ++i) {
+        const Strip& strip = _strips[i];
+        if (strip.id != 0) {
+            continue;
+        }
+        if (strip.object && strip.adUnitId == banner.adUnitId) {
+            chosen = i;
+            break;
+        }
+        if (!strip.object && chosen == _strips.size()) {
+            chosen = i;
+        }
+    }
+    if (chosen == _strips.size()) {
+        _strips.emplace_back();
+    }
+    if (!_strips[chosen].object) {
+        MakeStrip(chosen, banner.adUnitId);
+    }
+    Strip& strip = _strips[chosen];
+    strip.id = banner.id;
+    SceneObject* object = strip.object.Get();
+    object->SetActive(true);
     return object;
+}
+
+void MobileAdsOverlay::Prepare(std::string_view adUnitId) {
+    Root();
+    for (const Strip& strip : _strips) {
+        if (strip.object && strip.adUnitId == adUnitId) {
+            return;
+        }
+    }
+    _strips.emplace_back();
+    MakeStrip(_strips.size() - 1, adUnitId);
+    _strips.back().object->SetActive(false);
+}
+
+void MobileAdsOverlay::SetLabel(Text* text, std::string_view prefix, std::string_view adUnitId) {
+    _label.assign(prefix);
+    _label.append(adUnitId);
+    text->SetText(_label);
 }
 
 SceneObject* MobileAdsOverlay::MakeFullScreen() {
@@ -124,32 +179,26 @@ void MobileAdsOverlay::Sync(const std::vector<BannerView>& banners, const FullSc
         return;
     }
     Root();
-    // Strips of ads that are gone or hidden.
-    for (auto it = _strips.begin(); it != _strips.end();) {
-        bool visible =
-            std::any_of(banners.begin(), banners.end(), [&](const BannerView& b) { return b.id == it->id; });
-        SceneObject* object = it->object.Get();
-        if (object == nullptr) {
-            it = _strips.erase(it);
+    // Strips of ads that are gone or hidden are put away.
+    for (Strip& strip : _strips) {
+        if (strip.id == 0) {
             continue;
         }
+        if (!strip.object) {
+            strip.id = 0; // made anew when a banner needs it
+            continue;
+        }
+        bool visible = std::any_of(banners.begin(), banners.end(),
+                                   [&](const BannerView& b) { return b.id == strip.id; });
         if (!visible) {
-            Object::Destroy(object);
-            it = _strips.erase(it);
-            continue;
-        }
-        ++it;
-    }
-    for (const auto& banner : banners) {
-        SceneObject* object = nullptr;
-        for (const auto& strip : _strips) {
-            if (strip.id == banner.id) {
-                object = strip.object.Get();
+            strip.id = 0;
+            if (SceneObject* object = strip.object.Get()) {
+                object->SetActive(false);
             }
         }
-        if (object == nullptr) {
-            object = MakeStrip(banner);
-        }
+    }
+    for (const auto& banner : banners) {
+        SceneObject* object = StripFor(banner);
         const bool top = banner.position == AdPosition::Top;
         Place(object, {0, top ? 1.0f : 0.0f}, {1, top ? 1.0f : 0.0f}, {0.5f, top ? 1.0f : 0.0f}, {0, 0},
               {0, BannerHeight()});
@@ -168,14 +217,20 @@ void MobileAdsOverlay::Sync(const std::vector<BannerView>& banners, const FullSc
     object->SetActive(true);
     // Full-screen ads cover the banners.
     object->SetSiblingIndex(static_cast<int>(Root()->ChildCount()) - 1);
-    _detail->SetText(std::string(fullScreen.rewarded ? "Rewarded video" : "Interstitial") + "  \u00b7  " +
-                     std::string(fullScreen.adUnitId));
+    SetLabel(_detail.Get(), fullScreen.rewarded ? "Rewarded video  \u00b7  " : "Interstitial  \u00b7  ",
+             fullScreen.adUnitId);
     if (!fullScreen.rewarded) {
         _countdown->SetText("");
     } else if (fullScreen.rewardGranted) {
         _countdown->SetText("Reward granted");
     } else {
-        _countdown->SetText("Reward in " + std::to_string(fullScreen.rewardSeconds) + " s");
+        std::array<char, 16> seconds{};
+        auto end =
+            std::to_chars(seconds.data(), seconds.data() + seconds.size(), fullScreen.rewardSeconds).ptr;
+        _label.assign("Reward in ");
+        _label.append(seconds.data(), end);
+        _label.append(" s");
+        _countdown->SetText(_label);
     }
 }
 

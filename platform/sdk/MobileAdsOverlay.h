@@ -44,6 +44,8 @@ public:
 
     // Brings the screen in line with the ads' state.
     void Sync(const std::vector<BannerView>& banners, const FullScreenView& fullScreen);
+    // Makes the (hidden) strip of an ad unit ahead of its first banner, when its banner view is made.
+    void Prepare(std::string_view adUnitId);
     void Clear();
 
     // The user's actions, wired to the buttons.
@@ -51,16 +53,23 @@ public:
     Delegate<void()> onClose;
 
 private:
+    // A banner's strip, labelled with its ad unit. A strip whose banner went is hidden and kept (id 0) for
+    // the next banner of that ad unit: banners come and go with every rotation.
     struct Strip {
-        std::uint64_t id;
+        std::uint64_t id = 0;
         Ref<SceneObject> object;
+        std::string adUnitId;
     };
     SceneObject* Root();
-    SceneObject* MakeStrip(const BannerView& banner);
+    SceneObject* StripFor(const BannerView& banner);
+    void MakeStrip(std::size_t index, std::string_view adUnitId);
     SceneObject* MakeFullScreen();
+    void SetLabel(Text* text, std::string_view prefix, std::string_view adUnitId);
 
     Ref<SceneObject> _root;
     std::vector<Strip> _strips;
+    // Labels are put together here.
+    std::string _label;
     Ref<SceneObject> _fullScreen;
     Ref<Text> _title;
     Ref<Text> _detail;

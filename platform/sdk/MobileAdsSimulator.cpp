@@ -6,9 +6,9 @@
 #include "platform/Time.h"
 #include "platform/sdk/MobileAdsOverlay.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -23,6 +23,8 @@ namespace {
 struct MainThreadQueue {
     std::mutex mutex;
     std::vector<std::function<void()>> calls;
+    // The calls being delivered, main thread only; the two lists trade places, so both keep their room.
+    std::vector<std::function<void()>> delivering;
 };
 
 MainThreadQueue& Queue() {
@@ -33,9 +35,9 @@ MainThreadQueue& Queue() {
 enum class Status { Idle, Loading, Loaded, Showing, Used };
 
 struct SimulatedAd {
+    std::uint64_t id = 0;
     AdObject* owner = nullptr;
-    std::string format;
-    std::string adUnitId;
+    std::string_view format; // "banner", "interstitial" or "rewarded"
     Status status = Status::Idle;
     double loadDue = 0;
     AdPosition position = AdPosition::Bottom;
@@ -50,8 +52,12 @@ struct SimulatorState {
     bool initialized = false;
     std::optional<RequestConfiguration> configuration;
     std::vector<RecordedRequest> requests;
-    std::map<std::uint64_t, SimulatedAd> ads; // by id, so in creation order
+    // What the records refer to, each text once.
+    std::vector<std::unique_ptr<const std::string>> recordedUnitIds;
+    std::vector<std::unique_ptr<const AdRequest>> recordedBodies;
+    std::vector<SimulatedAd> ads; // by id, so in creation order
     std::uint64_t nextId = 1;
+    Reward grantedReward;
     std::uint64_t fullScreen = 0;
     std::mt19937_64 random;
     const Application* subscribedTo = nullptr;
@@ -97,6 +103,9 @@ SimulatorState& S() {
     auto& state = Holder();
     if (!state) {
         state = std::make_unique<SimulatorState>();
+        // Room for every ad of a game and a long session's records, so that play does not grow them.
+        state->ads.reserve(16);
+        state->requests.reserve(1024);
         Statics::OnReset([] {
             Holder().reset();
             std::lock_guard lock(Queue().mutex);
@@ -125,11 +134,34 @@ double Now() {
 
 SimulatedAd* Find(std::uint64_t id) {
     auto& state = Holder();
-    if (!state) {
+    if (!state || id == 0) {
         return nullptr;
     }
-    auto found = state->ads.find(id);
-    return found != state->ads.end() ? &found->second : nullptr;
+    auto found = std::lower_bound(state->ads.begin(), state->ads.end(), id,
+                                  [](const SimulatedAd& ad, std::uint64_t key) { return ad.id < key; });
+    return found != state->ads.end() && found->id == id ? &*found : nullptr;
+}
+
+const std::string& AdUnitIdOf(const SimulatedAd& ad) {
+    return ad.owner->GetAdUnitId();
+}
+
+// The failures the service reports, made once: a failure posted then carries only a pointer.
+const AdError& NotReadyError() {
+    static const AdError error("The ad is not ready to be shown.", 4);
+    return error;
+}
+const AdError& AlreadyShowingError() {
+    static const AdError error("Another full-screen ad is already showing.", 5);
+    return error;
+}
+const AdError& InvalidUnitError() {
+    static const AdError error("Invalid ad unit id.", 1);
+    return error;
+}
+const AdError& NoFillError() {
+    static const AdError error("No fill.", 3);
+    return error;
 }
 
 // Raises an event of an ad object on the main thread, unless the object is gone by then.
@@ -144,21 +176,22 @@ template <class T, class F> void Post(std::uint64_t id, F raise) {
 template <class T> void PostLoadResult(const SimulatedAd& ad, std::uint64_t id, bool filled) {
     if (filled) {
         Post<T>(id, [](T& object) { object.OnAdLoaded.Raise(); });
-    } else if (ad.adUnitId.empty()) {
-        Post<T>(id, [](T& object) { object.OnAdFailedToLoad.Raise(AdError("Invalid ad unit id.", 1)); });
+    } else if (AdUnitIdOf(ad).empty()) {
+        Post<T>(id, [](T& object) { object.OnAdFailedToLoad.Raise(InvalidUnitError()); });
     } else {
-        Post<T>(id, [](T& object) { object.OnAdFailedToLoad.Raise(AdError("No fill.", 3)); });
+        Post<T>(id, [](T& object) { object.OnAdFailedToLoad.Raise(NoFillError()); });
     }
 }
 
 void CompleteLoads(SimulatorState& state) {
     double now = Now();
     std::uniform_real_distribution<double> draw(0.0, 1.0);
-    for (auto& [id, ad] : state.ads) {
+    for (auto& ad : state.ads) {
+        const std::uint64_t id = ad.id;
         if (ad.status != Status::Loading || ad.loadDue > now) {
             continue;
         }
-        bool filled = !ad.adUnitId.empty() && draw(state.random) < state.settings.fillRate;
+        bool filled = !AdUnitIdOf(ad).empty() && draw(state.random) < state.settings.fillRate;
         ad.status = filled ? Status::Loaded : Status::Idle;
         if (ad.format == "banner") {
             PostLoadResult<BannerView>(ad, id, filled);
@@ -176,20 +209,26 @@ void CountDownReward(SimulatorState& state) {
         return;
     }
     ad->rewardGranted = true;
-    Reward reward{state.settings.rewardType, state.settings.rewardAmount};
-    Post<RewardedAd>(state.fullScreen,
-                     [reward](RewardedAd& object) { object.OnUserEarnedReward.Raise(reward); });
+    state.grantedReward.type = state.settings.rewardType;
+    state.grantedReward.amount = state.settings.rewardAmount;
+    Post<RewardedAd>(state.fullScreen, [](RewardedAd& object) {
+        if (auto& current = Holder()) {
+            object.OnUserEarnedReward.Raise(current->grantedReward);
+        }
+    });
 }
 
 void DeliverQueue() {
-    std::vector<std::function<void()>> calls;
+    auto& queue = Queue();
+    auto& calls = queue.delivering;
     {
-        std::lock_guard lock(Queue().mutex);
-        calls.swap(Queue().calls);
+        std::lock_guard lock(queue.mutex);
+        calls.swap(queue.calls);
     }
     for (auto& call : calls) {
         Guarded(call);
     }
+    calls.clear();
 }
 
 void SyncOverlay() {
@@ -199,16 +238,16 @@ void SyncOverlay() {
     }
     auto& banners = state->nextBanners;
     banners.clear();
-    for (const auto& [id, ad] : state->ads) {
+    for (const auto& ad : state->ads) {
         if (ad.format == "banner" && ad.status == Status::Loaded && !ad.hidden) {
-            banners.push_back({id, ad.adUnitId, ad.position});
+            banners.push_back({ad.id, AdUnitIdOf(ad), ad.position});
         }
     }
     MobileAdsOverlay::FullScreenView fullScreen;
     if (const SimulatedAd* ad = Find(state->fullScreen)) {
         fullScreen.id = state->fullScreen;
         fullScreen.rewarded = ad->format == "rewarded";
-        fullScreen.adUnitId = ad->adUnitId;
+        fullScreen.adUnitId = AdUnitIdOf(*ad);
         fullScreen.rewardGranted = ad->rewardGranted;
         fullScreen.rewardSeconds = static_cast<int>(std::ceil(std::max(0.0, ad->rewardEnd - Now()) - 1e-6));
     }
@@ -240,13 +279,38 @@ void CloseFullScreenByUser() {
     MobileAdsSimulator::CloseFullScreen();
 }
 
+template <class T, class Equal>
+const T& Intern(std::vector<std::unique_ptr<const T>>& kept, const T& value, Equal equal) {
+    for (const auto& known : kept) {
+        if (equal(*known, value)) {
+            return *known;
+        }
+    }
+    return *kept.emplace_back(std::make_unique<const T>(value));
+}
+
+const std::string& FormatText(std::string_view format) {
+    static const std::string banner = "banner";
+    static const std::string interstitial = "interstitial";
+    static const std::string rewarded = "rewarded";
+    return format == "banner" ? banner : format == "interstitial" ? interstitial : rewarded;
+}
+
+void Record(SimulatorState& state, const SimulatedAd& ad, const AdRequest& request) {
+    const std::string& adUnitId = Intern(state.recordedUnitIds, AdUnitIdOf(ad),
+                                         [](const std::string& a, const std::string& b) { return a == b; });
+    const AdRequest& body =
+        Intern(state.recordedBodies, request, [](const AdRequest& a, const AdRequest& b) { return a == b; });
+    state.requests.push_back({FormatText(ad.format), adUnitId, body.GetExtras(), body.GetKeywords()});
+}
+
 void StartLoad(std::uint64_t id, const AdRequest& request) {
     auto& state = S();
     SimulatedAd* ad = Find(id);
     if (ad == nullptr) {
         return;
     }
-    state.requests.push_back({ad->format, ad->adUnitId, request.GetExtras(), request.GetKeywords()});
+    Record(state, *ad, request);
     if (state.fullScreen == id) {
         return; // an ad on screen is not reloaded under the user
     }
@@ -260,20 +324,20 @@ void ShowFullScreen(std::uint64_t id) {
     if (ad == nullptr) {
         return;
     }
-    auto fail = [&](const char* message, int code) {
+    auto fail = [&](const AdError& error) {
+        const AdError* posted = &error;
         if (ad->format == "interstitial") {
-            Post<InterstitialAd>(
-                id, [=](InterstitialAd& o) { o.OnAdFailedToShow.Raise(AdError(message, code)); });
+            Post<InterstitialAd>(id, [posted](InterstitialAd& o) { o.OnAdFailedToShow.Raise(*posted); });
         } else {
-            Post<RewardedAd>(id, [=](RewardedAd& o) { o.OnAdFailedToShow.Raise(AdError(message, code)); });
+            Post<RewardedAd>(id, [posted](RewardedAd& o) { o.OnAdFailedToShow.Raise(*posted); });
         }
     };
     if (ad->status != Status::Loaded) {
-        fail("The ad is not ready to be shown.", 4);
+        fail(NotReadyError());
         return;
     }
     if (state.fullScreen != 0) {
-        fail("Another full-screen ad is already showing.", 5);
+        fail(AlreadyShowingError());
         return;
     }
     ad->status = Status::Showing;
@@ -293,7 +357,9 @@ void Forget(std::uint64_t id) {
     if (!state) {
         return;
     }
-    state->ads.erase(id);
+    if (SimulatedAd* ad = Find(id)) {
+        state->ads.erase(state->ads.begin() + (ad - state->ads.data()));
+    }
     if (state->fullScreen == id) {
         state->fullScreen = 0;
     }
@@ -308,7 +374,7 @@ const SimulatedAd* VisibleBanner(std::size_t index) {
     if (!state) {
         return nullptr;
     }
-    for (auto& [id, ad] : state->ads) {
+    for (auto& ad : state->ads) {
         if (IsVisibleBanner(ad) && index-- == 0) {
             return &ad;
         }
@@ -344,15 +410,25 @@ void MobileAds::SetRequestConfiguration(const RequestConfiguration& configuratio
     S().configuration = configuration;
 }
 
-AdObject::AdObject(Format format, std::string adUnitId) : _adUnitId(std::move(adUnitId)) {
+AdObject::AdObject(Format format, std::string adUnitId) : _adUnitId(std::move(adUnitId)), _format(format) {
+    Register();
+}
+
+void AdObject::Register() {
     auto& state = S();
     _id = state.nextId++;
-    SimulatedAd& ad = state.ads[_id];
+    SimulatedAd& ad = state.ads.emplace_back();
+    ad.id = _id;
     ad.owner = this;
-    ad.adUnitId = _adUnitId;
-    ad.format = format == Format::Banner         ? "banner"
-                : format == Format::Interstitial ? "interstitial"
-                                                 : "rewarded";
+    ad.format = _format == Format::Banner         ? "banner"
+                : _format == Format::Interstitial ? "interstitial"
+                                                  : "rewarded";
+}
+
+void AdObject::Renew() {
+    if (Find(_id) == nullptr) {
+        Register();
+    }
 }
 
 AdObject::~AdObject() {
@@ -360,13 +436,23 @@ AdObject::~AdObject() {
 }
 
 BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
-    : AdObject(Format::Banner, std::move(adUnitId)) {
+    : AdObject(Format::Banner, std::move(adUnitId)), _size(size), _position(position) {
     SimulatedAd* ad = Find(Id());
     ad->size = size;
     ad->position = position;
+    // Its strip is made now rather than when it first shows, in the middle of play.
+    if (Application::Exists()) {
+        S().overlay.Prepare(GetAdUnitId());
+    }
 }
 
 void BannerView::LoadAd(const AdRequest& request) {
+    if (Find(Id()) == nullptr) {
+        Renew();
+        SimulatedAd* ad = Find(Id());
+        ad->size = _size;
+        ad->position = _position;
+    }
     StartLoad(Id(), request);
 }
 
@@ -385,6 +471,7 @@ void BannerView::Hide() {
 }
 
 void BannerView::SetPosition(AdPosition position) {
+    _position = position;
     if (SimulatedAd* ad = Find(Id())) {
         ad->position = position;
     }
@@ -398,6 +485,7 @@ void BannerView::Destroy() {
 
 InterstitialAd::InterstitialAd(std::string adUnitId) : AdObject(Format::Interstitial, std::move(adUnitId)) {}
 void InterstitialAd::LoadAd(const AdRequest& request) {
+    Renew();
     StartLoad(Id(), request);
 }
 bool InterstitialAd::IsLoaded() const {
@@ -413,6 +501,7 @@ void InterstitialAd::Destroy() {
 
 RewardedAd::RewardedAd(std::string adUnitId) : AdObject(Format::Rewarded, std::move(adUnitId)) {}
 void RewardedAd::LoadAd(const AdRequest& request) {
+    Renew();
     StartLoad(Id(), request);
 }
 bool RewardedAd::IsLoaded() const {
@@ -457,7 +546,7 @@ bool MobileAdsSimulator::IsFullScreenShowing() {
 
 std::string MobileAdsSimulator::FullScreenAdUnitId() {
     const SimulatedAd* ad = Holder() ? Find(Holder()->fullScreen) : nullptr;
-    return ad != nullptr ? ad->adUnitId : std::string();
+    return ad != nullptr ? AdUnitIdOf(*ad) : std::string();
 }
 
 double MobileAdsSimulator::RewardTimeRemaining() {
@@ -478,7 +567,7 @@ std::size_t MobileAdsSimulator::VisibleBannerCount() {
 
 std::string MobileAdsSimulator::VisibleBannerAdUnitId(std::size_t index) {
     const SimulatedAd* ad = VisibleBanner(index);
-    return ad != nullptr ? ad->adUnitId : std::string();
+    return ad != nullptr ? AdUnitIdOf(*ad) : std::string();
 }
 
 std::size_t MobileAdsSimulator::LiveAdCount() {
@@ -508,13 +597,7 @@ bool MobileAdsSimulator::TapBanner(std::size_t index) {
     if (ad == nullptr) {
         return false;
     }
-    std::uint64_t id = 0;
-    for (auto& [key, value] : Holder()->ads) {
-        if (&value == ad) {
-            id = key;
-        }
-    }
-    Post<BannerView>(id, [](BannerView& o) { o.OnAdOpening.Raise(); });
+    Post<BannerView>(ad->id, [](BannerView& o) { o.OnAdOpening.Raise(); });
     return true;
 }
 

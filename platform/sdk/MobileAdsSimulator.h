@@ -15,11 +15,13 @@
 
 namespace Platform::Sdk {
 
+// Refers to texts that the simulator keeps once for the run (each ad unit and each distinct request once), so
+// that recording a load allocates nothing once they are known.
 struct RecordedRequest {
-    std::string format; // "banner", "interstitial" or "rewarded"
-    std::string adUnitId;
-    AdRequest::Extras extras;
-    std::vector<std::string> keywords;
+    const std::string& format; // "banner", "interstitial" or "rewarded"
+    const std::string& adUnitId;
+    const AdRequest::Extras& extras;
+    const std::vector<std::string>& keywords;
 
     [[nodiscard]] const std::string* Extra(const std::string& key) const;
 };

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 using namespace Tarvo;
 using namespace Tarvo::AdMob;
@@ -245,6 +247,42 @@ TEST_F(AdMobNetworkTest, ABannerClickPausesEveryBanner) {
     EXPECT_GT(RequestedKeys().size(), 3u);
     Seconds(10);
     EXPECT_EQ(MobileAdsSimulator::VisibleBannerCount(), 1u) << "the banner process goes on";
+}
+
+// Every rotation releases the banner that was up and loads it again on the view it keeps: the events, the
+// requests and what is on screen go on as with a new view each time.
+TEST_F(AdMobNetworkTest, BannersRotateAndReloadOnTheirKeptViews) {
+    network->android.bannerUnits = {Unit("Low", "key-low", 0), Unit("High", "key-high", 10)};
+    Ads::Placements::AdsAnchoredBannerPlacement placement("banner", 30);
+    std::vector<std::string> events;
+    placement.EventDisplayed.Add(
+        Ads::AdsInfoEventHandler(&events, [&](Ads::Placements::AdsPlacement&, const Ads::AdInfoPtr& info) {
+            events.push_back("displayed:" + dynamic_cast<const AdMobUnitInfo&>(*info).Name());
+        }));
+    placement.EventClosed.Add(
+        Ads::AdsEventHandler(&events, [&](Ads::Placements::AdsPlacement&) { events.push_back("closed"); }));
+    Start();
+    Seconds(5);
+    ASSERT_EQ(RequestedKeys().size(), 2u);
+    placement.Show(Ads::AdAnchor::Bottom);
+    Seconds(15); // between rotations
+    std::vector<std::string> shown;
+    for (int rotation = 0; rotation < 4; ++rotation) {
+        ASSERT_EQ(MobileAdsSimulator::VisibleBannerCount(), 1u) << rotation;
+        shown.push_back(MobileAdsSimulator::VisibleBannerAdUnitId(0));
+        EXPECT_EQ(MobileAdsSimulator::LiveAdCount(), 2u) << "one live ad per banner unit";
+        Seconds(30);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"key-low", "key-high", "key-low", "key-high"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"displayed:Low", "closed", "displayed:High", "closed",
+                                                "displayed:Low", "closed", "displayed:High", "closed",
+                                                "displayed:Low"}));
+    EXPECT_EQ(RequestedKeys(),
+              (std::vector<std::string>{"key-high", "key-low", "key-low", "key-high", "key-low", "key-high"}))
+        << "each released banner is loaded again";
+    for (const auto& unit : network->UnitsOf(Banner())) {
+        EXPECT_NE(unit->State(), AdUnitState::Error) << unit->Name();
+    }
 }
 
 TEST_F(AdMobNetworkTest, RewardedVideoOverTheSimulatedService) {

@@ -140,6 +140,29 @@ TEST_F(SimulatorTest, CallbacksOfADestroyedAdAreDropped) {
     EXPECT_EQ(MobileAdsSimulator::LiveAdCount(), 0u);
 }
 
+TEST_F(SimulatorTest, ADestroyedAdThatLoadsAgainIsANewAdAndMissesTheOldOnesCallbacks) {
+    BannerView banner("unit", AdSize::FullWidth, AdPosition::Top);
+    banner.OnAdLoaded.Add([this] { events.push_back("loaded"); });
+    banner.OnAdOpening.Add([this] { events.push_back("opening"); });
+    banner.LoadAd(AdRequest());
+    app.RunFrames(40);
+    ASSERT_TRUE(MobileAdsSimulator::TapBanner(0));
+    banner.Destroy(); // the tap is on its way to the old ad
+    EXPECT_EQ(MobileAdsSimulator::LiveAdCount(), 0u);
+    banner.LoadAd(AdRequest::Builder().AddExtra("npa", "1").Build());
+    EXPECT_EQ(MobileAdsSimulator::LiveAdCount(), 1u);
+    app.RunFrames(40);
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "loaded"})) << "the old ad's tap is dropped";
+    ASSERT_EQ(MobileAdsSimulator::VisibleBannerCount(), 1u);
+    EXPECT_TRUE(MobileAdsSimulator::TapBanner(0));
+    app.RunFrame(1.0 / 60);
+    EXPECT_EQ(events.back(), "opening");
+    ASSERT_EQ(MobileAdsSimulator::Requests().size(), 2u);
+    EXPECT_EQ(MobileAdsSimulator::Requests()[0].Extra("npa"), nullptr);
+    EXPECT_EQ(MobileAdsSimulator::Requests()[1].adUnitId, "unit");
+    ASSERT_NE(MobileAdsSimulator::Requests()[1].Extra("npa"), nullptr);
+}
+
 TEST_F(SimulatorTest, CallsPostedFromAnotherThreadRunOnTheMainThreadInTheFrame) {
     bool initialized = false;
     MobileAds::Initialize([&](const InitializationStatus&) { initialized = true; });
@@ -248,6 +271,26 @@ TEST_F(SimulatorScreenTest, ABannerIsAStripAtItsEdge) {
     banner.Hide();
     app.RunFrames(1);
     EXPECT_NE(Pixel(Screenshot::Render().get(), 10, 5), StripColour);
+}
+
+TEST_F(SimulatorScreenTest, TheStripOfABannerGoneServesTheNextBannerOfItsUnit) {
+    BannerView first("tarvo-memory/banner-high", AdSize::FullWidth, AdPosition::Bottom);
+    BannerView second("tarvo-memory/banner-high", AdSize::FullWidth, AdPosition::Bottom);
+    first.OnAdOpening.Add([this] { events.push_back("first"); });
+    second.OnAdOpening.Add([this] { events.push_back("second"); });
+    first.LoadAd(AdRequest());
+    second.LoadAd(AdRequest());
+    second.Hide();
+    app.RunFrames(10);
+    first.Destroy();
+    second.Show();
+    app.RunFrames(1);
+    auto picture = Screenshot::Render();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(Pixel(picture.get(), 10, picture->h - 5), StripColour);
+    EventSystem::Click({100, 20}); // screen origin at the bottom left
+    app.RunFrames(1);
+    EXPECT_EQ(events, std::vector<std::string>{"second"}) << "the tap reaches the banner now shown";
 }
 
 TEST_F(SimulatorScreenTest, AnInterstitialCoversTheScreenUntilClosed) {

@@ -12,8 +12,11 @@ AdsAnchoredBannerPlacement::AdsAnchoredBannerPlacement(std::string name, float u
 }
 
 void AdsAnchoredBannerPlacement::Show(AdAnchor anchor) {
-    Service<AdsMediator>::Instance().Show(
-        *this, std::make_shared<Requests::AdBannerRequestData>(anchor, _updateFrequency));
+    Requests::AdRequestDataPtr& request = _requests[anchor == AdAnchor::Top ? 0 : 1];
+    if (!request) {
+        request = std::make_shared<Requests::AdBannerRequestData>(anchor, _updateFrequency);
+    }
+    Service<AdsMediator>::Instance().Show(*this, request);
 }
 
 void AdsAnchoredBannerPlacement::Hide() {

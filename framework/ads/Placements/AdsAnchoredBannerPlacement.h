@@ -1,7 +1,10 @@
 #pragma once
 
 #include "framework/ads/Placements/AdsPlacement.h"
+#include "framework/ads/Requests/AdRequestData.h"
 #include "framework/ads/Units/IAdUnit.h"
+
+#include <array>
 
 namespace Tarvo::Ads::Placements {
 
@@ -17,6 +20,9 @@ public:
 
 private:
     float _updateFrequency;
+    // The request data of each anchor, made on its first show: the records never change, so a banner shown
+    // again (at the start of every level, say) allocates nothing.
+    std::array<Requests::AdRequestDataPtr, 2> _requests;
 };
 
 } // namespace Tarvo::Ads::Placements
