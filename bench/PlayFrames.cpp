@@ -13,6 +13,9 @@
 //       tiles): median, spread and the slowest frame; --draw also draws each frame into a software surface.
 //   build/release/PlayFrames throughput [--levels N] [--bot human]
 //       levels per second of the built-in player with drawing off (default 40 levels, perfect player).
+//   build/release/PlayFrames heap [--levels N] [--bot human]
+//       the live heap every 25 levels of a long run (default 400 levels): it must stay flat after warm-up.
+//       --where lists the call sites of the blocks made after the first 25 levels and still live at the end.
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredFrames*'
 //           build/release/PlayFrames callgrind [--draw]
 //       the instructions of 600 fixed frames of the busiest board, counted by callgrind.
@@ -57,23 +60,71 @@ constexpr double FrameTime = 1.0 / 60.0;
 // While recording, the allocator hook stores the return addresses of each counted allocation in a fixed
 // buffer (the hook itself must not allocate).
 constexpr int SiteDepth = 14;
-constexpr int MaxSites = 32768;
+constexpr int MaxSites = 1 << 18;
 struct Site {
     std::array<void*, SiteDepth> frames;
     int depth;
+    bool live; // only while tracking which blocks stay
 };
 std::array<Site, MaxSites> g_sites;
 int g_siteCount = 0;
 bool g_recording = false;
+bool g_trackingLive = false;
 
-void RecordSite() {
+// The blocks of the recorded sites that are still live: open addressing on the block's address.
+constexpr std::size_t LiveSlots = 1 << 20;
+struct LiveEntry {
+    void* block;
+    int site;
+};
+std::array<LiveEntry, LiveSlots> g_live;
+
+std::size_t SlotOf(void* block) {
+    return (reinterpret_cast<std::uintptr_t>(block) >> 4) * 0x9e3779b97f4a7c15ull % LiveSlots;
+}
+
+void RecordSite(void* block) {
     if (!g_recording || g_siteCount >= MaxSites) {
         return;
     }
     g_recording = false; // backtrace() may allocate while it loads the unwinder
-    Site& site = g_sites[static_cast<std::size_t>(g_siteCount++)];
+    const int index = g_siteCount++;
+    Site& site = g_sites[static_cast<std::size_t>(index)];
     site.depth = backtrace(site.frames.data(), SiteDepth);
+    site.live = g_trackingLive;
+    if (g_trackingLive) {
+        for (std::size_t slot = SlotOf(block);; slot = (slot + 1) % LiveSlots) {
+            if (g_live[slot].block == nullptr) {
+                g_live[slot] = {block, index};
+                break;
+            }
+        }
+    }
     g_recording = true;
+}
+
+void ForgetBlock(void* block) {
+    if (!g_trackingLive) {
+        return;
+    }
+    for (std::size_t slot = SlotOf(block); g_live[slot].block != nullptr; slot = (slot + 1) % LiveSlots) {
+        if (g_live[slot].block == block) {
+            g_sites[static_cast<std::size_t>(g_live[slot].site)].live = false;
+            // Backward-shift deletion keeps every later entry of the run reachable.
+            std::size_t hole = slot;
+            for (std::size_t next = (hole + 1) % LiveSlots; g_live[next].block != nullptr;
+                 next = (next + 1) % LiveSlots) {
+                const std::size_t home = SlotOf(g_live[next].block);
+                const bool movable = hole <= next ? (home <= hole || home > next) : (home <= hole && home > next);
+                if (movable) {
+                    g_live[hole] = g_live[next];
+                    hole = next;
+                }
+            }
+            g_live[hole] = {nullptr, 0};
+            return;
+        }
+    }
 }
 
 std::string Describe(void* address) {
@@ -104,11 +155,14 @@ std::string Describe(void* address) {
     return text;
 }
 
-void PrintSites() {
+void PrintSites(bool onlyLive = false) {
     // Identical stacks are counted together; frames inside the allocator and the C++ runtime are skipped.
     std::map<std::vector<void*>, int> stacks;
     for (int i = 0; i < g_siteCount; ++i) {
         const Site& site = g_sites[static_cast<std::size_t>(i)];
+        if (onlyLive && !site.live) {
+            continue;
+        }
         stacks[std::vector<void*>(site.frames.begin() + 2, site.frames.begin() + std::max(2, site.depth))]++;
     }
     std::vector<std::pair<int, std::vector<void*>>> sorted;
@@ -131,8 +185,9 @@ void PrintSites() {
 
 } // namespace
 
-// The counting allocator of CountingAllocator.h counts; this hook (called from it) records the sites.
-void BenchAllocationHook() { RecordSite(); }
+// The counting allocator of CountingAllocator.h counts; these hooks (called from it) record the sites.
+void BenchAllocationHook(void* block) { RecordSite(block); }
+void BenchReleaseHook(void* block) { ForgetBlock(block); }
 
 namespace {
 
@@ -340,6 +395,37 @@ int Callgrind(Settings settings) {
     return 0;
 }
 
+// ---- heap over a long run ----------------------------------------------------------------------------------
+int Heap(Settings settings, int every, bool where) {
+    Game game(settings);
+    int reported = -1;
+    long firstBytes = 0;
+    std::printf("levels  live heap (operator new)  blocks\n");
+    for (int i = 0; i < MaxFrames * 100 && game.Running(); ++i) {
+        game.Frame();
+        if (g_levelsFinished % every == 0 && g_levelsFinished != reported) {
+            reported = g_levelsFinished;
+            if (reported == every) {
+                firstBytes = Bench::LiveBytes();
+                // From here on the blocks made and still live at the end are the growth.
+                g_trackingLive = where;
+                g_recording = where;
+            }
+            std::printf("%6d  %12.1f KiB  %12ld\n", reported, static_cast<double>(Bench::LiveBytes()) / 1024.0,
+                        Bench::LiveBlocks());
+        }
+    }
+    g_recording = false;
+    std::printf("growth after the first %d levels: %.1f KiB over %d levels\n", every,
+                static_cast<double>(Bench::LiveBytes() - firstBytes) / 1024.0, g_levelsFinished - every);
+    if (where) {
+        std::printf("blocks made since and still live:\n");
+        PrintSites(true);
+    }
+    g_trackingLive = false;
+    return 0;
+}
+
 // ---- throughput --------------------------------------------------------------------------------------------
 int Throughput(Settings settings) {
     const auto start = Clock::now();
@@ -358,7 +444,7 @@ int Throughput(Settings settings) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: PlayFrames allocations|frames|throughput|callgrind [--levels N] [--draw] "
+    std::fprintf(stderr, "usage: PlayFrames allocations|frames|throughput|heap|callgrind [--levels N] [--draw] "
                          "[--where] [--bot perfect|human] [--audio silent|mixer]\n");
     return 2;
 }
@@ -403,6 +489,12 @@ int main(int argc, char** argv) {
     }
     if (mode == "callgrind") {
         return Callgrind(settings);
+    }
+    if (mode == "heap") {
+        if (!levelsGiven) {
+            settings.levels = 400;
+        }
+        return Heap(settings, 25, where);
     }
     if (mode == "throughput") {
         if (!levelsGiven) {
