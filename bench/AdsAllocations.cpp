@@ -61,7 +61,7 @@ void BM_AdsWarmMinute(benchmark::State& state) {
             app.RunFrames(40 * 60, Frame); // warm: units loaded, a rotation done, the scheduler's lists grown
             state.ResumeTiming();
 
-            const std::size_t requestsBefore = Platform::Sdk::MobileAdsSimulator::Requests().size();
+            const std::uint64_t requestsBefore = Platform::Sdk::MobileAdsSimulator::RequestCount();
             for (int f = 0; f < 60 * 60; ++f) {
                 const long before = g_allocations.load();
                 app.RunFrame(Frame);
@@ -71,7 +71,7 @@ void BM_AdsWarmMinute(benchmark::State& state) {
                 ++frames;
             }
             rotations =
-                static_cast<long>(Platform::Sdk::MobileAdsSimulator::Requests().size() - requestsBefore);
+                static_cast<long>(Platform::Sdk::MobileAdsSimulator::RequestCount() - requestsBefore);
 
             state.PauseTiming();
             app.Shutdown();
@@ -120,14 +120,14 @@ void BM_BannerHideAndShow(benchmark::State& state) {
             cycle();
             state.ResumeTiming();
 
-            const std::size_t requestsBefore = Platform::Sdk::MobileAdsSimulator::Requests().size();
+            const std::uint64_t requestsBefore = Platform::Sdk::MobileAdsSimulator::RequestCount();
             const long before = g_allocations.load();
             for (; cycles < 10; ++cycles) {
                 cycle();
             }
             allocations = g_allocations.load() - before;
             requests =
-                static_cast<long>(Platform::Sdk::MobileAdsSimulator::Requests().size() - requestsBefore);
+                static_cast<long>(Platform::Sdk::MobileAdsSimulator::RequestCount() - requestsBefore);
 
             state.PauseTiming();
             app.Shutdown();

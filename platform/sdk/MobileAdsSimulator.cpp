@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -51,7 +52,9 @@ struct SimulatorState {
     MobileAdsSimulator::Settings settings;
     bool initialized = false;
     std::optional<RequestConfiguration> configuration;
-    std::vector<RecordedRequest> requests;
+    // The latest requests, a ring of MaxRecordedRequests: a long session keeps its recent loads, not all.
+    std::vector<std::optional<RecordedRequest>> requests;
+    std::uint64_t requestCount = 0;
     // What the records refer to, each text once.
     std::vector<std::unique_ptr<const std::string>> recordedUnitIds;
     std::vector<std::unique_ptr<const AdRequest>> recordedBodies;
@@ -103,9 +106,9 @@ SimulatorState& S() {
     auto& state = Holder();
     if (!state) {
         state = std::make_unique<SimulatorState>();
-        // Room for every ad of a game and a long session's records, so that play does not grow them.
+        // Room for every ad of a game and the whole ring of records, so that play does not grow them.
         state->ads.reserve(16);
-        state->requests.reserve(1024);
+        state->requests.resize(MobileAdsSimulator::MaxRecordedRequests);
         Statics::OnReset([] {
             Holder().reset();
             std::lock_guard lock(Queue().mutex);
@@ -301,7 +304,8 @@ void Record(SimulatorState& state, const SimulatedAd& ad, const AdRequest& reque
                                          [](const std::string& a, const std::string& b) { return a == b; });
     const AdRequest& body =
         Intern(state.recordedBodies, request, [](const AdRequest& a, const AdRequest& b) { return a == b; });
-    state.requests.push_back({FormatText(ad.format), adUnitId, body.GetExtras(), body.GetKeywords()});
+    state.requests[state.requestCount++ % state.requests.size()].emplace(
+        RecordedRequest{FormatText(ad.format), adUnitId, body.GetExtras(), body.GetKeywords()});
 }
 
 void StartLoad(std::uint64_t id, const AdRequest& request) {
@@ -536,8 +540,19 @@ void MobileAdsSimulator::Configure(const Settings& settings) {
 bool MobileAdsSimulator::IsInitialized() {
     return S().initialized;
 }
-const std::vector<RecordedRequest>& MobileAdsSimulator::Requests() {
-    return S().requests;
+std::vector<RecordedRequest> MobileAdsSimulator::Requests() {
+    const auto& state = S();
+    const std::size_t ring = state.requests.size();
+    const std::size_t kept = static_cast<std::size_t>(std::min<std::uint64_t>(state.requestCount, ring));
+    std::vector<RecordedRequest> latest;
+    latest.reserve(kept);
+    for (std::uint64_t n = state.requestCount - kept; n < state.requestCount; ++n) {
+        latest.push_back(*state.requests[n % ring]);
+    }
+    return latest;
+}
+std::uint64_t MobileAdsSimulator::RequestCount() {
+    return S().requestCount;
 }
 
 bool MobileAdsSimulator::IsFullScreenShowing() {

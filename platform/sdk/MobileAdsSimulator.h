@@ -4,12 +4,13 @@
 // with a close button; a rewarded ad counts down and grants its reward when the count runs out. Callbacks
 // are queued and raised on the main thread in the platform-events stage of a frame.
 //
-// The simulator also keeps every ad request it was given, and offers the user's actions (tap a banner, close
+// The simulator also keeps the latest ad requests it was given, and offers the user's actions (tap a banner, close
 // the full-screen ad) to tests and tools.
 
 #include "platform/sdk/MobileAds.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,11 @@ public:
     static void Configure(const Settings& settings);
 
     [[nodiscard]] static bool IsInitialized();
-    [[nodiscard]] static const std::vector<RecordedRequest>& Requests();
+    // The latest requests, oldest first: at most MaxRecordedRequests of them.
+    static constexpr std::size_t MaxRecordedRequests = 256;
+    [[nodiscard]] static std::vector<RecordedRequest> Requests();
+    // Every request of the run, including those the record no longer holds.
+    [[nodiscard]] static std::uint64_t RequestCount();
 
     // What is on screen.
     [[nodiscard]] static bool IsFullScreenShowing();

@@ -35,8 +35,9 @@ TEST_F(SimulatorTest, LoadCompletesAfterTheDelayAndRecordsTheRequest) {
     app.RunFrames(10);
     EXPECT_EQ(events, std::vector<std::string>{"loaded"});
     EXPECT_TRUE(ad.IsLoaded());
-    ASSERT_EQ(MobileAdsSimulator::Requests().size(), 1u);
-    const RecordedRequest& request = MobileAdsSimulator::Requests()[0];
+    const auto requests = MobileAdsSimulator::Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const RecordedRequest& request = requests[0];
     EXPECT_EQ(request.format, "interstitial");
     EXPECT_EQ(request.adUnitId, "unit-1");
     ASSERT_NE(request.Extra("npa"), nullptr);
@@ -161,6 +162,19 @@ TEST_F(SimulatorTest, ADestroyedAdThatLoadsAgainIsANewAdAndMissesTheOldOnesCallb
     EXPECT_EQ(MobileAdsSimulator::Requests()[0].Extra("npa"), nullptr);
     EXPECT_EQ(MobileAdsSimulator::Requests()[1].adUnitId, "unit");
     ASSERT_NE(MobileAdsSimulator::Requests()[1].Extra("npa"), nullptr);
+}
+
+TEST_F(SimulatorTest, ALongSessionKeepsOnlyTheLatestRequests) {
+    InterstitialAd ad("unit");
+    const std::size_t loads = MobileAdsSimulator::MaxRecordedRequests + 44;
+    for (std::size_t i = 0; i < loads; ++i) {
+        ad.LoadAd(AdRequest::Builder().AddKeyword(std::to_string(i)).Build());
+    }
+    EXPECT_EQ(MobileAdsSimulator::RequestCount(), loads);
+    const auto requests = MobileAdsSimulator::Requests();
+    ASSERT_EQ(requests.size(), MobileAdsSimulator::MaxRecordedRequests);
+    EXPECT_EQ(requests.front().keywords, std::vector<std::string>{"44"}) << "the oldest kept comes first";
+    EXPECT_EQ(requests.back().keywords, std::vector<std::string>{std::to_string(loads - 1)});
 }
 
 TEST_F(SimulatorTest, CallsPostedFromAnotherThreadRunOnTheMainThreadInTheFrame) {
