@@ -446,7 +446,7 @@ Platform::Routine ScreenGame::GameProcess() {
     _playing = false;
     const bool lose = _steps <= 0 && _tileCollected < tileCount;
     if (!_defeatReported) {
-        Platform::Console::Log(std::string("GameComplete. Lose:") + (lose ? "True" : "False"));
+        Platform::Console::Log(lose ? "GameComplete. Lose:True" : "GameComplete. Lose:False");
     }
     _delay = -1;
     _tile1.Reset();
