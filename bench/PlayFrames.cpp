@@ -34,6 +34,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -64,6 +65,7 @@ constexpr int MaxSites = 1 << 18;
 struct Site {
     std::array<void*, SiteDepth> frames;
     int depth;
+    std::size_t bytes;
     bool live; // only while tracking which blocks stay
 };
 std::array<Site, MaxSites> g_sites;
@@ -91,6 +93,7 @@ void RecordSite(void* block) {
     const int index = g_siteCount++;
     Site& site = g_sites[static_cast<std::size_t>(index)];
     site.depth = backtrace(site.frames.data(), SiteDepth);
+    site.bytes = malloc_usable_size(block);
     site.live = g_trackingLive;
     if (g_trackingLive) {
         for (std::size_t slot = SlotOf(block);; slot = (slot + 1) % LiveSlots) {
@@ -157,22 +160,33 @@ std::string Describe(void* address) {
 
 void PrintSites(bool onlyLive = false) {
     // Identical stacks are counted together; frames inside the allocator and the C++ runtime are skipped.
-    std::map<std::vector<void*>, int> stacks;
+    // The blocks that stay are listed by their bytes (a block that keeps growing is one block), the
+    // allocations of play by their number.
+    struct Total {
+        int count = 0;
+        std::size_t bytes = 0;
+    };
+    std::map<std::vector<void*>, Total> stacks;
     for (int i = 0; i < g_siteCount; ++i) {
         const Site& site = g_sites[static_cast<std::size_t>(i)];
         if (onlyLive && !site.live) {
             continue;
         }
-        stacks[std::vector<void*>(site.frames.begin() + 2, site.frames.begin() + std::max(2, site.depth))]++;
+        Total& total =
+            stacks[std::vector<void*>(site.frames.begin() + 2, site.frames.begin() + std::max(2, site.depth))];
+        ++total.count;
+        total.bytes += site.bytes;
     }
-    std::vector<std::pair<int, std::vector<void*>>> sorted;
-    for (auto& [stack, count] : stacks) {
-        sorted.emplace_back(count, stack);
+    std::vector<std::pair<Total, std::vector<void*>>> sorted;
+    for (auto& [stack, total] : stacks) {
+        sorted.emplace_back(total, stack);
     }
-    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::sort(sorted.begin(), sorted.end(), [onlyLive](const auto& a, const auto& b) {
+        return onlyLive ? a.first.bytes > b.first.bytes : a.first.count > b.first.count;
+    });
     std::map<void*, std::string> names;
-    for (const auto& [count, stack] : sorted) {
-        std::printf("%d allocation(s) at:\n", count);
+    for (const auto& [total, stack] : sorted) {
+        std::printf("%d allocation(s), %zu bytes, at:\n", total.count, total.bytes);
         for (void* frame : stack) {
             auto [it, added] = names.try_emplace(frame);
             if (added) {

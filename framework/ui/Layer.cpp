@@ -17,6 +17,10 @@ Layer::Layer(int orderBase, int orderMax, int orderStep)
     : _orderBase(orderBase), _orderMax(orderMax), _orderStep(orderStep), _orderTop(orderBase) {}
 
 Layer::~Layer() {
+    Unsubscribe();
+}
+
+void Layer::Unsubscribe() {
     for (auto& view : _views) {
         if (ViewComponent* v = view.Get()) {
             v->EventDestroy.Remove(Handler::Bind<&Layer::OnViewDestroying>(this));
@@ -25,6 +29,8 @@ Layer::~Layer() {
 }
 
 void Layer::Clear() {
+    // A view stacked again subscribes again: one left subscribed would gain a handler with every stacking.
+    Unsubscribe();
     _views.clear();
 }
 

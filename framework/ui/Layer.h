@@ -34,6 +34,7 @@ public:
 
 private:
     void Stack(ViewComponent& view);
+    void Unsubscribe();
     void Sort();
     void Ordering();
     void OnViewDestroying(ViewComponent& view);

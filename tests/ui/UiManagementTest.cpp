@@ -127,9 +127,11 @@ TEST_F(UiTest, FirstTransitionShowsTheScreenDirectly) {
     EXPECT_FALSE(Ui().IsActive<TestInstantScreenB>()) << "a class without a resolver is never active";
 }
 
-TEST_F(UiTest, TheScreensHistoryKeepsTheLatestScreens) {
+TEST_F(UiTest, ALongSessionKeepsTheLatestScreensAndNoMoreSubscriptions) {
     auto& a = Ui().TransitionTo<TestInstantScreenA>();
     auto& b = Ui().TransitionTo<TestInstantScreenB>(Tarvo::UI::Transition::Simultaneously);
+    const std::size_t handlersOfA = a.EventDestroy.Count();
+    const std::size_t handlersOfB = b.EventDestroy.Count();
     const std::size_t transitions = UiManagementSystem::MaxScreensHistory + 5;
     for (std::size_t i = 1; i < transitions; ++i) {
         if (i % 2 == 1) {
@@ -145,6 +147,8 @@ TEST_F(UiTest, TheScreensHistoryKeepsTheLatestScreens) {
     ViewScreen* left = active == &a ? static_cast<ViewScreen*>(&b) : static_cast<ViewScreen*>(&a);
     EXPECT_EQ(history.back().Get(), left);
     EXPECT_EQ(history[history.size() - 2].Get(), active);
+    EXPECT_LE(a.EventDestroy.Count(), handlersOfA + 1) << "each transition left the screen another handler";
+    EXPECT_LE(b.EventDestroy.Count(), handlersOfB + 1);
 }
 
 TEST_F(UiTest, SequenceAndSimultaneouslyWithTheNoAnimationAnimator) {
