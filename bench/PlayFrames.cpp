@@ -1,23 +1,23 @@
 // The whole game, autoplayed in this process on the repository's assets, headless: heap allocations and CPU
 // time of the frames of play, and how many levels a second the built-in player gets through.
 //
-//   build/release/PlayFrames allocations [--levels N] [--where] [--draw]
+//   build/release/bench/PlayFrames allocations [--levels N] [--where] [--draw]
 //       plays N levels (default 12) with the perfect player; counts the heap allocations of every frame of play
 //       of the levels after the first two (the pools, glyphs and textures are warm by then): from the frame the
 //       level begins (deal, preview) to the last before its screen begins to close: flips, matches,
 //       explosions, fireflies, flying points and stars. The frames in which the level screen opens and
 //       closes are counted apart. --where lists the call sites of the allocations in level frames. Exits 1
 //       when a frame of play allocated.
-//   build/release/PlayFrames frames [--draw] [--levels N]
+//   build/release/bench/PlayFrames frames [--draw] [--levels N]
 //       plays the first chapter (10 levels) and times every frame of its last level, the busiest board (30
 //       tiles): median, spread and the slowest frame; --draw also draws each frame into a software surface.
-//   build/release/PlayFrames throughput [--levels N] [--bot human]
+//   build/release/bench/PlayFrames throughput [--levels N] [--bot human]
 //       levels per second of the built-in player with drawing off (default 40 levels, perfect player).
-//   build/release/PlayFrames heap [--levels N] [--bot human]
+//   build/release/bench/PlayFrames heap [--levels N] [--bot human]
 //       the live heap every 25 levels of a long run (default 400 levels): it must stay flat after warm-up.
 //       --where lists the call sites of the blocks made after the first 25 levels and still live at the end.
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredFrames*'
-//           build/release/PlayFrames callgrind [--draw]
+//           build/release/bench/PlayFrames callgrind [--draw]
 //       the instructions of 600 fixed frames of the busiest board, counted by callgrind.
 
 #include "framework/core/Service.h"
