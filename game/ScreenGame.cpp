@@ -253,6 +253,8 @@ void ScreenGame::PrepareForPlay() {
     FillEffectPools(mostSteps);
     _desk->Reserve(mostTiles);
     Platform::TweenEngine::Reserve(TweensAtOnce);
+    // The out-of-moves window is built now, while the board is dealt, not when the last move runs out.
+    Ui().Prepare<WindowStepsAreOver>();
 }
 
 void ScreenGame::OnDisplayed() {

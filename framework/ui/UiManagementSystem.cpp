@@ -133,19 +133,30 @@ void UiManagementSystem::TransitionTo(ViewScreen& screen, UI::Transition transit
     _activeScreen = &screen;
 }
 
+void UiManagementSystem::Prepare(std::type_index dialogType) {
+    // A pooled instance is handed out and given back at once; when there was none, one is built.
+    ViewComponent& dialog = Resolve(dialogType, ViewKind::Dialog);
+    _resolvers.at(dialogType)->Release(&dialog);
+    PreparedShading();
+}
+
+ViewShading& UiManagementSystem::PreparedShading() {
+    if (_shading.Get() == nullptr) {
+        auto* shading = dynamic_cast<ViewShading*>(&Resolve<ViewShading>());
+        if (shading == nullptr) {
+            shading = ViewShading::CreateBlackout();
+        }
+        _shading = shading;
+        shading->Initialize();
+    }
+    return *_shading;
+}
+
 void UiManagementSystem::NotifyDialogOpen(ViewComponent& dialog) {
     _screenLayer.NotifySuspend();
     _dialogLayer.NotifySuspend();
     if (_dialogLayer.Count() == 0) {
-        if (_shading.Get() == nullptr) {
-            auto* shading = dynamic_cast<ViewShading*>(&Resolve<ViewShading>());
-            if (shading == nullptr) {
-                shading = ViewShading::CreateBlackout();
-            }
-            _shading = shading;
-            shading->Initialize();
-        }
-        _shading->ShowInternal();
+        PreparedShading().ShowInternal();
     }
     _dialogLayer.PushToTop(*_shading);
     _dialogLayer.PushToTop(dialog);

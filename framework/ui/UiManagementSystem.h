@@ -69,6 +69,13 @@ public:
 
     // The dialog of the class from its resolver, not yet shown.
     template <class TDialog> TDialog& Create() { return dynamic_cast<TDialog&>(Resolve<TDialog>()); }
+    // Builds an instance of the dialog class into its pool, and the shading, unless they are there already:
+    // the dialog's first opening then loads and builds nothing (call it where a pause does not show, before
+    // the dialog may be needed).
+    template <class TDialog> void Prepare() {
+        static_assert(KindOf<TDialog>() == ViewKind::Dialog, "only dialogs are pooled");
+        Prepare(typeid(TDialog));
+    }
 
     // Cancels every open dialog.
     void CloseDialogs();
@@ -119,6 +126,8 @@ private:
     static ViewKind KindOf(const ViewComponent& view);
 
     ViewComponent& Resolve(std::type_index type, ViewKind kind);
+    void Prepare(std::type_index dialogType);
+    ViewShading& PreparedShading();
     bool TryResolveView(std::type_index type, ViewComponent*& view);
     std::unique_ptr<Resolvers::IViewResolver> CreateResolverFor(std::type_index type, ViewKind kind);
     void CloseDialogs(std::type_index type);

@@ -61,6 +61,11 @@ class TestDialog final : public ViewDialog<> {
 public:
     std::shared_ptr<DialogHandler<>> Open() { return Show(); }
     void Accept() { CloseComplete(); }
+    void Initialize() override {
+        ++built;
+        ViewDialog<>::Initialize();
+    }
+    static inline int built = 0; // instances built and initialised
 };
 
 class TestTypedDialog final : public ViewDialog<bool> {
@@ -218,6 +223,30 @@ TEST_F(UiTest, DialogsStackAboveTheShading) {
     EXPECT_EQ(Ui().Shading()->Order(), 110);
     EXPECT_EQ(second.Order(), 120);
     EXPECT_EQ(first.State(), ViewState::Suspended);
+}
+
+TEST_F(UiTest, APreparedDialogIsBuiltAheadAndHandedOutAtItsOpening) {
+    auto& screen = Ui().TransitionTo<TestInstantScreenA>();
+    TestDialog::built = 0;
+    Ui().Prepare<TestDialog>();
+    EXPECT_EQ(TestDialog::built, 1);
+    ASSERT_NE(Ui().Shading(), nullptr) << "the shading is built with it";
+    EXPECT_FALSE(Ui().Shading()->GetSceneObject().ActiveSelf());
+    EXPECT_EQ(Ui().DialogLayer().Count(), 0);
+    EXPECT_EQ(screen.State(), ViewState::Displayed) << "preparing shows nothing";
+    TestDialog* prepared = nullptr;
+    EXPECT_FALSE(Ui().FindActive(prepared));
+
+    Ui().Prepare<TestDialog>(); // again: the pooled one is kept, not another built
+    auto& dialog = Ui().Create<TestDialog>();
+    EXPECT_EQ(TestDialog::built, 1) << "the opening takes the prepared instance";
+    EXPECT_FALSE(dialog.GetSceneObject().ActiveSelf());
+    dialog.Open();
+    EXPECT_EQ(dialog.State(), ViewState::Displayed);
+    EXPECT_EQ(Ui().DialogLayer().Count(), 2);
+    auto& second = Ui().Create<TestDialog>();
+    EXPECT_NE(&second, &dialog);
+    EXPECT_EQ(TestDialog::built, 2) << "an open dialog is not handed out again: a second one is built";
 }
 
 TEST_F(UiTest, ClosingTheTopDialogUncoversTheOneBelow) {
