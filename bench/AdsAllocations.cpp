@@ -35,29 +35,49 @@ namespace {
 
 constexpr double Frame = 1.0 / 60.0;
 
-void BM_AdsWarmMinute(benchmark::State& state) {
-    Platform::Console::SetEcho(false);
-    for (auto _ : state) {
-        state.PauseTiming();
-        Platform::Options options;
-        options.headless = true;
-        options.dataDir = (std::filesystem::temp_directory_path() / "tarvo-ads-bench").string();
-        long frames = 0;
-        long allocatingFrames = 0;
-        long allocations = 0;
-        long rotations = 0;
-        {
-            Platform::Application app(options);
+Platform::Options BenchOptions() {
+    Platform::Options options;
+    options.headless = true;
+    options.dataDir = (std::filesystem::temp_directory_path() / "tarvo-ads-bench").string();
+    return options;
+}
+
+// An application with the ads framework, the AdMob network on the simulated service and the game's three
+// placements, the banner shown at the bottom.
+struct AdsGame {
+    struct Registered {
+        Registered() {
             Platform::RegisterTypes();
             Tarvo::Ads::RegisterTypes();
             Tarvo::AdMob::RegisterTypes();
             Tarvo::Implementation::SessionProviderAsPreferences::Registration();
             Tarvo::AdMob::AdMobNetwork::Registration();
-            Tarvo::Ads::Placements::AdsAnchoredBannerPlacement banner("banner", 30);
-            Tarvo::Ads::Placements::AdsRewardedVideoPlacement rewarded("rewarded");
-            Tarvo::Ads::Placements::AdsInterstitialPlacement interstitial("interstitial", 60);
-            Tarvo::Loop::Initialize();
-            banner.Show(Tarvo::Ads::AdAnchor::Bottom);
+        }
+    };
+
+    AdsGame() {
+        Tarvo::Loop::Initialize();
+        banner.Show(Tarvo::Ads::AdAnchor::Bottom);
+    }
+
+    Platform::Application app{BenchOptions()};
+    Registered registered; // after the application, before the placements
+    Tarvo::Ads::Placements::AdsAnchoredBannerPlacement banner{"banner", 30};
+    Tarvo::Ads::Placements::AdsRewardedVideoPlacement rewarded{"rewarded"};
+    Tarvo::Ads::Placements::AdsInterstitialPlacement interstitial{"interstitial", 60};
+};
+
+void BM_AdsWarmMinute(benchmark::State& state) {
+    Platform::Console::SetEcho(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        long frames = 0;
+        long allocatingFrames = 0;
+        long allocations = 0;
+        long rotations = 0;
+        {
+            AdsGame game;
+            auto& app = game.app;
             app.RunFrames(40 * 60, Frame); // warm: units loaded, a rotation done, the scheduler's lists grown
             state.ResumeTiming();
 
@@ -92,24 +112,13 @@ void BM_BannerHideAndShow(benchmark::State& state) {
     Platform::Console::SetEcho(false);
     for (auto _ : state) {
         state.PauseTiming();
-        Platform::Options options;
-        options.headless = true;
-        options.dataDir = (std::filesystem::temp_directory_path() / "tarvo-ads-bench").string();
         long allocations = 0;
         long cycles = 0;
         long requests = 0;
         {
-            Platform::Application app(options);
-            Platform::RegisterTypes();
-            Tarvo::Ads::RegisterTypes();
-            Tarvo::AdMob::RegisterTypes();
-            Tarvo::Implementation::SessionProviderAsPreferences::Registration();
-            Tarvo::AdMob::AdMobNetwork::Registration();
-            Tarvo::Ads::Placements::AdsAnchoredBannerPlacement banner("banner", 30);
-            Tarvo::Ads::Placements::AdsRewardedVideoPlacement rewarded("rewarded");
-            Tarvo::Ads::Placements::AdsInterstitialPlacement interstitial("interstitial", 60);
-            Tarvo::Loop::Initialize();
-            banner.Show(Tarvo::Ads::AdAnchor::Bottom);
+            AdsGame game;
+            auto& app = game.app;
+            auto& banner = game.banner;
             auto cycle = [&] {
                 banner.Hide();
                 app.RunFrames(5 * 60, Frame);
