@@ -90,8 +90,7 @@ void BM_AdsWarmMinute(benchmark::State& state) {
                 allocatingFrames += made > 0 ? 1 : 0;
                 ++frames;
             }
-            rotations =
-                static_cast<long>(Platform::Sdk::MobileAdsSimulator::RequestCount() - requestsBefore);
+            rotations = static_cast<long>(Platform::Sdk::MobileAdsSimulator::RequestCount() - requestsBefore);
 
             state.PauseTiming();
             app.Shutdown();
@@ -135,8 +134,7 @@ void BM_BannerHideAndShow(benchmark::State& state) {
                 cycle();
             }
             allocations = g_allocations.load() - before;
-            requests =
-                static_cast<long>(Platform::Sdk::MobileAdsSimulator::RequestCount() - requestsBefore);
+            requests = static_cast<long>(Platform::Sdk::MobileAdsSimulator::RequestCount() - requestsBefore);
 
             state.PauseTiming();
             app.Shutdown();

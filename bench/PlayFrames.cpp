@@ -2,9 +2,9 @@
 // time of the frames of play, and how many levels a second the built-in player gets through.
 //
 //   build/release/bench/PlayFrames allocations [--levels N] [--where] [--draw]
-//       plays N levels (default 12) with the perfect player; counts the heap allocations of every frame of play
-//       of the levels after the first two (the pools, glyphs and textures are warm by then): from the frame the
-//       level begins (deal, preview) to the last before its screen begins to close: flips, matches,
+//       plays N levels (default 12) with the perfect player; counts the heap allocations of every frame of
+//       play of the levels after the first two (the pools, glyphs and textures are warm by then): from the
+//       frame the level begins (deal, preview) to the last before its screen begins to close: flips, matches,
 //       explosions, fireflies, flying points and stars. The frames in which the level screen opens and
 //       closes are counted apart. --where lists the call sites of the allocations in level frames. Exits 1
 //       when a frame of play allocated.
@@ -43,8 +43,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,7 +118,8 @@ void ForgetBlock(void* block) {
             for (std::size_t next = (hole + 1) % LiveSlots; g_live[next].block != nullptr;
                  next = (next + 1) % LiveSlots) {
                 const std::size_t home = SlotOf(g_live[next].block);
-                const bool movable = hole <= next ? (home <= hole || home > next) : (home <= hole && home > next);
+                const bool movable =
+                    hole <= next ? (home <= hole || home > next) : (home <= hole && home > next);
                 if (movable) {
                     g_live[hole] = g_live[next];
                     hole = next;
@@ -135,11 +136,14 @@ std::string Describe(void* address) {
     if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
         return "?";
     }
-    const auto offset = reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
-    // addr2line gives the function and line of an offset in the module (the return address minus one is the call).
+    const auto offset =
+        reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+    // addr2line gives the function and line of an offset in the module (the return address minus one is the
+    // call).
     char command[1024];
-    std::snprintf(command, sizeof command, "addr2line -f -C -i -e '%s' 0x%zx 2>/dev/null | head -2 | paste -sd' '",
-                  info.dli_fname, static_cast<std::size_t>(offset - 1));
+    std::snprintf(command, sizeof command,
+                  "addr2line -f -C -i -e '%s' 0x%zx 2>/dev/null | head -2 | paste -sd' '", info.dli_fname,
+                  static_cast<std::size_t>(offset - 1));
     std::string text;
     if (FILE* pipe = popen(command, "r")) {
         char line[1024];
@@ -172,8 +176,8 @@ void PrintSites(bool onlyLive = false) {
         if (onlyLive && !site.live) {
             continue;
         }
-        Total& total =
-            stacks[std::vector<void*>(site.frames.begin() + 2, site.frames.begin() + std::max(2, site.depth))];
+        Total& total = stacks[std::vector<void*>(site.frames.begin() + 2,
+                                                 site.frames.begin() + std::max(2, site.depth))];
         ++total.count;
         total.bytes += site.bytes;
     }
@@ -200,12 +204,17 @@ void PrintSites(bool onlyLive = false) {
 } // namespace
 
 // The counting allocator of CountingAllocator.h counts; these hooks (called from it) record the sites.
-void BenchAllocationHook(void* block) { RecordSite(block); }
-void BenchReleaseHook(void* block) { ForgetBlock(block); }
+void BenchAllocationHook(void* block) {
+    RecordSite(block);
+}
+void BenchReleaseHook(void* block) {
+    ForgetBlock(block);
+}
 
 namespace {
 
-// ---- one game in this process ------------------------------------------------------------------------------
+// ---- one game in this process
+// ------------------------------------------------------------------------------
 struct Settings {
     int levels = 12;
     bool draw = false;
@@ -214,12 +223,15 @@ struct Settings {
 };
 
 int g_levelsFinished = 0;
-void CountLevel(const Sources::UI::LevelResult&) { ++g_levelsFinished; }
+void CountLevel(const Sources::UI::LevelResult&) {
+    ++g_levelsFinished;
+}
 
 class Game {
 public:
     explicit Game(const Settings& settings)
-        : _dataDir(std::filesystem::temp_directory_path() / ("tarvo-playframes-" + std::to_string(getpid()))) {
+        : _dataDir(std::filesystem::temp_directory_path() /
+                   ("tarvo-playframes-" + std::to_string(getpid()))) {
         std::filesystem::remove_all(_dataDir);
         Platform::Options options;
         options.headless = true;
@@ -295,7 +307,8 @@ private:
 // The safety net for a game that stops making progress (a frame count no level comes near).
 constexpr int MaxFrames = 200000;
 
-// ---- allocations -------------------------------------------------------------------------------------------
+// ---- allocations
+// -------------------------------------------------------------------------------------------
 int Allocations(const Settings& settings, bool where) {
     // The first levels warm up the pools, glyph caches and textures; the count starts with the third.
     constexpr int WarmLevels = 2;
@@ -337,9 +350,10 @@ int Allocations(const Settings& settings, bool where) {
             screenChange.Add(made);
         }
     }
-    std::printf("heap allocations during play: %ld in %d frames of levels %d to %d (%d frames with any, at most "
-                "%ld in one)\n",
-                play.allocations, play.frames, WarmLevels + 1, settings.levels, play.framesWithAny, play.most);
+    std::printf(
+        "heap allocations during play: %ld in %d frames of levels %d to %d (%d frames with any, at most "
+        "%ld in one)\n",
+        play.allocations, play.frames, WarmLevels + 1, settings.levels, play.framesWithAny, play.most);
     for (auto [level, count] : perLevel) {
         std::printf("  level %d: %ld\n", level, count);
     }
@@ -351,7 +365,8 @@ int Allocations(const Settings& settings, bool where) {
     return play.allocations == 0 ? 0 : 1;
 }
 
-// ---- frame times -------------------------------------------------------------------------------------------
+// ---- frame times
+// -------------------------------------------------------------------------------------------
 double Percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
     const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
@@ -399,8 +414,8 @@ int Callgrind(Settings settings) {
     Game game(settings);
     // Into the busiest level, then the next frames of its play (the frame time is fixed, so the same ones
     // are counted on every run).
-    for (int i = 0; i < MaxFrames && game.Running() && !(g_levelsFinished == BusiestLevel - 1 && Game::InLevel());
-         ++i) {
+    for (int i = 0;
+         i < MaxFrames && game.Running() && !(g_levelsFinished == BusiestLevel - 1 && Game::InLevel()); ++i) {
         game.Frame();
     }
     MeasuredFrames(game, Counted);
@@ -409,7 +424,8 @@ int Callgrind(Settings settings) {
     return 0;
 }
 
-// ---- heap over a long run ----------------------------------------------------------------------------------
+// ---- heap over a long run
+// ----------------------------------------------------------------------------------
 int Heap(Settings settings, int every, bool where) {
     Game game(settings);
     int reported = -1;
@@ -425,8 +441,8 @@ int Heap(Settings settings, int every, bool where) {
                 g_trackingLive = where;
                 g_recording = where;
             }
-            std::printf("%6d  %12.1f KiB  %12ld\n", reported, static_cast<double>(Bench::LiveBytes()) / 1024.0,
-                        Bench::LiveBlocks());
+            std::printf("%6d  %12.1f KiB  %12ld\n", reported,
+                        static_cast<double>(Bench::LiveBytes()) / 1024.0, Bench::LiveBlocks());
         }
     }
     g_recording = false;
@@ -440,7 +456,8 @@ int Heap(Settings settings, int every, bool where) {
     return 0;
 }
 
-// ---- throughput --------------------------------------------------------------------------------------------
+// ---- throughput
+// --------------------------------------------------------------------------------------------
 int Throughput(Settings settings) {
     const auto start = Clock::now();
     int frames = 0;
@@ -458,8 +475,9 @@ int Throughput(Settings settings) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: PlayFrames allocations|frames|throughput|heap|callgrind [--levels N] [--draw] "
-                         "[--where] [--bot perfect|human] [--audio silent|mixer]\n");
+    std::fprintf(stderr,
+                 "usage: PlayFrames allocations|frames|throughput|heap|callgrind [--levels N] [--draw] "
+                 "[--where] [--bot perfect|human] [--audio silent|mixer]\n");
     return 2;
 }
 

@@ -4,8 +4,8 @@
 // with a close button; a rewarded ad counts down and grants its reward when the count runs out. Callbacks
 // are queued and raised on the main thread in the platform-events stage of a frame.
 //
-// The simulator also keeps the latest ad requests it was given, and offers the user's actions (tap a banner, close
-// the full-screen ad) to tests and tools.
+// The simulator also keeps the latest ad requests it was given, and offers the user's actions (tap a banner,
+// close the full-screen ad) to tests and tools.
 
 #include "platform/sdk/MobileAds.h"
 
