@@ -18,7 +18,8 @@
 //       --where lists the call sites of the blocks made after the first 25 levels and still live at the end.
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredFrames*'
 //           build/release/bench/PlayFrames callgrind [--draw]
-//       the instructions of 600 fixed frames of the busiest board, counted by callgrind.
+//       the instructions of 600 fixed frames of the busiest board (from its 121st frame on), counted by
+//       callgrind.
 
 #include "framework/core/Service.h"
 #include "framework/ui/UiManagementSystem.h"
@@ -272,9 +273,12 @@ public:
 
     [[nodiscard]] bool Running() const { return !_app->IsQuitRequested(); }
 
+    // Drawing can be left out for a while (frames that lead to the ones measured).
+    void SetDrawing(bool drawing) { _drawing = drawing; }
+
     void Frame() {
         _app->RunFrame(FrameTime);
-        if (_renderer != nullptr) {
+        if (_renderer != nullptr && _drawing) {
             Platform::RenderSystem::DrawFrame(_renderer, _width, _height);
         }
     }
@@ -298,6 +302,7 @@ public:
 private:
     std::filesystem::path _dataDir;
     std::unique_ptr<Platform::Application> _app;
+    bool _drawing = true;
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _renderer = nullptr;
     int _width = 0;
@@ -409,13 +414,20 @@ __attribute__((noinline)) void MeasuredFrames(Game& game, int count) {
 }
 
 int Callgrind(Settings settings) {
+    constexpr int Warm = 120;
     constexpr int Counted = 600;
     settings.levels = BusiestLevel;
     Game game(settings);
-    // Into the busiest level, then the next frames of its play (the frame time is fixed, so the same ones
-    // are counted on every run).
+    // Into the busiest level without drawing (under callgrind, drawing every frame of the chapter takes an
+    // hour), then its first frames drawn uncounted, so that its pictures are in the renderer's textures, and
+    // then the next frames counted. The frame time is fixed: the same frames are counted on every run.
+    game.SetDrawing(false);
     for (int i = 0;
          i < MaxFrames && game.Running() && !(g_levelsFinished == BusiestLevel - 1 && Game::InLevel()); ++i) {
+        game.Frame();
+    }
+    game.SetDrawing(true);
+    for (int i = 0; i < Warm; ++i) {
         game.Frame();
     }
     MeasuredFrames(game, Counted);
