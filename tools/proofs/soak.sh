@@ -4,19 +4,20 @@
 #
 #     tools/proofs/soak.sh [BUILD_DIR] [LEVELS] [GAME OPTIONS...]
 #
-# BUILD_DIR is a sanitized build (scripts/test makes one in build/; default build), LEVELS defaults to 2000.
+# BUILD_DIR is a sanitized build (default: the one scripts/test makes, build/test or TARVO_TEST_BUILD);
+# LEVELS defaults to 2000.
 # The game runs headless with the human player and a fresh data folder; extra options go to the game (for
 # example --bot-forget 0.5). Samples the resident memory every 10 s, and prints the levels played, the
 # memory after the first tenth of the run and at its end, and every line the game wrote to standard error.
 # Exits 1 on a sanitizer report, a failed exit or a growth of more than 5% after warm-up.
 set -uo pipefail
 
-build_dir=${1:-build}
+build_dir=${1:-${TARVO_TEST_BUILD:-build/test}}
 levels=${2:-2000}
 shift $(( $# > 2 ? 2 : $# ))
 game="$build_dir/tarvo-memory"
 if [ ! -x "$game" ]; then
-    echo "soak.sh: no game at $game (build it first: scripts/test, or cmake with -DTARVO_SANITIZE=ON)" >&2
+    echo "soak.sh: no game at $game (build it first: scripts/test)" >&2
     exit 2
 fi
 case "$levels" in

@@ -3,10 +3,15 @@
 # call of the save path (openat, write, fsync, close, rename) on the data folder, the N-th one for N = 1,
 # 2, ... until the save completes. After every kill the saver's own loading path must find the record of
 # the previous save or of the one in flight.
-#   tools/proofs/strace-sweep.sh            (after building in build/; needs strace)
+#   tools/proofs/strace-sweep.sh
+# on the tree that scripts/test builds (build/test, or TARVO_TEST_BUILD); needs strace.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-saver=build/tools/proofs/tarvo-proof-saver
+saver="${TARVO_TEST_BUILD:-build/test}/tools/proofs/tarvo-proof-saver"
+if [ ! -x "$saver" ]; then
+    echo "strace-sweep.sh: no saver at $saver (build it first: scripts/test)" >&2
+    exit 2
+fi
 # The leak checker of a sanitized build cannot run under a tracer.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 work="$(mktemp -d)"
