@@ -22,8 +22,12 @@
 #include <vector>
 
 #include "CountingAllocator.h"
+#include "Measure.h"
 
 namespace {
+
+using Bench::Figure;
+using Bench::Measure;
 
 // A provider that only counts what reaches it, so that the figures are the event path's own.
 class Counter final : public Tarvo::IAnalytic {
@@ -36,27 +40,6 @@ public:
 private:
     std::string_view _name;
 };
-
-struct Figure {
-    const char* what;
-    std::size_t allocations;
-    long operations;
-    double nanoseconds;
-};
-
-template <class F> Figure Measure(const char* what, long operations, F&& operation) {
-    for (int i = 0; i < 100; ++i) {
-        operation();
-    }
-    const std::size_t before = g_allocations;
-    const auto start = std::chrono::steady_clock::now();
-    for (long i = 0; i < operations; ++i) {
-        operation();
-    }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    return {what, g_allocations - before, operations,
-            std::chrono::duration<double, std::nano>(elapsed).count() / static_cast<double>(operations)};
-}
 
 } // namespace
 

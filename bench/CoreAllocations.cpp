@@ -20,8 +20,12 @@
 #include <string>
 
 #include "CountingAllocator.h"
+#include "Measure.h"
 
 namespace {
+
+using Bench::Figure;
+using Bench::Measure;
 
 struct Listener {
     int calls = 0;
@@ -49,27 +53,6 @@ Platform::Routine EveryFrame(long* resumes) {
         co_await Platform::WaitForNextFrame{};
         ++*resumes;
     }
-}
-
-struct Figure {
-    const char* what;
-    std::size_t allocations;
-    long operations;
-    double nanoseconds;
-};
-
-template <class F> Figure Measure(const char* what, long operations, F&& operation) {
-    for (int i = 0; i < 100; ++i) { // warm up: first-use allocations happen here
-        operation();
-    }
-    const std::size_t before = g_allocations;
-    const auto start = std::chrono::steady_clock::now();
-    for (long i = 0; i < operations; ++i) {
-        operation();
-    }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    return {what, g_allocations - before, operations,
-            std::chrono::duration<double, std::nano>(elapsed).count() / static_cast<double>(operations)};
 }
 
 } // namespace
