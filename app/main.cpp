@@ -1,5 +1,7 @@
 // The game's executable: reads the command line, lists the start-up hooks in their order and runs the app.
 
-#include "game/Launcher.h"
+#include "game/Launch/Launcher.h"
 
-int main(int argc, char** argv) { return Sources::Launcher::Main(argc, argv); }
+int main(int argc, char** argv) {
+    return Sources::Launcher::Main(argc, argv);
+}

@@ -23,8 +23,8 @@
 
 #include "framework/core/Service.h"
 #include "framework/ui/UiManagementSystem.h"
-#include "game/Launcher.h"
-#include "game/ScreenGame.h"
+#include "game/Launch/Launcher.h"
+#include "game/Screens/ScreenGame.h"
 #include "platform/Application.h"
 #include "platform/Console.h"
 #include "platform/Options.h"

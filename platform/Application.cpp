@@ -27,7 +27,8 @@ struct Application::Scenes {
 };
 
 Application::Application(Options options)
-    : _options(std::move(options)), _scheduler(std::make_unique<Scheduler>()), _scenes(std::make_unique<Scenes>()) {
+    : _options(std::move(options)), _scheduler(std::make_unique<Scheduler>()),
+      _scenes(std::make_unique<Scenes>()) {
     assert(g_application == nullptr && "one application at a time");
     g_application = this;
     _components.reserve(1024);
@@ -51,7 +52,9 @@ Application& Application::Current() {
     return *g_application;
 }
 
-bool Application::Exists() noexcept { return g_application != nullptr; }
+bool Application::Exists() noexcept {
+    return g_application != nullptr;
+}
 
 void Application::AddStartupHook(StartupStage stage, std::string name, std::function<void()> hook) {
     _hooks.push_back({stage, std::move(name), std::move(hook)});
@@ -203,7 +206,6 @@ void Application::UnregisterComponent(Component* component) {
     }
 }
 
-
 } // namespace Platform
 
 namespace Platform {
@@ -250,7 +252,9 @@ void Application::QueueDestroy(Object* object) {
     _destroyQueue.push_back(object);
 }
 
-Scene& SceneManager::ActiveScene() { return *Application::Current().GetScenes().active; }
+Scene& SceneManager::ActiveScene() {
+    return *Application::Current().GetScenes().active;
+}
 
 void SceneManager::SetActiveScene(Scene& scene) {
     auto& s = Application::Current().GetScenes();
@@ -262,7 +266,9 @@ void SceneManager::SetActiveScene(Scene& scene) {
     s.eventActiveChanged.Raise(previous, &scene);
 }
 
-Scene& SceneManager::PersistentScene() { return *Application::Current().GetScenes().persistent; }
+Scene& SceneManager::PersistentScene() {
+    return *Application::Current().GetScenes().persistent;
+}
 
 void SceneManager::DontDestroyOnLoad(SceneObject* object) {
     if (object == nullptr) {
@@ -322,11 +328,17 @@ Scene& SceneManager::LoadScene(const std::string& name) {
     return *raw;
 }
 
-void SceneManager::SetLoader(Loader loader) { Application::Current().GetScenes().loader = std::move(loader); }
+void SceneManager::SetLoader(Loader loader) {
+    Application::Current().GetScenes().loader = std::move(loader);
+}
 
-std::size_t SceneManager::SceneCount() { return Application::Current().GetScenes().loaded.size(); }
+std::size_t SceneManager::SceneCount() {
+    return Application::Current().GetScenes().loaded.size();
+}
 
-Scene& SceneManager::GetSceneAt(std::size_t index) { return *Application::Current().GetScenes().loaded.at(index); }
+Scene& SceneManager::GetSceneAt(std::size_t index) {
+    return *Application::Current().GetScenes().loaded.at(index);
+}
 
 Scene* SceneManager::GetSceneByName(std::string_view name) {
     for (auto& scene : Application::Current().GetScenes().loaded) {
@@ -337,8 +349,12 @@ Scene* SceneManager::GetSceneByName(std::string_view name) {
     return nullptr;
 }
 
-Event<Scene&>& SceneManager::EventSceneLoaded() { return Application::Current().GetScenes().eventLoaded; }
-Event<Scene&>& SceneManager::EventSceneUnloaded() { return Application::Current().GetScenes().eventUnloaded; }
+Event<Scene&>& SceneManager::EventSceneLoaded() {
+    return Application::Current().GetScenes().eventLoaded;
+}
+Event<Scene&>& SceneManager::EventSceneUnloaded() {
+    return Application::Current().GetScenes().eventUnloaded;
+}
 Event<Scene*, Scene*>& SceneManager::EventActiveSceneChanged() {
     return Application::Current().GetScenes().eventActiveChanged;
 }

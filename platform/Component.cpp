@@ -14,7 +14,9 @@ Component::~Component() {
     }
 }
 
-Transform& Component::GetTransform() const noexcept { return _owner->GetTransform(); }
+Transform& Component::GetTransform() const noexcept {
+    return _owner->GetTransform();
+}
 
 bool Component::IsActiveAndEnabled() const noexcept {
     return _enabled && _owner != nullptr && _owner->ActiveInHierarchy();
@@ -52,8 +54,12 @@ void Component::StopRoutine(const Routine& routine) {
     }
 }
 
-void Component::StopAllRoutines() { Application::Current().Routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    Application::Current().Routines().StopAll(this);
+}
 
-std::string Component::TypeName() const { return SimpleTypeName(typeid(*this)); }
+std::string Component::TypeName() const {
+    return SimpleTypeName(typeid(*this));
+}
 
 } // namespace Platform

@@ -83,9 +83,13 @@ private:
 #include "platform/SceneObject.h"
 
 namespace Platform {
-template <class T> T* Component::GetComponent() const { return _owner->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return _owner->GetComponent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return _owner->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return _owner->GetComponentInParent<T>(); }
+template <class T> T* Component::GetComponentInParent() const {
+    return _owner->GetComponentInParent<T>();
+}
 } // namespace Platform

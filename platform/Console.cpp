@@ -47,9 +47,15 @@ void Console::Write(LogLevel level, std::string_view line) {
     }
 }
 
-void Console::Log(std::string_view line) { Write(LogLevel::Log, line); }
-void Console::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
-void Console::Error(std::string_view line) { Write(LogLevel::Error, line); }
+void Console::Log(std::string_view line) {
+    Write(LogLevel::Log, line);
+}
+void Console::Warning(std::string_view line) {
+    Write(LogLevel::Warning, line);
+}
+void Console::Error(std::string_view line) {
+    Write(LogLevel::Error, line);
+}
 
 void Console::Exception(const std::exception& exception) {
     Write(LogLevel::Exception, SimpleTypeName(typeid(exception)) + ": " + exception.what());
@@ -76,14 +82,18 @@ void Console::RemoveSink(int id) {
     std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
 }
 
-void Console::SetEcho(bool echo) { State().echo = echo; }
+void Console::SetEcho(bool echo) {
+    State().echo = echo;
+}
 
-std::string SimpleTypeName(const std::type_info& type) { return SimpleTypeName(type.name()); }
+std::string SimpleTypeName(const std::type_info& type) {
+    return SimpleTypeName(type.name());
+}
 
 std::string SimpleTypeName(const char* mangledName) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangledName, nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangledName, nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangledName;
     auto angle = name.find('<');
     if (angle != std::string::npos) {

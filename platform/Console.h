@@ -35,6 +35,8 @@ public:
 std::string SimpleTypeName(const std::type_info& type);
 // The same from a compiler type name (std::type_index::name()).
 std::string SimpleTypeName(const char* mangledName);
-template <class T> std::string SimpleTypeName() { return SimpleTypeName(typeid(T)); }
+template <class T> std::string SimpleTypeName() {
+    return SimpleTypeName(typeid(T));
+}
 
 } // namespace Platform

@@ -87,9 +87,9 @@ void PumpEvents(Application& app) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                Input::QueuePointer({event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down
-                                                                       : PointerEvent::Type::Up,
-                                     ToScreen(event.button.x, event.button.y), 0});
+                Input::QueuePointer(
+                    {event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up,
+                     ToScreen(event.button.x, event.button.y), 0});
             }
             break;
         case SDL_MOUSEMOTION:
@@ -111,7 +111,8 @@ void PumpEvents(Application& app) {
         }
         case SDL_KEYDOWN:
             if (event.key.repeat == 0) {
-                bool altEnter = (event.key.keysym.sym == SDLK_RETURN) && (event.key.keysym.mod & KMOD_ALT) != 0;
+                bool altEnter =
+                    (event.key.keysym.sym == SDLK_RETURN) && (event.key.keysym.mod & KMOD_ALT) != 0;
                 if (event.key.keysym.sym == SDLK_F11 || altEnter) {
                     Window::ToggleFullscreen();
                 } else if (Key key = TranslateKey(event.key.keysym.sym); key != Key::Unknown) {
@@ -170,17 +171,19 @@ int RunWindow(Application& app, const std::string& title) {
     // The window keeps the screen's aspect and fits the desktop.
     SDL_Rect usable{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &usable);
-    double scale = std::min({1.0, 0.92 * usable.h / options.screenHeight, 0.92 * usable.w / options.screenWidth});
+    double scale =
+        std::min({1.0, 0.92 * usable.h / options.screenHeight, 0.92 * usable.w / options.screenWidth});
     int width = std::max(1, static_cast<int>(std::lround(options.screenWidth * scale)));
     int height = std::max(1, static_cast<int>(std::lround(options.screenHeight * scale)));
-    g_window.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    g_window.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                       height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (g_window.window == nullptr) {
         Console::Error(std::string("Cannot open a window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;
     }
-    g_window.renderer = SDL_CreateRenderer(g_window.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    g_window.renderer =
+        SDL_CreateRenderer(g_window.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (g_window.renderer == nullptr) {
         g_window.renderer = SDL_CreateRenderer(g_window.window, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -222,10 +225,18 @@ int RunWindow(Application& app, const std::string& title) {
     return 0;
 }
 
-SDL_Window* Window::Handle() noexcept { return g_window.window; }
-SDL_Renderer* Window::Renderer() noexcept { return g_window.renderer; }
-int Window::LogicalWidth() noexcept { return g_window.logicalWidth; }
-int Window::LogicalHeight() noexcept { return g_window.logicalHeight; }
+SDL_Window* Window::Handle() noexcept {
+    return g_window.window;
+}
+SDL_Renderer* Window::Renderer() noexcept {
+    return g_window.renderer;
+}
+int Window::LogicalWidth() noexcept {
+    return g_window.logicalWidth;
+}
+int Window::LogicalHeight() noexcept {
+    return g_window.logicalHeight;
+}
 
 std::string Window::RendererName() {
     SDL_RendererInfo info{};

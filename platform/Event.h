@@ -91,6 +91,8 @@ private:
 
 // The do-nothing handler that many events start with, so that a raise never needs an emptiness test.
 template <class... A> void Nothing(A...) {}
-template <class... A> Delegate<void(A...)> NothingHandler() { return Delegate<void(A...)>::template Bind<&Nothing<A...>>(); }
+template <class... A> Delegate<void(A...)> NothingHandler() {
+    return Delegate<void(A...)>::template Bind<&Nothing<A...>>();
+}
 
 } // namespace Platform

@@ -108,12 +108,12 @@ public:
 
 // Names of an enumeration's values, in value order from 0: specialise for enumerations that authored
 // files name in words.
-template <class E> struct EnumNames {
-    static constexpr std::span<const std::string_view> names{};
-};
+template <class E> struct EnumNames { static constexpr std::span<const std::string_view> names{}; };
 
 template <class T>
-concept HasVisitFields = requires(T& t, FieldVisitor& v) { t.VisitFields(v); };
+concept HasVisitFields = requires(T& t, FieldVisitor& v) {
+    t.VisitFields(v);
+};
 
 template <class T> void Field(FieldVisitor& visitor, std::string_view name, T& value);
 

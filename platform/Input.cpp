@@ -39,8 +39,12 @@ InputState& S() {
 
 } // namespace
 
-void Input::QueuePointer(const PointerEvent& event) { S().pointerQueue.push_back(event); }
-void Input::QueueKey(Key key) { S().keyQueue.push_back(key); }
+void Input::QueuePointer(const PointerEvent& event) {
+    S().pointerQueue.push_back(event);
+}
+void Input::QueueKey(Key key) {
+    S().keyQueue.push_back(key);
+}
 
 void Input::DeliverQueued() {
     auto& s = S();
@@ -67,9 +71,17 @@ bool Input::GetKeyDown(Key key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-Vector2 Input::PointerPosition() { return S().pointer; }
-bool Input::IsPointerPressed() { return S().pressed; }
-Event<const PointerEvent&>& Input::EventPointer() { return S().eventPointer; }
-Event<Key>& Input::EventKeyDown() { return S().eventKeyDown; }
+Vector2 Input::PointerPosition() {
+    return S().pointer;
+}
+bool Input::IsPointerPressed() {
+    return S().pressed;
+}
+Event<const PointerEvent&>& Input::EventPointer() {
+    return S().eventPointer;
+}
+Event<Key>& Input::EventKeyDown() {
+    return S().eventKeyDown;
+}
 
 } // namespace Platform

@@ -1,7 +1,8 @@
 #pragma once
-// Pointer and keyboard input. Drivers queue what the platform reports; at the start of each frame the queue is
-// delivered: pointer events to the routing subscribers (the UI event dispatcher, world click areas), keys to
-// the per-frame key state. Positions are in screen pixels of the logical screen, origin at the bottom left.
+// Pointer and keyboard input. Drivers queue what the platform reports; at the start of each frame the queue
+// is delivered: pointer events to the routing subscribers (the UI event dispatcher, world click areas), keys
+// to the per-frame key state. Positions are in screen pixels of the logical screen, origin at the bottom
+// left.
 
 #include "platform/Event.h"
 #include "platform/Math.h"

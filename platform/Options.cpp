@@ -87,7 +87,9 @@ std::string CommandLine::Parse(int argc, const char* const* argv, Options& optio
         } else if (definition->valueName.empty() && inlineValue) {
             return "option --" + name + " takes no value";
         }
-        auto bad = [&] { return "bad value '" + value + "' for --" + name + " (expected " + definition->valueName + ")"; };
+        auto bad = [&] {
+            return "bad value '" + value + "' for --" + name + " (expected " + definition->valueName + ")";
+        };
         if (!definition->builtIn) {
             options.extra[name] = value;
         } else if (name == "help") {

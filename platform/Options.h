@@ -12,18 +12,18 @@ namespace Platform {
 
 struct Options {
     bool headless = false;
-    int frames = 0;          // 0: run until quit
+    int frames = 0; // 0: run until quit
     std::optional<unsigned> seed;
-    std::string dataDir;     // empty: the platform's per-user folder
-    std::string assetsDir;   // empty: the assets next to the executable or of the source tree
+    std::string dataDir;   // empty: the platform's per-user folder
+    std::string assetsDir; // empty: the assets next to the executable or of the source tree
     int screenWidth = 2340;
     int screenHeight = 1080;
     bool screenGiven = false;
     std::optional<std::array<float, 4>> safeArea; // x, y, width, height in pixels, origin bottom left
     std::string language;
     bool development = false;
-    std::string screenshot;  // PNG written at the end of the run
-    int screenshotEvery = 0; // and every N frames when set
+    std::string screenshot;        // PNG written at the end of the run
+    int screenshotEvery = 0;       // and every N frames when set
     double frameTime = 1.0 / 60.0; // headless frame duration
     std::map<std::string, std::string> extra;
 
@@ -40,7 +40,8 @@ public:
     CommandLine();
     // An option --name, with a value when valueName is not empty; it lands in Options::extra.
     void Define(std::string name, std::string valueName, std::string help);
-    // Returns an error text for an unknown option or a bad value; empty on success. --help sets helpRequested.
+    // Returns an error text for an unknown option or a bad value; empty on success. --help sets
+    // helpRequested.
     std::string Parse(int argc, const char* const* argv, Options& options);
     [[nodiscard]] bool HelpRequested() const noexcept { return _helpRequested; }
     [[nodiscard]] std::string Help(const std::string& program) const;

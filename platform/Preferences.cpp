@@ -58,7 +58,8 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
 }
 
 // Reads the file; false with the reason when it is there but unusable.
-bool ReadStore(const std::filesystem::path& file, std::map<std::string, std::string>& values, std::string& why) {
+bool ReadStore(const std::filesystem::path& file, std::map<std::string, std::string>& values,
+               std::string& why) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         why = "it is not a regular file";

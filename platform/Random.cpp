@@ -46,9 +46,13 @@ Generator& G() {
 
 } // namespace
 
-void Random::Seed(std::uint64_t seed) { G().Seed(seed); }
+void Random::Seed(std::uint64_t seed) {
+    G().Seed(seed);
+}
 
-std::uint64_t Random::Next() { return G().Next(); }
+std::uint64_t Random::Next() {
+    return G().Next();
+}
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) {
@@ -64,8 +68,12 @@ int Random::Range(int min, int maxExclusive) {
     return static_cast<int>(min + static_cast<std::int64_t>(draw % span));
 }
 
-float Random::Value() { return static_cast<float>(G().Next() >> 40) / static_cast<float>((1u << 24) - 1); }
+float Random::Value() {
+    return static_cast<float>(G().Next() >> 40) / static_cast<float>((1u << 24) - 1);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 } // namespace Platform

@@ -59,7 +59,9 @@ private:
     std::shared_ptr<const LifeToken> _life;
 };
 
-template <class T> Ref<T> MakeRef(T* object) { return Ref<T>(object); }
+template <class T> Ref<T> MakeRef(T* object) {
+    return Ref<T>(object);
+}
 
 namespace Detail {
 template <class T> Object* RefAdapter<T>::Get() const {

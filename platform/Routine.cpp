@@ -43,7 +43,9 @@ FreeLists& Lists() {
     return lists;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + ClassBytes - 1) / ClassBytes; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + ClassBytes - 1) / ClassBytes;
+}
 } // namespace
 
 void* RecycledAllocate(std::size_t size) {
@@ -53,7 +55,7 @@ void* RecycledAllocate(std::size_t size) {
     }
     FreeBlock*& head = Lists().heads[sizeClass];
     if (head == nullptr) {
-        return ::operator new(sizeClass * ClassBytes);
+        return ::operator new(sizeClass* ClassBytes);
     }
     FreeBlock* block = head;
     ASAN_UNPOISON_MEMORY_REGION(block, sizeClass * ClassBytes);
@@ -82,17 +84,26 @@ void RecycledFree(void* block, std::size_t size) noexcept {
 } // namespace Detail
 
 Routine Routine::promise_type::get_return_object() {
-    auto state = std::allocate_shared<Detail::RoutineState>(Detail::RecyclingAllocator<Detail::RoutineState>{});
+    auto state =
+        std::allocate_shared<Detail::RoutineState>(Detail::RecyclingAllocator<Detail::RoutineState>{});
     state->handle = Handle::from_promise(*this);
     this->state = state.get();
     return Routine(std::move(state));
 }
 
-void Routine::promise_type::unhandled_exception() noexcept { state->exception = std::current_exception(); }
+void Routine::promise_type::unhandled_exception() noexcept {
+    state->exception = std::current_exception();
+}
 
-bool Routine::IsStarted() const noexcept { return _state && _state->started; }
-bool Routine::IsRunning() const noexcept { return _state && _state->started && !_state->finished && !_state->stopped; }
-bool Routine::IsDone() const noexcept { return _state && (_state->finished || _state->stopped); }
+bool Routine::IsStarted() const noexcept {
+    return _state && _state->started;
+}
+bool Routine::IsRunning() const noexcept {
+    return _state && _state->started && !_state->finished && !_state->stopped;
+}
+bool Routine::IsDone() const noexcept {
+    return _state && (_state->finished || _state->stopped);
+}
 
 Detail::RoutineState::~RoutineState() {
     if (handle) {
@@ -276,7 +287,9 @@ void Scheduler::StopAll(const Component* owner) {
     }
 }
 
-std::size_t Scheduler::RunningCount() const noexcept { return _running; }
+std::size_t Scheduler::RunningCount() const noexcept {
+    return _running;
+}
 
 void Scheduler::UpdatePass() {
     const long frame = Time::FrameCount();

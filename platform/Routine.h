@@ -104,7 +104,9 @@ public:
         Detail::RoutineState* state = nullptr;
 
         static void* operator new(std::size_t size) { return Detail::RecycledAllocate(size); }
-        static void operator delete(void* frame, std::size_t size) noexcept { Detail::RecycledFree(frame, size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            Detail::RecycledFree(frame, size);
+        }
 
         Routine get_return_object();
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -113,8 +115,9 @@ public:
         void unhandled_exception() noexcept;
 
         struct Awaiter {
-            Awaiter(Detail::RoutineState* s, int k, double sec = 0, std::shared_ptr<Detail::RoutineState> c = {},
-                    CustomWait* w = nullptr, std::shared_ptr<CustomWait> h = {})
+            Awaiter(Detail::RoutineState* s, int k, double sec = 0,
+                    std::shared_ptr<Detail::RoutineState> c = {}, CustomWait* w = nullptr,
+                    std::shared_ptr<CustomWait> h = {})
                 : self(s), kind(static_cast<Kind>(k)), seconds(sec), child(std::move(c)), custom(w),
                   hold(std::move(h)) {}
 
@@ -130,17 +133,29 @@ public:
             void await_resume() const noexcept {}
         };
 
-        Awaiter await_transform(WaitForNextFrame) { return {state, static_cast<int>(Awaiter::Kind::NextFrame)}; }
+        Awaiter await_transform(WaitForNextFrame) {
+            return {state, static_cast<int>(Awaiter::Kind::NextFrame)};
+        }
         // Waits may also be awaited by reference (a wait kept for a routine's whole life).
-        Awaiter await_transform(std::nullptr_t) { return {state, static_cast<int>(Awaiter::Kind::NextFrame)}; }
-        Awaiter await_transform(WaitForEndOfFrame) { return {state, static_cast<int>(Awaiter::Kind::EndOfFrame)}; }
-        Awaiter await_transform(WaitForSeconds w) { return {state, static_cast<int>(Awaiter::Kind::Seconds), w.seconds}; }
+        Awaiter await_transform(std::nullptr_t) {
+            return {state, static_cast<int>(Awaiter::Kind::NextFrame)};
+        }
+        Awaiter await_transform(WaitForEndOfFrame) {
+            return {state, static_cast<int>(Awaiter::Kind::EndOfFrame)};
+        }
+        Awaiter await_transform(WaitForSeconds w) {
+            return {state, static_cast<int>(Awaiter::Kind::Seconds), w.seconds};
+        }
         Awaiter await_transform(WaitForSecondsRealtime w) {
             return {state, static_cast<int>(Awaiter::Kind::RealSeconds), w.seconds};
         }
         // A nested routine: started at once if it has not started; resumes this one when it ends.
-        Awaiter await_transform(const Routine& child) { return {state, static_cast<int>(Awaiter::Kind::Child), 0, child._state}; }
-        Awaiter await_transform(CustomWait& wait) { return {state, static_cast<int>(Awaiter::Kind::Custom), 0, {}, &wait}; }
+        Awaiter await_transform(const Routine& child) {
+            return {state, static_cast<int>(Awaiter::Kind::Child), 0, child._state};
+        }
+        Awaiter await_transform(CustomWait& wait) {
+            return {state, static_cast<int>(Awaiter::Kind::Custom), 0, {}, &wait};
+        }
         template <class W, class = std::enable_if_t<std::is_base_of_v<CustomWait, W>>>
         Awaiter await_transform(std::shared_ptr<W> wait) {
             CustomWait* raw = wait.get();

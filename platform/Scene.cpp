@@ -7,7 +7,9 @@
 
 namespace Platform {
 
-Scene::~Scene() { DestroyAllNow(); }
+Scene::~Scene() {
+    DestroyAllNow();
+}
 
 void Scene::GetRootObjects(std::vector<SceneObject*>& out) const {
     for (const auto& root : _roots) {

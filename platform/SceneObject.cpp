@@ -53,8 +53,12 @@ struct ComponentCalls {
 };
 
 namespace {
-void ActivateComponent(Component& c) { ComponentCalls::Activate(c); }
-void DeactivateComponent(Component& c) { ComponentCalls::Deactivate(c); }
+void ActivateComponent(Component& c) {
+    ComponentCalls::Activate(c);
+}
+void DeactivateComponent(Component& c) {
+    ComponentCalls::Deactivate(c);
+}
 } // namespace
 
 SceneObject::SceneObject(Key, std::string name) : Object(std::move(name)) {}
@@ -69,7 +73,8 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
     return Create(std::move(name), parent, std::make_unique<Transform>());
 }
 
-SceneObject* SceneObject::Create(std::string name, SceneObject* parent, std::unique_ptr<Transform> transform) {
+SceneObject* SceneObject::Create(std::string name, SceneObject* parent,
+                                 std::unique_ptr<Transform> transform) {
     auto object = std::make_unique<SceneObject>(Key{}, std::move(name));
     SceneObject* raw = object.get();
     raw->_transform = transform.get();
@@ -81,9 +86,13 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent, std::uni
     return raw;
 }
 
-Scene* SceneObject::GetScene() const noexcept { return _scene; }
+Scene* SceneObject::GetScene() const noexcept {
+    return _scene;
+}
 
-bool SceneObject::IsComponentAlive(const Component* component) noexcept { return component->IsAlive(); }
+bool SceneObject::IsComponentAlive(const Component* component) noexcept {
+    return component->IsAlive();
+}
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     assert(component != nullptr);
@@ -179,7 +188,8 @@ void SceneObject::DestroyNow() {
 
 std::unique_ptr<SceneObject> SceneObject::Detach() {
     auto& siblings = _parent != nullptr ? _parent->_children : _scene->_roots;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& o) { return o.get() == this; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& o) { return o.get() == this; });
     assert(it != siblings.end());
     std::unique_ptr<SceneObject> self = std::move(*it);
     siblings.erase(it);

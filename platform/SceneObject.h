@@ -19,7 +19,8 @@ public:
     // A new active object at the root of the active scene, or under the parent.
     static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
     // The same with a transform of a derived kind (a UI rectangle).
-    template <class TTransform> static SceneObject* CreateWith(std::string name, SceneObject* parent = nullptr) {
+    template <class TTransform>
+    static SceneObject* CreateWith(std::string name, SceneObject* parent = nullptr) {
         return Create(std::move(name), parent, std::make_unique<TTransform>());
     }
     static SceneObject* Create(std::string name, SceneObject* parent, std::unique_ptr<Transform> transform);
@@ -75,7 +76,8 @@ public:
         }
         return nullptr;
     }
-    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy) {
             return;
         }
@@ -92,7 +94,9 @@ public:
         }
         return nullptr;
     }
-    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const noexcept { return _components; }
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const noexcept {
+        return _components;
+    }
 
     [[nodiscard]] SceneObject* Parent() const noexcept { return _parent; }
     [[nodiscard]] std::size_t ChildCount() const noexcept { return _children.size(); }

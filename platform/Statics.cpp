@@ -11,7 +11,9 @@ std::vector<std::function<void()>>& Resets() {
 }
 } // namespace
 
-void Statics::OnReset(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+void Statics::OnReset(std::function<void()> reset) {
+    Resets().push_back(std::move(reset));
+}
 
 void Statics::ResetAll() {
     // A reset may touch other state that registers itself again; take the list first.

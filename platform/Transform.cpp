@@ -22,7 +22,9 @@ Matrix4 Transform::LocalToWorldMatrix() const {
     return m;
 }
 
-Vector3 Transform::Position() const { return Vector3(LocalToWorldMatrix() * Vector4(0, 0, 0, 1)); }
+Vector3 Transform::Position() const {
+    return Vector3(LocalToWorldMatrix() * Vector4(0, 0, 0, 1));
+}
 
 void Transform::SetPosition(const Vector3& worldPosition) {
     Transform* parent = Parent();
@@ -54,15 +56,25 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     GetSceneObject().SetParent(parent != nullptr ? &parent->GetSceneObject() : nullptr, worldPositionStays);
 }
 
-int Transform::ChildCount() const { return static_cast<int>(GetSceneObject().ChildCount()); }
+int Transform::ChildCount() const {
+    return static_cast<int>(GetSceneObject().ChildCount());
+}
 
-Transform* Transform::GetChild(int index) const { return &GetSceneObject().Child(index)->GetTransform(); }
+Transform* Transform::GetChild(int index) const {
+    return &GetSceneObject().Child(index)->GetTransform();
+}
 
-int Transform::GetSiblingIndex() const { return GetSceneObject().SiblingIndex(); }
+int Transform::GetSiblingIndex() const {
+    return GetSceneObject().SiblingIndex();
+}
 
-void Transform::SetSiblingIndex(int index) { GetSceneObject().SetSiblingIndex(index); }
+void Transform::SetSiblingIndex(int index) {
+    GetSceneObject().SetSiblingIndex(index);
+}
 
-void Transform::SetAsLastSibling() { GetSceneObject().SetSiblingIndex(-1); }
+void Transform::SetAsLastSibling() {
+    GetSceneObject().SetSiblingIndex(-1);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     SceneObject* found = GetSceneObject().Find(path);

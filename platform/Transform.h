@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent. Rotation is kept as Euler angles in
-// degrees, applied around z, then x, then y; a tile flip rotates around y and is drawn as the projected width.
+// degrees, applied around z, then x, then y; a tile flip rotates around y and is drawn as the projected
+// width.
 
 #include "platform/Component.h"
 #include "platform/Math.h"

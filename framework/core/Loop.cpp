@@ -46,27 +46,61 @@ LoopState& S() {
     return *state;
 }
 
-void RaiseUpdate() { S().eventUpdate.Raise(); }
-void RaiseAfterUpdate() { S().eventAfterUpdate.Raise(); }
-void RaiseFixedStep() { S().eventFixedStep.Raise(); }
-void RaiseFocus(bool focus) { S().eventFocus.Raise(focus); }
+void RaiseUpdate() {
+    S().eventUpdate.Raise();
+}
+void RaiseAfterUpdate() {
+    S().eventAfterUpdate.Raise();
+}
+void RaiseFixedStep() {
+    S().eventFixedStep.Raise();
+}
+void RaiseFocus(bool focus) {
+    S().eventFocus.Raise(focus);
+}
 
 } // namespace
 
-Event<>& Loop::EventQuit() { return S().eventQuit; }
-Event<>& Loop::EventStart() { return S().eventStart; }
-Event<bool>& Loop::EventFocus() { return S().eventFocus; }
-Event<bool>& Loop::EventPause() { return S().eventPause; }
-Event<>& Loop::EventSuspend() { return S().eventSuspend; }
-Event<>& Loop::EventResume() { return S().eventResume; }
-Event<>& Loop::EventUpdate() { return S().eventUpdate; }
-Event<>& Loop::EventAfterUpdate() { return S().eventAfterUpdate; }
-Event<>& Loop::EventFixedStep() { return S().eventFixedStep; }
-Event<>& Loop::EventEndFrame() { return S().eventEndFrame; }
+Event<>& Loop::EventQuit() {
+    return S().eventQuit;
+}
+Event<>& Loop::EventStart() {
+    return S().eventStart;
+}
+Event<bool>& Loop::EventFocus() {
+    return S().eventFocus;
+}
+Event<bool>& Loop::EventPause() {
+    return S().eventPause;
+}
+Event<>& Loop::EventSuspend() {
+    return S().eventSuspend;
+}
+Event<>& Loop::EventResume() {
+    return S().eventResume;
+}
+Event<>& Loop::EventUpdate() {
+    return S().eventUpdate;
+}
+Event<>& Loop::EventAfterUpdate() {
+    return S().eventAfterUpdate;
+}
+Event<>& Loop::EventFixedStep() {
+    return S().eventFixedStep;
+}
+Event<>& Loop::EventEndFrame() {
+    return S().eventEndFrame;
+}
 
-bool Loop::IsStarted() { return S().started; }
-bool Loop::IsPaused() { return S().isPaused; }
-bool Loop::IsQuitting() { return S().isQuitting; }
+bool Loop::IsStarted() {
+    return S().started;
+}
+bool Loop::IsPaused() {
+    return S().isPaused;
+}
+bool Loop::IsQuitting() {
+    return S().isQuitting;
+}
 
 void Loop::Initialize() {
     auto* object = Platform::SceneObject::Create("[Loop]");

@@ -6,7 +6,7 @@ using Platform::NothingHandler;
 
 LoopHost::LoopHost()
     : EventStart(NothingHandler<>()), EventQuit(NothingHandler<>()), EventFocus(NothingHandler<bool>()),
-      EventPause(NothingHandler<bool>()), EventUpdate(NothingHandler<>()), EventAfterUpdate(NothingHandler<>()),
-      EventFixedStep(NothingHandler<>()) {}
+      EventPause(NothingHandler<bool>()), EventUpdate(NothingHandler<>()),
+      EventAfterUpdate(NothingHandler<>()), EventFixedStep(NothingHandler<>()) {}
 
 } // namespace Tarvo::Internal

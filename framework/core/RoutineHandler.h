@@ -9,7 +9,8 @@
 
 namespace Tarvo {
 
-class RoutineHandler final : public Platform::CustomWait, public std::enable_shared_from_this<RoutineHandler> {
+class RoutineHandler final : public Platform::CustomWait,
+                             public std::enable_shared_from_this<RoutineHandler> {
 public:
     explicit RoutineHandler(Platform::Routine routine) : _routine(std::move(routine)) {}
 

@@ -1,11 +1,11 @@
 #pragma once
 // A headless application with the engine's and the game's types registered, on the repository's assets.
 
-#include "support/TestApp.h"
 #include "framework/core/CoreTypes.h"
 #include "framework/core/SessionProviderAsPreferences.h"
-#include "game/GameTypes.h"
+#include "game/Launch/GameTypes.h"
 #include "platform/PlatformTypes.h"
+#include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 

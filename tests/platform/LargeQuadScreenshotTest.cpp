@@ -35,7 +35,8 @@ std::shared_ptr<Sprite> Halves(int width, int height) {
 }
 
 std::tuple<int, int, int> PixelAt(const SDL_Surface& picture, int x, int yFromBottom) {
-    const auto* p = static_cast<const Uint8*>(picture.pixels) + (picture.h - 1 - yFromBottom) * picture.pitch + 4 * x;
+    const auto* p =
+        static_cast<const Uint8*>(picture.pixels) + (picture.h - 1 - yFromBottom) * picture.pitch + 4 * x;
     return {p[0], p[1], p[2]};
 }
 
@@ -72,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(TextureSizes, LargeQuadScreenshot,
 
 } // namespace
 
-// A turned picture larger than the screen (the victory shine) draws as one rotated copy: the left half keeps its
-// side after a quarter turn is undone by the picture's own halves, and nothing reads outside the surface.
+// A turned picture larger than the screen (the victory shine) draws as one rotated copy: the left half keeps
+// its side after a quarter turn is undone by the picture's own halves, and nothing reads outside the surface.
 TEST(TurnedQuadScreenshot, ALargeTurnedPictureDrawsTurned) {
     Application app(PhoneScreen());
     auto* canvasObject = SceneObject::CreateWith<RectTransform>("canvas");

@@ -55,7 +55,7 @@ TEST_F(EngineTest, LifeCycleRunsInOrderAndDestructionIsDeferred) {
     app.RunFrame(1.0 / 60);
     EXPECT_EQ(SceneManager::ActiveScene().RootCount(), 0u);
     EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate",
-                                            "a.OnDisable", "a.OnDestroy"}));
+                                             "a.OnDisable", "a.OnDestroy"}));
 }
 
 TEST_F(EngineTest, ActivationWalksTheSubtreeAndAwakeWaitsForActivation) {

@@ -29,16 +29,19 @@ TEST(FuzzFindings, NumbersOutOfRangeAreRefusedLikeAnyMalformedText) {
     options.assetsDir = (dir.Path() / "assets").string();
     std::filesystem::create_directories(dir.Path() / "assets");
     std::filesystem::create_directories(dir.Path() / "data");
-    std::ofstream(dir.Path() / "assets" / "Huge.json") << R"({"type": "Template", "root": {"name": 1e999999}})";
+    std::ofstream(dir.Path() / "assets" / "Huge.json")
+        << R"({"type": "Template", "root": {"name": 1e999999}})";
     std::ofstream(dir.Path() / "data" / "preferences.json") << R"({"a": "kept", "b": -1e999999})";
     Application app(options);
     RegisterTypes();
     TestSupport::ConsoleCapture console;
     EXPECT_EQ(Assets::Load<Asset>("Huge"), nullptr);
-    EXPECT_TRUE(console.Contains(LogLevel::Error, "'Huge': Huge.json is not valid JSON: number overflow parsing"));
+    EXPECT_TRUE(
+        console.Contains(LogLevel::Error, "'Huge': Huge.json is not valid JSON: number overflow parsing"));
     EXPECT_FALSE(Preferences::HasKey("a"));
-    EXPECT_TRUE(console.Contains(LogLevel::Error, "is unusable (it is not valid JSON (a number out of range)); "
-                                                  "moved it to '"));
+    EXPECT_TRUE(console.Contains(LogLevel::Error,
+                                 "is unusable (it is not valid JSON (a number out of range)); "
+                                 "moved it to '"));
 }
 
 namespace {
@@ -61,11 +64,13 @@ TEST(FuzzFindings, FloatFieldsRefuseNumbersBeyondAFloatsRange) {
     TestSupport::ConsoleCapture console;
     Tuning tuning;
     std::string error;
-    ASSERT_TRUE(ReadStoredJson(R"({"volume":1.1e95,"offset":[3,-4e40]})", tuning, "Stored record 'Tuning'", error));
+    ASSERT_TRUE(
+        ReadStoredJson(R"({"volume":1.1e95,"offset":[3,-4e40]})", tuning, "Stored record 'Tuning'", error));
     EXPECT_EQ(tuning.volume, 0.5f);
     EXPECT_EQ(tuning.offset, Vector2(1, 2));
     EXPECT_TRUE(console.Contains(LogLevel::Error, "'volume' expects a number within a float's range"));
     EXPECT_EQ(WriteJson(tuning), R"({"volume":0.5,"offset":[1.0,2.0]})");
-    ASSERT_TRUE(ReadStoredJson(R"({"volume":3.4e38,"offset":[-3.4e38,0]})", tuning, "Stored record 'Tuning'", error));
+    ASSERT_TRUE(
+        ReadStoredJson(R"({"volume":3.4e38,"offset":[-3.4e38,0]})", tuning, "Stored record 'Tuning'", error));
     EXPECT_EQ(tuning.volume, 3.4e38f) << "the largest floats still read";
 }

@@ -66,7 +66,8 @@ SaverRun RunSaver(const std::filesystem::path& data, long saves,
             ::setenv("TARVO_FAULT_PATH", data.c_str(), 1);
             // The sanitizer runtime must otherwise come first among the preloaded libraries.
             const char* asan = std::getenv("ASAN_OPTIONS");
-            ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
+            ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(),
+                     1);
         }
         std::vector<char*> argv;
         for (auto& a : args) {

@@ -2,7 +2,7 @@
 
 #include "framework/core/Service.h"
 #include "framework/ui/UiManagementSystem.h"
-#include "game/Launcher.h"
+#include "game/Launch/Launcher.h"
 #include "platform/Input.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
@@ -32,7 +32,8 @@ View* DisplayedView(std::string_view className) {
         return nullptr;
     }
     // A screen counts once nothing lies over it: the shading of the last dialog is gone too.
-    if (View* screen = ui->ActiveScreen(); screen != nullptr && screen->TypeName() == className && IsOpen(*screen)) {
+    if (View* screen = ui->ActiveScreen();
+        screen != nullptr && screen->TypeName() == className && IsOpen(*screen)) {
         View* shading = ui->Shading();
         return shading == nullptr || !shading->IsDisplayed() ? screen : nullptr;
     }

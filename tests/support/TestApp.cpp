@@ -6,17 +6,20 @@
 namespace TestSupport {
 
 ConsoleCapture::ConsoleCapture() {
-    _sink = Platform::Console::AddSink(
-        Platform::Console::Sink::Bind<&ConsoleCapture::OnLine>(this));
+    _sink = Platform::Console::AddSink(Platform::Console::Sink::Bind<&ConsoleCapture::OnLine>(this));
 }
 
-ConsoleCapture::~ConsoleCapture() { Platform::Console::RemoveSink(_sink); }
+ConsoleCapture::~ConsoleCapture() {
+    Platform::Console::RemoveSink(_sink);
+}
 
 void ConsoleCapture::OnLine(Platform::LogLevel level, std::string_view text) {
     _lines.push_back({level, std::string(text)});
 }
 
-bool ConsoleCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool ConsoleCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 bool ConsoleCapture::Contains(Platform::LogLevel level, std::string_view text) const {
     for (const auto& line : _lines) {
@@ -58,7 +61,11 @@ Platform::Options HeadlessOptions(const std::filesystem::path& dataDir) {
     return options;
 }
 
-std::filesystem::path FixturesDir() { return TARVO_FIXTURES; }
-std::filesystem::path AssetsDir() { return TARVO_ASSETS; }
+std::filesystem::path FixturesDir() {
+    return TARVO_FIXTURES;
+}
+std::filesystem::path AssetsDir() {
+    return TARVO_ASSETS;
+}
 
 } // namespace TestSupport

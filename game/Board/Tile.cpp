@@ -1,0 +1,180 @@
+#include "game/Board/Tile.h"
+
+#include "framework/core/TweenExtensions.h"
+#include "platform/Statics.h"
+#include "platform/Transform.h"
+#include "platform/tween/Sequence.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/Tweens.h"
+
+namespace Sources::Behaviours {
+
+namespace {
+
+struct TileStatics {
+    Platform::Event<Tile&> clicked{Platform::NothingHandler<Tile&>()};
+    Platform::Event<Tile&> open{Platform::NothingHandler<Tile&>()};
+    Platform::Event<Tile&> close{Platform::NothingHandler<Tile&>()};
+    Platform::Event<Tile&> swap{Platform::NothingHandler<Tile&>()};
+    Platform::Event<Tile&> swapped{Platform::NothingHandler<Tile&>()};
+    bool isInteractable = false;
+};
+
+TileStatics& S() {
+    static std::unique_ptr<TileStatics> s;
+    if (!s) {
+        s = std::make_unique<TileStatics>();
+        Platform::Statics::OnReset([] { s.reset(); });
+    }
+    return *s;
+}
+
+void SetObjectActive(Platform::SceneObject* object, bool active) {
+    if (object != nullptr) {
+        object->SetActive(active);
+    }
+}
+
+} // namespace
+
+Platform::Event<Tile&>& Tile::EventClicked() {
+    return S().clicked;
+}
+Platform::Event<Tile&>& Tile::EventOpen() {
+    return S().open;
+}
+Platform::Event<Tile&>& Tile::EventClose() {
+    return S().close;
+}
+Platform::Event<Tile&>& Tile::EventSwap() {
+    return S().swap;
+}
+Platform::Event<Tile&>& Tile::EventSwapped() {
+    return S().swapped;
+}
+bool Tile::IsInteractable() {
+    return S().isInteractable;
+}
+void Tile::SetIsInteractable(bool value) {
+    S().isInteractable = value;
+}
+
+std::shared_ptr<Platform::Sprite> Tile::Image() const {
+    Platform::SpriteRenderer* renderer = image.Get();
+    return renderer != nullptr ? renderer->GetSprite() : nullptr;
+}
+
+void Tile::SetImage(std::shared_ptr<Platform::Sprite> sprite) {
+    if (Platform::SpriteRenderer* renderer = image.Get()) {
+        renderer->SetSprite(std::move(sprite));
+    }
+}
+
+Tarvo::Entities::Transparency::EntityTransparency* Tile::Transparency() {
+    if (_transparency.Get() == nullptr) {
+        _transparency = GetSceneObject().GetComponent<Tarvo::Entities::Transparency::EntityTransparency>();
+    }
+    return _transparency.Get();
+}
+
+float Tile::Alpha() {
+    auto* transparency = Transparency();
+    return transparency != nullptr ? transparency->Alpha() : 1.0f;
+}
+
+void Tile::SetAlpha(float value) {
+    if (auto* transparency = Transparency()) {
+        transparency->SetAlpha(value);
+    }
+}
+
+void Tile::ShowFace() {
+    SetObjectActive(tmp.Get(), false);
+    if (Platform::SpriteRenderer* renderer = image.Get()) {
+        renderer->GetSceneObject().SetActive(true);
+    }
+}
+
+void Tile::ShowBack() {
+    SetObjectActive(tmp.Get(), true);
+    if (Platform::SpriteRenderer* renderer = image.Get()) {
+        renderer->GetSceneObject().SetActive(false);
+    }
+}
+
+void Tile::Open(float delay, bool animated) {
+    if (_isOpened) {
+        return;
+    }
+    _isOpened = true;
+    if (animated) {
+        Swap(SwapAction::Bind<&Tile::ShowFace>(this), delay);
+    } else {
+        ShowFace();
+    }
+    EventOpen().Raise(*this);
+}
+
+void Tile::Close(float delay, bool animated) {
+    if (!_isOpened) {
+        return;
+    }
+    _isOpened = false;
+    if (animated) {
+        Swap(SwapAction::Bind<&Tile::ShowBack>(this), delay);
+    } else {
+        ShowBack();
+    }
+    EventClose().Raise(*this);
+}
+
+void Tile::Swap(SwapAction swap, float delay) {
+    _isAnimated = true;
+    EventSwap().Raise(*this);
+    Platform::Transform& transform = GetTransform();
+    Platform::Sequence sequence = Platform::Tweens::NewSequence();
+    sequence.Append(Platform::DoLocalRotate(transform, Platform::Vector3(0, 90, 0), HalfTurnSeconds))
+        .AppendCallback([swap] { swap(); })
+        .Append(Platform::DoLocalRotate(transform, Platform::Vector3(0, 0, 0), HalfTurnSeconds))
+        .AppendCallback([this] {
+            _isAnimated = false;
+            EventSwapped().Raise(*this);
+        })
+        .SetTarget(&GetSceneObject())
+        .SetDelay(delay);
+}
+
+Platform::Tween Tile::TweenFade(float endValue, float duration) {
+    if (auto* transparency = Transparency()) {
+        return Tarvo::Entities::TweenExtensions::TweenFade(*transparency, endValue, duration);
+    }
+    // A tile without a transparency has nothing to fade; the tween still takes its time.
+    return Platform::Tweens::To([] { return 1.0f; }, [](float) {}, endValue, duration)
+        .SetTarget(&GetSceneObject());
+}
+
+void Tile::OnPointerClick(const Platform::PointerEventData&) {
+    if (_isAnimated || _isOpened || !IsInteractable()) {
+        return;
+    }
+    EventClicked().Raise(*this);
+    Open(0, true);
+    Platform::Transform& transform = GetTransform();
+    Platform::DoLocalJump(transform, transform.LocalPosition(), 0.75f, 1, 0.4f);
+}
+
+void Tile::Reset() {
+    Platform::Tweens::KillByTarget(&GetSceneObject());
+    _isAnimated = false;
+    _isOpened = true;
+    ShowFace();
+    GetSceneObject().SetActive(false);
+}
+
+void Tile::VisitFields(Platform::FieldVisitor& v) {
+    Component::VisitFields(v);
+    Platform::Field(v, "image", image);
+    Platform::Field(v, "tmp", tmp);
+}
+
+} // namespace Sources::Behaviours

@@ -1,0 +1,51 @@
+#include "game/Board/UiPoint.h"
+
+#include "platform/Camera.h"
+#include "platform/Component.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Sources::UI {
+
+using Platform::Vector2;
+using Platform::Vector3;
+using Platform::Vector4;
+
+Vector2 UiPoint::Screen(const Platform::Component& component) {
+    auto& object = const_cast<Platform::SceneObject&>(component.GetSceneObject());
+    auto* rect = dynamic_cast<Platform::RectTransform*>(&object.GetTransform());
+    auto* canvas = object.GetComponentInParent<Platform::Canvas>();
+    if (rect == nullptr || canvas == nullptr) {
+        return WorldToScreen(object.GetTransform().Position());
+    }
+    // Headless runs lay out only what they draw: place the canvas's rectangles now.
+    if (Platform::Canvas* root = canvas->RootCanvas()) {
+        root->PlaceRoot();
+        Platform::RectTransform::Ensure(root->GetSceneObject()).UpdateLayout();
+    }
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+    const Vector4 screen = canvas->RootToScreen() * Vector4(centre, 1);
+    return {screen.x, screen.y};
+}
+
+Vector2 UiPoint::World(const Platform::Component& component) {
+    const Vector2 screen = Screen(component);
+    if (const Platform::Camera* camera = Platform::Camera::Main()) {
+        const Vector3 world = camera->ScreenToWorldPoint(Vector3(screen, 0));
+        return {world.x, world.y};
+    }
+    return screen;
+}
+
+Vector2 UiPoint::WorldToScreen(const Vector3& world) {
+    if (const Platform::Camera* camera = Platform::Camera::Main()) {
+        const Vector3 screen = camera->WorldToScreenPoint(world);
+        return {screen.x, screen.y};
+    }
+    return {world.x, world.y};
+}
+
+} // namespace Sources::UI

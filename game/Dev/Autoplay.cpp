@@ -1,0 +1,451 @@
+#include "game/Dev/Autoplay.h"
+
+#include "framework/core/Loop.h"
+#include "framework/core/Service.h"
+#include "framework/ui/UiManagementSystem.h"
+#include "game/Board/Desk.h"
+#include "game/Board/Tile.h"
+#include "game/Board/UiPoint.h"
+#include "game/Model/Chapter.h"
+#include "game/Model/ChapterHelpers.h"
+#include "game/Model/Game.h"
+#include "game/Model/Level.h"
+#include "game/Screens/ChapterLevelSelector.h"
+#include "game/Screens/MenuChapterSelector.h"
+#include "game/Screens/ScreenChapter.h"
+#include "game/Screens/ScreenGame.h"
+#include "game/Screens/ScreenMenu.h"
+#include "game/Screens/ScreenVictory.h"
+#include "game/Screens/WindowStepsAreOver.h"
+#include "platform/Application.h"
+#include "platform/Input.h"
+#include "platform/Options.h"
+#include "platform/SceneObject.h"
+#include "platform/Statics.h"
+#include "platform/sdk/MobileAdsSimulator.h"
+#include "platform/ui/Button.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace Sources::UI {
+
+using Behaviours::Tile;
+using Core::Game;
+
+namespace {
+
+constexpr int ClickCooldownFrames = 3;
+// A window waiting for a video that never loads is given up after this many frames.
+constexpr int DialogPatienceFrames = 600;
+
+Tarvo::UI::UiManagementSystem& Ui() {
+    return Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
+}
+
+std::unique_ptr<Autoplay>& Current() {
+    static std::unique_ptr<Autoplay> current;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        Platform::Statics::OnReset([] {
+            current.reset();
+            registered = false;
+        });
+    }
+    return current;
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The tiles on the board that take part in play: active, and not fading out after a match.
+void BoardTiles(std::vector<Tile*>& tiles) {
+    tiles.clear();
+    auto* game = dynamic_cast<ScreenGame*>(Ui().ActiveScreen());
+    Behaviours::Desk* desk = game != nullptr ? game->GetDesk() : nullptr;
+    if (desk == nullptr) {
+        return;
+    }
+    for (Tile* tile : desk->Tiles()) {
+        if (tile->GetSceneObject().ActiveInHierarchy()) {
+            tiles.push_back(tile);
+        }
+    }
+}
+
+// The button of a dialog that closes it without accepting anything.
+Platform::Button* FindCloseButton(Platform::SceneObject& root) {
+    std::vector<Platform::Button*> buttons;
+    root.GetComponentsInChildren<Platform::Button>(buttons, false);
+    for (const char* word : {"cancel", "close"}) {
+        for (Platform::Button* button : buttons) {
+            if (Lower(button->GetSceneObject().Name()).find(word) != std::string::npos) {
+                return button;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void Autoplay::DefineOptions(Platform::CommandLine& commandLine) {
+    commandLine.Define("autoplay", "N", "play N levels with the built-in player, then quit");
+    commandLine.Define("bot", "KIND",
+                       "the built-in player: perfect (remembers every tile) or human (forgets)");
+    commandLine.Define("bot-forget", "P", "chance (0..1) that the human player forgets a tile before a move");
+    commandLine.Define("rewarded", "CHOICE", "when the steps are over: watch the rewarded video or decline");
+}
+
+std::string Autoplay::ReadSettings(const Platform::Options& options, Settings& settings) {
+    if (!options.Has("autoplay")) {
+        settings.levels = 0;
+        return {};
+    }
+    try {
+        std::size_t used = 0;
+        const std::string text = options.Get("autoplay");
+        settings.levels = std::stoi(text, &used);
+        if (used != text.size() || settings.levels <= 0) {
+            return "--autoplay expects a positive number of levels, got '" + text + "'";
+        }
+    } catch (const std::exception&) {
+        return "--autoplay expects a positive number of levels, got '" + options.Get("autoplay") + "'";
+    }
+    const std::string bot = options.Get("bot", "perfect");
+    if (bot == "perfect") {
+        settings.bot = Bot::Perfect;
+    } else if (bot == "human") {
+        settings.bot = Bot::Human;
+    } else {
+        return "--bot expects perfect or human, got '" + bot + "'";
+    }
+    if (options.Has("bot-forget")) {
+        try {
+            settings.forget = std::stod(options.Get("bot-forget"));
+        } catch (const std::exception&) {
+            settings.forget = -1;
+        }
+        if (!(settings.forget >= 0 && settings.forget <= 1)) {
+            return "--bot-forget expects a chance between 0 and 1, got '" + options.Get("bot-forget") + "'";
+        }
+    }
+    const std::string rewarded = options.Get("rewarded", "decline");
+    if (rewarded != "watch" && rewarded != "decline") {
+        return "--rewarded expects watch or decline, got '" + rewarded + "'";
+    }
+    settings.watchRewarded = rewarded == "watch";
+    settings.seed = options.seed.value_or(1);
+    return {};
+}
+
+void Autoplay::Initialize() {
+    Settings settings;
+    const std::string error = ReadSettings(Platform::Application::Current().GetOptions(), settings);
+    if (!error.empty()) {
+        Platform::Console::Error("Autoplay: " + error);
+        Platform::Application::Current().RequestQuit();
+        return;
+    }
+    if (settings.levels <= 0) {
+        return;
+    }
+    Current() = std::make_unique<Autoplay>(settings);
+    Tarvo::Loop::StartRoutine(Current()->Run());
+}
+
+Autoplay::Autoplay(Settings settings, std::FILE* output)
+    : _settings(settings), _output(output), _random(settings.seed) {
+    // Room for the largest board, so that the lists never grow during play.
+    constexpr std::size_t Room = 64;
+    _memory.reserve(Room);
+    _tiles.reserve(Room);
+    _closed.reserve(Room);
+    ScreenGame::EventLevelFinished().Add(
+        Platform::Delegate<void(const LevelResult&)>::Bind<&Autoplay::ScreenGameOnEventLevelFinished>(this));
+}
+
+Autoplay::~Autoplay() {
+    ScreenGame::EventLevelFinished().Remove(
+        Platform::Delegate<void(const LevelResult&)>::Bind<&Autoplay::ScreenGameOnEventLevelFinished>(this));
+}
+
+void Autoplay::ScreenGameOnEventLevelFinished(const LevelResult& result) {
+    ++_finished;
+    if (result.victory) {
+        ++_victories;
+    }
+    if (_output != nullptr) {
+        std::fprintf(_output, "%s %s stars %d steps left %d score %d\n", result.level.c_str(),
+                     result.victory ? "victory" : "defeat", result.stars, result.stepsLeft, result.score);
+        std::fflush(_output);
+    }
+}
+
+Platform::Routine Autoplay::Run() {
+    while (!IsDone()) {
+        co_await Platform::WaitForNextFrame{};
+        Step();
+    }
+    // Let the last level's screen change begin, so the progress is as a player would leave it.
+    for (int i = 0; i < 2; ++i) {
+        co_await Platform::WaitForNextFrame{};
+    }
+    Platform::Application::Current().RequestQuit();
+}
+
+void Autoplay::Click(const Platform::Vector2& screen) {
+    Platform::PointerEvent press{Platform::PointerEvent::Type::Down, screen, 0};
+    Platform::PointerEvent release{Platform::PointerEvent::Type::Up, screen, 0};
+    Platform::Input::QueuePointer(press);
+    Platform::Input::QueuePointer(release);
+    _cooldown = ClickCooldownFrames;
+}
+
+void Autoplay::Click(const Platform::Component& component) {
+    Click(UiPoint::Screen(component));
+}
+
+bool Autoplay::HandleFullScreenAd() {
+    using Platform::Sdk::MobileAdsSimulator;
+    if (!MobileAdsSimulator::IsFullScreenShowing()) {
+        return false;
+    }
+    // A rewarded video is watched to its end; anything else is closed at once.
+    if (MobileAdsSimulator::RewardTimeRemaining() <= 0) {
+        MobileAdsSimulator::CloseFullScreen();
+        _cooldown = ClickCooldownFrames;
+    }
+    return true;
+}
+
+bool Autoplay::HandleDialog() {
+    // The topmost open dialog; the shading beneath it lives in the same layer.
+    Tarvo::UI::ViewDialog<>* top = nullptr;
+    for (const auto& view : Ui().DialogLayer().Views()) {
+        auto* dialog = dynamic_cast<Tarvo::UI::ViewDialog<>*>(view.Get());
+        if (dialog != nullptr && dialog->IsDisplayed()) {
+            top = dialog;
+        }
+    }
+    if (top == nullptr) {
+        _dialogFrames = 0;
+        return false;
+    }
+    if (top->IsTransition() || !top->Interactable()) {
+        return true;
+    }
+    ++_dialogFrames;
+    if (auto* window = dynamic_cast<WindowStepsAreOver*>(top)) {
+        Platform::Button* watch = window->buttonWatch.Get();
+        if (_settings.watchRewarded && _dialogFrames < DialogPatienceFrames) {
+            if (watch != nullptr && watch->IsInteractable()) {
+                Click(*watch);
+                _cooldown = 30;
+            }
+            return true;
+        }
+        if (Platform::Button* cancel = window->buttonCancel.Get()) {
+            Click(*cancel);
+        }
+        return true;
+    }
+    if (Platform::Button* close = FindCloseButton(top->GetSceneObject())) {
+        Click(*close);
+    }
+    return true;
+}
+
+void Autoplay::Step() {
+    if (_cooldown > 0) {
+        --_cooldown;
+        return;
+    }
+    if (HandleFullScreenAd() || HandleDialog()) {
+        return;
+    }
+    Tarvo::UI::ViewScreen* screen = Ui().ActiveScreen();
+    if (screen == nullptr || !screen->IsDisplayed() || screen->IsTransition() || !screen->Interactable()) {
+        return;
+    }
+    if (dynamic_cast<ScreenGame*>(screen) != nullptr) {
+        PlayLevel();
+        return;
+    }
+    _inLevel = false;
+    if (dynamic_cast<ScreenMenu*>(screen) != nullptr) {
+        PlayMenu();
+    } else if (dynamic_cast<ScreenChapter*>(screen) != nullptr) {
+        PlayChapter();
+    } else if (dynamic_cast<ScreenVictory*>(screen) != nullptr) {
+        PlayVictory();
+    }
+}
+
+void Autoplay::PlayMenu() {
+    Chapter* active = ChapterHelpers::FindActive(Game::Chapters());
+    std::vector<Behaviours::MenuChapterSelector*> selectors;
+    Ui().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::MenuChapterSelector>(selectors,
+                                                                                                   false);
+    for (Behaviours::MenuChapterSelector* selector : selectors) {
+        if (selector->GetChapter() == active) {
+            Click(*selector);
+            return;
+        }
+    }
+}
+
+void Autoplay::PlayChapter() {
+    Chapter* chapter = Game::Data().Chapter;
+    if (chapter == nullptr) {
+        return;
+    }
+    Level* target = nullptr;
+    if (!chapter->FindNextLevel(target)) {
+        // Every level has stars: improve the first one below three, else start from the first.
+        target = chapter->Levels().front().get();
+        for (const auto& level : chapter->Levels()) {
+            if (level->Stars() < 3) {
+                target = level.get();
+                break;
+            }
+        }
+    }
+    std::vector<Behaviours::ChapterLevelSelector*> selectors;
+    Ui().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::ChapterLevelSelector>(selectors,
+                                                                                                    false);
+    for (Behaviours::ChapterLevelSelector* selector : selectors) {
+        if (selector->GetLevel() == target) {
+            Click(*selector);
+            return;
+        }
+    }
+}
+
+void Autoplay::PlayVictory() {
+    auto* victory = dynamic_cast<ScreenVictory*>(Ui().ActiveScreen());
+    if (Platform::Button* next = victory->buttonNextLevel.Get(); next != nullptr && next->IsInteractable()) {
+        Click(*next);
+    }
+}
+
+void Autoplay::Remember(const Tile* tile, const Platform::Sprite* picture) {
+    auto it = std::lower_bound(_memory.begin(), _memory.end(), tile,
+                               [](const Memory& entry, const Tile* key) { return entry.first < key; });
+    if (it != _memory.end() && it->first == tile) {
+        it->second = picture;
+    } else {
+        _memory.insert(it, Memory{tile, picture});
+    }
+}
+
+const Platform::Sprite* Autoplay::Recall(const Tile* tile) const {
+    auto it = std::lower_bound(_memory.begin(), _memory.end(), tile,
+                               [](const Memory& entry, const Tile* key) { return entry.first < key; });
+    return it != _memory.end() && it->first == tile ? it->second : nullptr;
+}
+
+void Autoplay::Observe() {
+    BoardTiles(_tiles);
+    for (Tile* tile : _tiles) {
+        if (tile->IsOpened() && !tile->IsAnimated()) {
+            Remember(tile, tile->Image().get());
+        }
+    }
+}
+
+void Autoplay::Forget() {
+    if (_settings.bot != Bot::Human) {
+        return;
+    }
+    // In the order of the board's memory, one draw per remembered tile.
+    std::bernoulli_distribution forget(_settings.forget);
+    std::erase_if(_memory, [&](const Memory&) { return forget(_random); });
+}
+
+void Autoplay::PlayLevel() {
+    auto* game = dynamic_cast<ScreenGame*>(Ui().ActiveScreen());
+    if (!game->IsPlaying()) {
+        if (!_inLevel) {
+            _memory.clear();
+            _first.Reset();
+        }
+        // The preview shows every tile face up.
+        Observe();
+        return;
+    }
+    _inLevel = true;
+    Observe();
+    if (!Tile::IsInteractable()) {
+        return;
+    }
+    BoardTiles(_tiles);
+    const std::vector<Tile*>& tiles = _tiles;
+    // Taps are ignored while a tile turns; a turning tile may be the first of this pair.
+    for (Tile* tile : tiles) {
+        if (tile->IsAnimated()) {
+            return;
+        }
+    }
+    std::vector<Tile*>& closed = _closed;
+    closed.clear();
+    for (Tile* tile : tiles) {
+        if (!tile->IsOpened()) {
+            closed.push_back(tile);
+        }
+    }
+    if (closed.empty()) {
+        return;
+    }
+    Forget();
+    auto known = [this](const Tile* tile) { return Recall(tile); };
+    auto unseen = [&]() -> Tile* {
+        for (Tile* tile : closed) {
+            if (known(tile) == nullptr) {
+                return tile;
+            }
+        }
+        std::uniform_int_distribution<std::size_t> any(0, closed.size() - 1);
+        return closed[any(_random)];
+    };
+    Tile* choice = nullptr;
+    Tile* first = _first.Get();
+    if (first != nullptr && first->IsOpened() &&
+        std::find(tiles.begin(), tiles.end(), first) != tiles.end()) {
+        // The second tile of a pair: the partner when it is known, else one never seen.
+        const Platform::Sprite* picture = first->Image().get();
+        for (Tile* tile : closed) {
+            if (known(tile) == picture) {
+                choice = tile;
+                break;
+            }
+        }
+        _first.Reset();
+    } else {
+        // The first tile of a pair: one of a known pair, else one never seen.
+        for (std::size_t i = 0; i < closed.size() && choice == nullptr; ++i) {
+            const Platform::Sprite* picture = known(closed[i]);
+            for (std::size_t j = i + 1; picture != nullptr && j < closed.size(); ++j) {
+                if (known(closed[j]) == picture) {
+                    choice = closed[i];
+                    break;
+                }
+            }
+        }
+        if (choice == nullptr) {
+            choice = unseen();
+        }
+        _first = choice;
+    }
+    if (choice == nullptr) {
+        choice = unseen();
+    }
+    Click(UiPoint::WorldToScreen(choice->GetTransform().Position()));
+}
+
+} // namespace Sources::UI

@@ -1,0 +1,103 @@
+#pragma once
+// The built-in player: plays levels through the same pointer input a mouse gives (presses and releases
+// queued for the next frame), from the menu through the chapter to the level and the victory screen and on.
+// A perfect bot remembers every tile it has seen face up; a human bot forgets each remembered tile with a
+// seeded probability before every move. One line per finished level goes to standard output; after the
+// last one the application quits.
+
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Platform {
+class CommandLine;
+class Component;
+class Sprite;
+struct Options;
+} // namespace Platform
+
+namespace Sources::Behaviours {
+class Tile;
+}
+
+namespace Sources::UI {
+
+struct LevelResult;
+
+class Autoplay {
+public:
+    enum class Bot { Perfect, Human };
+
+    struct Settings {
+        int levels = 0;
+        Bot bot = Bot::Perfect;
+        // Chance that a human bot forgets a remembered tile before a move.
+        double forget = 0.2;
+        // Watch the rewarded video when the steps are over (else decline it).
+        bool watchRewarded = false;
+        unsigned seed = 1;
+    };
+
+    // --autoplay N, --bot perfect|human, --bot-forget P, --rewarded watch|decline.
+    static void DefineOptions(Platform::CommandLine& commandLine);
+    // An error text for bad values; empty when fine (also when --autoplay is not given).
+    [[nodiscard]] static std::string ReadSettings(const Platform::Options& options, Settings& settings);
+
+    // Start-up hook, once the first scene has loaded (after the frame loop's): starts the player when the
+    // command line asked for it.
+    static void Initialize();
+
+    explicit Autoplay(Settings settings, std::FILE* output = stdout);
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+    ~Autoplay();
+
+    // Runs on the frame loop until the levels are played; then asks the application to quit.
+    Platform::Routine Run();
+    // One frame's look at the game and at most one action.
+    void Step();
+
+    [[nodiscard]] int Finished() const noexcept { return _finished; }
+    [[nodiscard]] int Victories() const noexcept { return _victories; }
+    [[nodiscard]] bool IsDone() const noexcept { return _finished >= _settings.levels; }
+
+private:
+    void ScreenGameOnEventLevelFinished(const LevelResult& result);
+    void Click(const Platform::Vector2& screen);
+    void Click(const Platform::Component& component);
+    bool HandleFullScreenAd();
+    bool HandleDialog();
+    void PlayMenu();
+    void PlayChapter();
+    void PlayLevel();
+    void PlayVictory();
+    void Observe();
+    void Forget();
+    void Remember(const Behaviours::Tile* tile, const Platform::Sprite* picture);
+    [[nodiscard]] const Platform::Sprite* Recall(const Behaviours::Tile* tile) const;
+
+    Settings _settings;
+    std::FILE* _output;
+    std::mt19937 _random;
+    int _finished = 0;
+    int _victories = 0;
+    int _cooldown = 0;
+    int _dialogFrames = 0;
+    bool _inLevel = false;
+    // What the bot knows of the board: tile -> picture, sorted by tile. Flat and reused, like the lists of
+    // tiles below, so that the player adds no allocation to the frames it plays.
+    using Memory = std::pair<const Behaviours::Tile*, const Platform::Sprite*>;
+    std::vector<Memory> _memory;
+    std::vector<Behaviours::Tile*> _tiles;
+    std::vector<Behaviours::Tile*> _closed;
+    Platform::Ref<Behaviours::Tile> _first;
+};
+
+} // namespace Sources::UI

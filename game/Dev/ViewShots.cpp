@@ -1,0 +1,104 @@
+#include "game/Dev/ViewShots.h"
+
+#include "framework/core/Logger.h"
+#include "framework/core/Service.h"
+#include "framework/ui/UiManagementSystem.h"
+#include "platform/Application.h"
+#include "platform/Screenshot.h"
+#include "platform/Statics.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+namespace Sources::UI {
+
+namespace {
+
+using View = Tarvo::UI::Implementation::ViewComponent;
+
+struct State {
+    std::filesystem::path folder;
+    std::vector<std::filesystem::path> written;
+    // The views pictured since they were last hidden (a screen covered by a dialog stays in the list), so
+    // that each showing is pictured once.
+    std::vector<Platform::Ref<View>> shown;
+    int counter = 0;
+};
+
+std::unique_ptr<State>& Holder() {
+    static std::unique_ptr<State> s;
+    return s;
+}
+
+bool IsOpen(const View& view) {
+    return view.IsDisplayed() && view.State() == Tarvo::UI::ViewState::Displayed;
+}
+
+} // namespace
+
+bool ViewShots::Start(Platform::Application& app, const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        Tarvo::Logger<ViewShots>::Error("cannot make the pictures folder " + folder.string() + ": " +
+                                        error.message());
+        return false;
+    }
+    auto& holder = Holder();
+    if (!holder) {
+        Platform::Statics::OnReset([] { Holder().reset(); });
+    }
+    holder = std::make_unique<State>();
+    holder->folder = folder;
+    app.Stage(Platform::FrameStage::EndOfFrame)
+        .Add(Platform::Delegate<void()>::Bind<&ViewShots::OnEndOfFrame>());
+    return true;
+}
+
+const std::vector<std::filesystem::path>& ViewShots::Written() {
+    static const std::vector<std::filesystem::path> none;
+    return Holder() ? Holder()->written : none;
+}
+
+void ViewShots::OnEndOfFrame() {
+    State* s = Holder().get();
+    if (s == nullptr || !Tarvo::Service<Tarvo::UI::UiManagementSystem>::IsInstantiated()) {
+        return;
+    }
+    auto& ui = Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
+    std::erase_if(s->shown, [](const Platform::Ref<View>& view) {
+        return view.Get() == nullptr || !view->IsDisplayed();
+    });
+
+    std::vector<View*> candidates;
+    if (View* screen = ui.ActiveScreen()) {
+        candidates.push_back(screen);
+    }
+    for (const auto& dialog : ui.DialogLayer().Views()) {
+        if (dialog.Get() != nullptr && dynamic_cast<Tarvo::UI::ViewShading*>(dialog.Get()) == nullptr) {
+            candidates.push_back(dialog.Get());
+        }
+    }
+    for (View* view : candidates) {
+        if (!IsOpen(*view)) {
+            continue;
+        }
+        bool already = std::any_of(s->shown.begin(), s->shown.end(),
+                                   [view](const Platform::Ref<View>& shown) { return shown.Get() == view; });
+        if (already) {
+            continue;
+        }
+        s->shown.emplace_back(view);
+        char number[16];
+        std::snprintf(number, sizeof number, "%03d_", ++s->counter);
+        std::filesystem::path file = s->folder / (number + view->TypeName() + ".png");
+        if (Platform::Screenshot::Capture(file)) {
+            s->written.push_back(file);
+            Tarvo::Logger<ViewShots>::Info("wrote " + file.string());
+        }
+    }
+}
+
+} // namespace Sources::UI

@@ -1,0 +1,95 @@
+#include "game/Model/Game.h"
+
+#include "framework/core/Session.h"
+#include "framework/core/WorldScreenRectangle.h"
+#include "game/Launch/Ads.h"
+#include "game/Launch/GameLaunch.h"
+#include "platform/Assets.h"
+#include "platform/Statics.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace Sources::Core {
+
+namespace {
+
+// Built on first use, in the order the facade's members depend on one another.
+struct State {
+    std::shared_ptr<GameConfig> config;
+    Tarvo::WorldScreenRectangle screen{Game::CameraSize};
+    GameEnvironment data;
+    std::unique_ptr<Sources::Core::Ads> ads;
+    std::vector<std::unique_ptr<Chapter>> chapters;
+};
+
+State& S() {
+    static std::unique_ptr<State> s;
+    if (!s) {
+        s = std::make_unique<State>();
+        Platform::Statics::OnReset([] { s.reset(); });
+    }
+    return *s;
+}
+
+} // namespace
+
+GameConfig& Game::Config() {
+    State& s = S();
+    if (!s.config) {
+        s.config = Platform::Assets::Load<GameConfig>(ConfigPath);
+        if (!s.config) {
+            throw std::runtime_error(std::string("The game configuration '") + ConfigPath +
+                                     "' could not be loaded");
+        }
+    }
+    return *s.config;
+}
+
+GameSession& Game::Session() {
+    return Tarvo::Session<GameSession>::Get();
+}
+
+Tarvo::WorldScreenRectangle& Game::Screen() {
+    return S().screen;
+}
+
+GameEnvironment& Game::Data() {
+    return S().data;
+}
+
+Ads& Game::Ads() {
+    State& s = S();
+    if (!s.ads) {
+        s.ads = std::make_unique<Sources::Core::Ads>();
+    }
+    return *s.ads;
+}
+
+const std::vector<std::unique_ptr<Chapter>>& Game::Chapters() {
+    return S().chapters;
+}
+
+void Game::Initialize() {
+    State& s = S();
+    GameLaunch::CreateServices();
+    (void)Ads();
+    const GameConfig& config = Config();
+    GameSession& session = Session();
+    std::size_t count = config.chapters.size();
+
+    s.chapters.clear();
+    s.chapters.reserve(count);
+    // Entries that fit keep their place; surplus ones are dropped, new ones start empty.
+    if (session.chapters.size() != count) {
+        session.chapters.resize(count);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        s.chapters.push_back(
+            std::make_unique<Chapter>(static_cast<int>(i), session.chapters[i], config.chapters[i]));
+    }
+
+    GameLaunch::RequestLaunch();
+}
+
+} // namespace Sources::Core

@@ -1,0 +1,33 @@
+#include "game/Model/Level.h"
+
+#include "game/Model/Chapter.h"
+
+namespace Sources {
+
+Level::Level(Chapter& chapter, int index, Core::LevelSession& session, const Core::LevelConfig& config)
+    : _session(session), _config(config), _index(index), _chapter(chapter) {}
+
+void Level::SetStars(int value) {
+    int last = _session.stars;
+    _session.stars = value;
+    if (_eventStarCountChanged.HasHandlers()) {
+        _eventStarCountChanged.Raise(last, value);
+    }
+}
+
+bool Level::IsAvailable() const {
+    return _index == 0 || IsCompleted() ||
+           _chapter.Levels()[static_cast<std::size_t>(_index) - 1]->IsCompleted();
+}
+
+Level* Level::Next() const {
+    auto& levels = _chapter.Levels();
+    auto next = static_cast<std::size_t>(_index) + 1;
+    return next < levels.size() ? levels[next].get() : nullptr;
+}
+
+std::string Level::ToString() const {
+    return "Level_" + std::to_string(_chapter.Index() + 1) + "_" + std::to_string(_index + 1);
+}
+
+} // namespace Sources

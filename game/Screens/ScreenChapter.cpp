@@ -1,0 +1,144 @@
+#include "game/Screens/ScreenChapter.h"
+
+#include "framework/ui/UiManagementSystem.h"
+#include "game/Model/Chapter.h"
+#include "game/Model/Game.h"
+#include "game/Model/Level.h"
+#include "game/Model/TileSet.h"
+#include "game/Screens/ScreenMenu.h"
+#include "platform/Device.h"
+#include "platform/Random.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace Sources::UI {
+
+using Core::Game;
+
+namespace {
+
+template <auto Method> void Subscribe(const Platform::Ref<Platform::Button>& button, ScreenChapter& screen) {
+    if (Platform::Button* target = button.Get()) {
+        target->EventClick().Add(Platform::Delegate<void()>::Bind<Method>(&screen));
+    }
+}
+
+} // namespace
+
+void ScreenChapter::Awake() {
+    ViewScreen::Awake();
+    levelSelectors.Initialize(Game::Config().chapterSettings.levelCount);
+    Subscribe<&ScreenChapter::ButtonExitOnClicked>(buttonExit, *this);
+    if (Platform::SceneObject* panel = debugPanel.Get()) {
+        panel->SetActive(Platform::Device::IsDevelopmentBuild());
+    }
+    Subscribe<&ScreenChapter::ButtonResetLevelsOnClicked>(buttonResetLevels, *this);
+    Subscribe<&ScreenChapter::ButtonFillLevelOnClicked>(buttonFillLevel, *this);
+    Subscribe<&ScreenChapter::ButtonFillRandomLevelsOnClicked>(buttonFillRandomLevels, *this);
+}
+
+void ScreenChapter::OnEnable() {
+    ViewScreen::OnEnable();
+    Redraw();
+}
+
+void ScreenChapter::Redraw() {
+    levelSelectors.ReleaseAll();
+    if (GetSceneObject().ActiveInHierarchy()) {
+        StartRoutine(WaitAndDrawItems());
+    }
+}
+
+Platform::Routine ScreenChapter::WaitAndDrawItems() {
+    while (!Game::Data().Tiles) {
+        co_await Platform::WaitForNextFrame{};
+    }
+    Chapter* chapter = Game::Data().Chapter;
+    std::shared_ptr<Scriptables::TileSet> tiles = Game::Data().Tiles;
+    if (chapter == nullptr) {
+        co_return;
+    }
+    const auto& levels = chapter->Levels();
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        Level& level = *levels[i];
+        std::shared_ptr<Platform::Sprite> icon;
+        if (i + 1 == levels.size()) {
+            icon = chapter->Config().giftBoxIcon;
+        } else if (static_cast<int>(i) < tiles->Count()) {
+            icon = (*tiles)[static_cast<int>(i)];
+        }
+        bool available = level.Stars() > 0 || i == 0 || levels[i - 1]->Stars() > 0;
+        Behaviours::ChapterLevelSelector* selector = levelSelectors.Pull();
+        Place(*selector, static_cast<int>(i), static_cast<int>(levels.size()));
+        selector->Bind(static_cast<int>(i), level, available, std::move(icon));
+    }
+}
+
+void ScreenChapter::Place(Behaviours::ChapterLevelSelector& selector, int index, int count) const {
+    auto* cell = dynamic_cast<Platform::RectTransform*>(&selector.GetTransform());
+    if (cell == nullptr || gridColumns <= 0) {
+        return;
+    }
+    int rows = (count + gridColumns - 1) / gridColumns;
+    int row = index / gridColumns;
+    int inRow = std::min(gridColumns, count - row * gridColumns);
+    int column = index % gridColumns;
+    float x = (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2) * gridSpacing.x;
+    float y = (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * gridSpacing.y;
+    cell->SetAnchoredPosition({x, y});
+}
+
+void ScreenChapter::ButtonExitOnClicked() {
+    Game::UI().TransitionTo<ScreenMenu>();
+}
+
+Sources::Level* ScreenChapter::FirstLevelWithoutStars() {
+    Chapter* chapter = Game::Data().Chapter;
+    if (chapter == nullptr) {
+        return nullptr;
+    }
+    for (const auto& level : chapter->Levels()) {
+        if (level->Stars() == 0) {
+            return level.get();
+        }
+    }
+    return nullptr;
+}
+
+void ScreenChapter::ButtonResetLevelsOnClicked() {
+    if (Chapter* chapter = Game::Data().Chapter) {
+        for (const auto& level : chapter->Levels()) {
+            level->SetStars(0);
+        }
+    }
+    Redraw();
+}
+
+void ScreenChapter::ButtonFillLevelOnClicked() {
+    if (Level* level = FirstLevelWithoutStars()) {
+        level->SetStars(3);
+    }
+    Redraw();
+}
+
+void ScreenChapter::ButtonFillRandomLevelsOnClicked() {
+    if (Level* level = FirstLevelWithoutStars()) {
+        level->SetStars(Platform::Random::Range(1, 3));
+    }
+    Redraw();
+}
+
+void ScreenChapter::VisitFields(Platform::FieldVisitor& v) {
+    ViewScreen::VisitFields(v);
+    Platform::Field(v, "levelSelectors", levelSelectors);
+    Platform::Field(v, "buttonExit", buttonExit);
+    Platform::Field(v, "debugPanel", debugPanel);
+    Platform::Field(v, "buttonResetLevels", buttonResetLevels);
+    Platform::Field(v, "buttonFillLevel", buttonFillLevel);
+    Platform::Field(v, "buttonFillRandomLevels", buttonFillRandomLevels);
+    Platform::Field(v, "gridColumns", gridColumns);
+    Platform::Field(v, "gridSpacing", gridSpacing);
+}
+
+} // namespace Sources::UI

@@ -1,0 +1,44 @@
+#pragma once
+// The chapter screen: one selector per level of the selected chapter, drawn once its tile set has loaded,
+// the way back to the menu and, in development builds, a debug panel.
+
+#include "framework/core/PoolSerializable.h"
+#include "framework/ui/ViewScreen.h"
+#include "game/Screens/ChapterLevelSelector.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Button.h"
+
+namespace Sources::UI {
+
+class ScreenChapter : public Tarvo::UI::ViewScreen {
+public:
+    void ButtonExitOnClicked();
+    void ButtonResetLevelsOnClicked();
+    void ButtonFillLevelOnClicked();
+    void ButtonFillRandomLevelsOnClicked();
+    Platform::Routine WaitAndDrawItems();
+
+    void Awake() override;
+    void OnEnable() override;
+    void VisitFields(Platform::FieldVisitor& v) override;
+
+    Tarvo::PoolSerializable<Behaviours::ChapterLevelSelector> levelSelectors;
+    Platform::Ref<Platform::Button> buttonExit;
+    Platform::Ref<Platform::SceneObject> debugPanel;
+    Platform::Ref<Platform::Button> buttonResetLevels;
+    Platform::Ref<Platform::Button> buttonFillLevel;
+    Platform::Ref<Platform::Button> buttonFillRandomLevels;
+    // The selectors' grid inside the pool's root: columns per row and the distance between cell centres.
+    int gridColumns = 5;
+    Platform::Vector2 gridSpacing{340, 390};
+
+private:
+    void Redraw();
+    void Place(Behaviours::ChapterLevelSelector& selector, int index, int count) const;
+    // The first level of the selected chapter without stars, if any.
+    [[nodiscard]] static Sources::Level* FirstLevelWithoutStars();
+};
+
+} // namespace Sources::UI

@@ -1,0 +1,695 @@
+#include "game/Screens/ScreenGame.h"
+
+#include "framework/core/Analytics/AnalyticsEvent.h"
+#include "framework/core/PoolExtensions.h"
+#include "framework/core/SceneObjectExtensions.h"
+#include "framework/core/Service.h"
+#include "framework/core/Sound.h"
+#include "framework/core/WorldScreenRectangle.h"
+#include "framework/ui/UiManagementSystem.h"
+#include "game/Board/Desk.h"
+#include "game/Board/Tile.h"
+#include "game/Board/UiPoint.h"
+#include "game/Launch/AnalyticsSdkProvider.h"
+#include "game/Model/Game.h"
+#include "game/Model/Level.h"
+#include "game/Model/Signals.h"
+#include "game/Model/TileSet.h"
+#include "game/Screens/BackKey.h"
+#include "game/Screens/Header.h"
+#include "game/Screens/ScreenChapter.h"
+#include "game/Screens/ScreenVictory.h"
+#include "game/Screens/WindowStepsAreOver.h"
+#include "platform/Console.h"
+#include "platform/ParticleSystem.h"
+#include "platform/SceneObject.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Statics.h"
+#include "platform/Time.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace Sources::UI {
+
+using Behaviours::Desk;
+using Behaviours::Tile;
+using Core::Game;
+using Platform::Tween;
+using Platform::Vector2;
+using Platform::Vector3;
+
+namespace {
+
+constexpr std::array<float, 3> StarThresholds{0.4f, 0.6f, 0.8f};
+
+Tarvo::UI::UiManagementSystem& Ui() {
+    return Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
+}
+
+void Play(const std::shared_ptr<Tarvo::Sound>& sound) {
+    if (sound) {
+        sound->Play();
+    }
+}
+
+const std::array<std::string_view, 1>& WithoutSdk() {
+    static const std::array<std::string_view, 1> names{Core::AnalyticsSdkProvider::NAME};
+    return names;
+}
+
+// Explosions of pairs found in quick succession can overlap; each burst lasts under a second.
+constexpr int ExplosionsAtOnce = 8;
+
+// Tweens running at once at the busiest moment of a level: every firefly of the steps left, with the score
+// bar's and the stars', and the tiles' own.
+constexpr int TweensAtOnce = 512;
+
+// The effect pools are filled before the first level is played, so that no frame of play has to make an
+// effect: a firefly for every step left at the end of the longest level, and one for each tile of a found
+// pair still in flight.
+void FillEffectPools(int mostSteps) {
+    auto fill = [](Tarvo::PoolSerializable<Platform::ParticleSystem>& pool, int count) {
+        if (pool.Template() != nullptr && pool.GetPool().SlotCount() == 0) {
+            pool.Initialize(count);
+            for (const auto& item : pool.GetPool().Items()) {
+                if (item.Instance != nullptr) {
+                    item.Instance->ReserveParticles();
+                }
+            }
+        }
+    };
+    fill(Game::Config().vfx.Explosion(), ExplosionsAtOnce);
+    fill(Game::Config().vfx.Firefly(), mostSteps + ScreenGame::ExtraSteps + ExplosionsAtOnce);
+}
+
+// An explosion deactivates itself when it has finished; it then goes back to its pool.
+void CollectFinishedExplosions() {
+    for (Platform::ParticleSystem* effect : Game::Config().vfx.Explosion()) {
+        if (!effect->GetSceneObject().ActiveSelf()) {
+            Tarvo::PoolExtensions::PushToPool(*effect);
+        }
+    }
+}
+
+Tween SliderTo(Platform::Slider& slider, float end, float duration) {
+    Platform::Ref<Platform::Slider> ref(&slider);
+    return Platform::Tweens::To([ref] { return ref.Get() != nullptr ? ref->Value() : 0.0f; },
+                                [ref](float value) {
+                                    if (Platform::Slider* s = ref.Get()) {
+                                        s->SetValue(value);
+                                    }
+                                },
+                                end, duration)
+        .SetTarget(&slider.GetSceneObject());
+}
+
+Tween FadeTo(Platform::CanvasGroup& group, float end, float duration) {
+    Platform::Ref<Platform::CanvasGroup> ref(&group);
+    return Platform::Tweens::To([ref] { return ref.Get() != nullptr ? ref->Alpha() : 0.0f; },
+                                [ref](float value) {
+                                    if (Platform::CanvasGroup* g = ref.Get()) {
+                                        g->SetAlpha(value);
+                                    }
+                                },
+                                end, duration)
+        .SetTarget(&group.GetSceneObject());
+}
+
+Vector2 WorldXY(Platform::Component& component) {
+    Vector3 p = component.GetTransform().Position();
+    return {p.x, p.y};
+}
+
+} // namespace
+
+Platform::Event<const LevelResult&>& ScreenGame::EventLevelFinished() {
+    static std::unique_ptr<Platform::Event<const LevelResult&>> event;
+    if (!event) {
+        event = std::make_unique<Platform::Event<const LevelResult&>>(
+            Platform::NothingHandler<const LevelResult&>());
+        Platform::Statics::OnReset([] { event.reset(); });
+    }
+    return *event;
+}
+
+void ScreenGame::RaiseFinished(const std::string& level, bool victory, int stars) {
+    LevelResult result{level, victory, stars, std::max(_steps, 0), _score};
+    EventLevelFinished().Raise(result);
+}
+
+ScreenGame::ScreenGame() = default;
+ScreenGame::~ScreenGame() = default;
+
+void ScreenGame::VisitFields(Platform::FieldVisitor& v) {
+    ViewScreen::VisitFields(v);
+    Platform::Field(v, "tileTemplate", tileTemplate);
+    Platform::Field(v, "buttonSettings", buttonSettings);
+    Platform::Field(v, "buttonExit", buttonExit);
+    Platform::Field(v, "stepsLabel", stepsLabel);
+    Platform::Field(v, "scoreSlider", scoreSlider);
+    Platform::Field(v, "timerSlider", timerSlider);
+    Platform::Field(v, "starImages", starImages);
+    Platform::Field(v, "fireflyScorePosition", fireflyScorePosition);
+    Platform::Field(v, "settingsPanel", settingsPanel);
+    Platform::Field(v, "test", test);
+    Platform::Field(v, "background", background);
+}
+
+void ScreenGame::Awake() {
+    ViewScreen::Awake();
+    if (tileTemplate.Get() == nullptr) {
+        throw std::runtime_error("ScreenGame: the tile template is not set");
+    }
+    _desk = std::make_unique<Desk>(*tileTemplate);
+    _desk->EventSuccess().Add(Platform::Delegate<void(Tile&, Tile&)>::Bind<&ScreenGame::Collect>(this));
+    _desk->EventFailed().Add(Platform::Delegate<void(Tile&, Tile&)>::Bind<&ScreenGame::Collect>(this));
+    Tile::EventClicked().Add(Platform::Delegate<void(Tile&)>::Bind<&ScreenGame::TileOnEventClicked>(this));
+    Tile::EventClicked().Add(Platform::Delegate<void(Tile&)>::Bind<&ScreenGame::TileOnEventClickedSound>());
+    _desk->EventSuccess().Add(
+        Platform::Delegate<void(Tile&, Tile&)>::Bind<&ScreenGame::DeskOnEventSuccessSound>());
+    _desk->EventFailed().Add(
+        Platform::Delegate<void(Tile&, Tile&)>::Bind<&ScreenGame::DeskOnEventFailedSound>());
+
+    if (buttonExit.Get() != nullptr) {
+        buttonExit->EventClick().Add(
+            Platform::Delegate<void()>::Bind<&ScreenGame::ButtonExitOnClicked>(this));
+    }
+    if (buttonSettings.Get() != nullptr) {
+        buttonSettings->EventClick().Add(
+            Platform::Delegate<void()>::Bind<&ScreenGame::ButtonSettingsOnClicked>(this));
+    }
+    if (fireflyScorePosition.Get() != nullptr) {
+        _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
+    }
+
+    if (background) {
+        Platform::SceneObject* object = Platform::SceneObject::Create("game_background");
+        auto* renderer = object->AddComponent<Platform::SpriteRenderer>();
+        renderer->sprite = background;
+        renderer->sortingOrder = -1000;
+        object->SetActive(false);
+        _background = object;
+    }
+}
+
+void ScreenGame::OnDestroy() {
+    // The tile events are static: a destroyed screen must not be called by the next level's tiles.
+    Tile::EventClicked().Remove(Platform::Delegate<void(Tile&)>::Bind<&ScreenGame::TileOnEventClicked>(this));
+    if (_desk) {
+        _desk->Dispose();
+        _desk.reset();
+    }
+    if (Platform::SceneObject* object = _background.Get()) {
+        Platform::Object::Destroy(object);
+    }
+    ViewScreen::OnDestroy();
+}
+
+void ScreenGame::OnEnable() {
+    ViewScreen::OnEnable();
+    Tarvo::SceneObjectExtensions::HideObject(scoreSlider.Get());
+    Tarvo::SceneObjectExtensions::HideObject(timerSlider.Get());
+    Tarvo::SceneObjectExtensions::HideObject(settingsPanel.Get());
+    // The bar above the screens would cover the score bar; the board needs the whole screen.
+    Header::Hide();
+    PlaceBackground();
+}
+
+void ScreenGame::PlaceBackground() {
+    Platform::SceneObject* object = _background.Get();
+    if (object == nullptr) {
+        return;
+    }
+    const Platform::Rect& rect = Game::Screen().Rect();
+    auto* renderer = object->GetComponent<Platform::SpriteRenderer>();
+    Vector2 size = renderer != nullptr && renderer->sprite ? renderer->sprite->WorldSize() : Vector2(1, 1);
+    // Covers the whole view, cropping the picture rather than leaving bars.
+    float scale = std::max(rect.width / std::max(size.x, 0.001f), rect.height / std::max(size.y, 0.001f));
+    object->GetTransform().SetPosition(Vector3(rect.Center(), 10));
+    object->GetTransform().localScale = Vector3(scale, scale, 1);
+    object->SetActive(true);
+}
+
+void ScreenGame::PrepareForPlay() {
+    int mostTiles = 0;
+    int mostSteps = 0;
+    for (const auto& chapter : Game::Chapters()) {
+        for (const auto& level : chapter->Levels()) {
+            mostTiles = std::max(mostTiles, level->TileCount());
+            mostSteps = std::max(mostSteps, level->StepsCount());
+        }
+    }
+    FillEffectPools(mostSteps);
+    _desk->Reserve(mostTiles);
+    Platform::TweenEngine::Reserve(TweensAtOnce);
+    // The out-of-moves window is built now, while the board is dealt, not when the last move runs out.
+    Ui().Prepare<WindowStepsAreOver>();
+}
+
+void ScreenGame::OnDisplayed() {
+    ViewScreen::OnDisplayed();
+    StartRoutine(GameProcess());
+}
+
+void ScreenGame::OnHide() {
+    ViewScreen::OnHide();
+    Platform::Tweens::KillAll();
+    _delay = -1;
+    _playing = false;
+    if (_desk) {
+        _desk->Clear();
+    }
+    Tarvo::SceneObjectExtensions::HideObject(_background.Get());
+    Header::Show();
+}
+
+void ScreenGame::Update() {
+    if (BackKey::Pressed(*this)) {
+        ButtonExitOnClicked();
+    }
+    CollectFinishedExplosions();
+    if (_delay > 0) {
+        _delay -= Platform::Time::DeltaTime();
+        if (_delay <= 0) {
+            OnDelayed();
+        }
+    }
+}
+
+void ScreenGame::ButtonExitOnClicked() {
+    Ui().TransitionTo<ScreenChapter>();
+}
+
+void ScreenGame::ButtonSettingsOnClicked() {
+    if (Platform::SceneObject* panel = settingsPanel.Get()) {
+        panel->SetActive(!panel->ActiveSelf());
+    }
+}
+
+void ScreenGame::HideSettingsPanel() {
+    if (Platform::SceneObject* panel = settingsPanel.Get(); panel != nullptr && panel->ActiveSelf()) {
+        panel->SetActive(false);
+    }
+}
+
+void ScreenGame::TileOnEventClickedSound(Tile&) {
+    Play(Game::Config().sfx.swap);
+}
+void ScreenGame::DeskOnEventSuccessSound(Tile&, Tile&) {
+    Play(Game::Config().sfx.found);
+}
+void ScreenGame::DeskOnEventFailedSound(Tile&, Tile&) {
+    Play(Game::Config().sfx.miss);
+}
+
+void ScreenGame::ShowSteps(int steps) {
+    if (Platform::Text* label = stepsLabel.Get()) {
+        label->SetText(std::to_string(steps));
+    }
+}
+
+void ScreenGame::SetStarAlpha(float alpha) {
+    for (auto& star : starImages) {
+        if (Platform::CanvasGroup* group = star.Get()) {
+            group->SetAlpha(alpha);
+        }
+    }
+}
+
+int ScreenGame::StarsFor(float fraction) noexcept {
+    if (fraction >= StarThresholds[2]) {
+        return 3;
+    }
+    if (fraction >= StarThresholds[1]) {
+        return 2;
+    }
+    return fraction >= StarThresholds[0] ? 1 : 0;
+}
+
+Platform::Routine ScreenGame::GameProcess() {
+    Level* level = Game::Data().Level;
+    if (level == nullptr || !Game::Data().Tiles) {
+        Platform::Console::Error("ScreenGame: no level or tile set selected");
+        co_return;
+    }
+    const std::string levelName = level->ToString();
+    PrepareForPlay();
+
+    // Start.
+    Tarvo::AnalyticsEvent::Create("game", levelName, "started").SendWithout(WithoutSdk());
+    Platform::AnalyticsSdk::NewProgressionEvent(Platform::ProgressionStatus::Start, levelName);
+    Core::Signals::Game::Start().Dispatch();
+
+    const int tileCount = level->TileCount();
+    _animated = 0;
+    _delay = -1;
+    _tile1.Reset();
+    _tile2.Reset();
+    _waitSwap = false;
+    _steps = level->StepsCount();
+    ShowSteps(_steps);
+    _tileCollected = 0;
+    _desk->Reset();
+    if (Platform::Slider* slider = scoreSlider.Get()) {
+        slider->GetSceneObject().SetActive(false);
+        slider->SetValue(0);
+    }
+    _score = 0;
+    _defeatReported = false;
+    SetStarAlpha(0);
+    Platform::Tweens::KillAll();
+    // The layout is placed by now, which it is not when the screen object is created.
+    if (fireflyScorePosition.Get() != nullptr) {
+        _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
+    }
+
+    Platform::Rect area = Game::Screen().SafeArea();
+    area.x += 0.025f * area.width;
+    area.width -= 0.05f * area.width;
+    area.y += 0.12f * area.height;
+    area.height -= 0.22f * area.height;
+    if (Platform::Transform* marker = test.Get()) {
+        marker->SetPosition(Vector3(area.Center(), 0));
+        marker->localScale = Vector3(area.width, area.height, 0);
+    }
+    _desk->Spawn(*Game::Data().Tiles, *level->Preset(), area, true);
+    co_await Platform::WaitForSeconds{0.25};
+
+    // Preview countdown.
+    const int ticks = tileCount / 2;
+    if (Platform::Slider* slider = timerSlider.Get()) {
+        slider->GetSceneObject().SetActive(true);
+        slider->SetValue(1);
+    }
+    for (int i = ticks - 1; i >= 0; --i) {
+        co_await Platform::WaitForSeconds{1.0};
+        Play(Game::Config().sfx.timerTick);
+        if (Platform::Slider* slider = timerSlider.Get()) {
+            SliderTo(*slider, static_cast<float>(i) / static_cast<float>(ticks), 0.25f);
+        }
+    }
+    co_await Platform::WaitForSeconds{0.25};
+
+    // Play.
+    Play(Game::Config().sfx.levelStart);
+    _desk->HideTiles();
+    Tarvo::SceneObjectExtensions::ShowObject(scoreSlider.Get());
+    Tarvo::SceneObjectExtensions::HideObject(timerSlider.Get());
+    Tile::SetIsInteractable(true);
+    _playing = true;
+    bool gameOver = false;
+    co_await Platform::WaitForNextFrame{};
+
+    while (true) {
+        if (_waitSwap) {
+            co_await Platform::WaitForNextFrame{};
+            continue;
+        }
+        gameOver = _tileCollected == tileCount;
+        if (!gameOver && _steps <= 0 && _animated == 0) {
+            Core::Signals::Game::OutOfMoves().Dispatch();
+            Tarvo::AnalyticsEvent::Create("game", levelName, "moves", "out");
+            auto handler = Ui().Create<WindowStepsAreOver>().Open(ExtraSteps);
+            co_await handler;
+            if (handler->Result()) {
+                Tarvo::AnalyticsEvent::Create("game", levelName, "moves", "earned");
+                Tile::SetIsInteractable(true);
+                _steps = ExtraSteps;
+                ShowSteps(_steps);
+            } else {
+                gameOver = true;
+                // Declining leaves for the chapter screen at once, which stops this routine before the end
+                // of the level is reached: the lost level is reported now.
+                if (_tileCollected < tileCount) {
+                    Platform::Console::Log("GameComplete. Lose:True");
+                    ReportDefeat(levelName);
+                }
+            }
+        }
+        if (gameOver) {
+            co_await Platform::WaitForSeconds{0.25};
+            break;
+        }
+        co_await Platform::WaitForNextFrame{};
+    }
+
+    // End of level.
+    _playing = false;
+    const bool lose = _steps <= 0 && _tileCollected < tileCount;
+    if (!_defeatReported) {
+        Platform::Console::Log(lose ? "GameComplete. Lose:True" : "GameComplete. Lose:False");
+    }
+    _delay = -1;
+    _tile1.Reset();
+    _tile2.Reset();
+    Tile::SetIsInteractable(false);
+
+    if (lose) {
+        if (!_defeatReported) {
+            ReportDefeat(levelName);
+        }
+        Play(Game::Config().sfx.defeat);
+        co_await Platform::WaitForSeconds{0.25};
+        _desk->DropTiles();
+        Core::Signals::Game::Lose().Dispatch();
+    } else {
+        Tarvo::AnalyticsEvent::Create("game", levelName, "victory").SendWithout(WithoutSdk());
+        Platform::AnalyticsSdk::NewProgressionEvent(Platform::ProgressionStatus::Complete, levelName);
+        Core::Signals::Game::Victory().Dispatch();
+        co_await GameVictory();
+        RaiseFinished(levelName, true, _lastStars);
+    }
+
+    // Finish.
+    Game::Config().vfx.Explosion().ReleaseAll();
+    Game::Config().vfx.Firefly().ReleaseAll();
+    Platform::Tweens::KillAll();
+    if (lose) {
+        Ui().TransitionTo<ScreenChapter>();
+    } else {
+        Ui().TransitionTo<ScreenVictory>();
+    }
+}
+
+void ScreenGame::ReportDefeat(const std::string& levelName) {
+    _defeatReported = true;
+    Tarvo::AnalyticsEvent::Create("game", levelName, "defeat").SendWithout(WithoutSdk());
+    Platform::AnalyticsSdk::NewProgressionEvent(Platform::ProgressionStatus::Fail, levelName);
+    RaiseFinished(levelName, false, 0);
+}
+
+void ScreenGame::TileOnEventClicked(Tile&) {
+    HideSettingsPanel();
+    _waitSwap = true;
+    _steps -= 1;
+    _animated += 1;
+    Tile::SetIsInteractable(_steps > 0);
+    if (_steps < 0) {
+        _score = 0;
+    }
+    ShowSteps(_steps);
+    if (_delay > 0) {
+        OnDelayed();
+    }
+}
+
+void ScreenGame::Collect(Tile& t1, Tile& t2) {
+    if (_delay > 0) {
+        OnDelayed();
+    }
+    _delay = PairDelay;
+    _tile1 = &t1;
+    _tile2 = &t2;
+    Level* level = Game::Data().Level;
+    if (t1.Image() == t2.Image() && level != nullptr && _tileCollected + 2 == level->TileCount()) {
+        _delay = 0;
+        OnDelayed();
+    }
+}
+
+void ScreenGame::OnDelayed() {
+    _waitSwap = false;
+    _delay = 0;
+    Tile* t1 = _tile1.Get();
+    Tile* t2 = _tile2.Get();
+    _tile1.Reset();
+    _tile2.Reset();
+    if (t1 == nullptr || t2 == nullptr) {
+        return;
+    }
+    if (t1->Image() == t2->Image()) {
+        _tileCollected += 2;
+        for (Tile* tile : {t1, t2}) {
+            if (Platform::ParticleSystem* effect = Game::Config().vfx.Explosion().Pull()) {
+                effect->GetTransform().SetPosition(tile->GetTransform().Position());
+                effect->GetSceneObject().SetActive(true);
+            }
+        }
+        Play(Game::Config().sfx.explosion);
+        Platform::Ref<Tile> first(t1);
+        Platform::Ref<Tile> second(t2);
+        Platform::Tweens::NewSequence()
+            .Append(t1->TweenFade(0, 0.3f))
+            .Join(t2->TweenFade(0, 0.3f))
+            .AppendCallback([first, second] {
+                if (Tile* a = first.Get()) {
+                    Tarvo::PoolExtensions::PushToPool(*a);
+                }
+                if (Tile* b = second.Get()) {
+                    Tarvo::PoolExtensions::PushToPool(*b);
+                }
+            });
+        AddTilesToScore(WorldXY(*t1), WorldXY(*t2));
+    } else {
+        t1->Close(0, true);
+        t2->Close(0, true);
+        _animated -= 2;
+    }
+}
+
+std::array<Vector3, 3> ScreenGame::CreatePath(Vector2 from, Vector2 to) {
+    const float h = Game::Screen().Rect().height;
+    return {Vector3(to, 0), Vector3(from.x, h / 6, 0), Vector3(to.x, -h / 6, 0)};
+}
+
+void ScreenGame::AddTilesToScore(Vector2 pos1, Vector2 pos2) {
+    Level* level = Game::Data().Level;
+    _score += 2;
+    const float fraction = static_cast<float>(_score) / static_cast<float>(level->StepsCount());
+
+    auto& pool = Game::Config().vfx.Firefly();
+    Platform::ParticleSystem* f1 = pool.Pull();
+    Platform::ParticleSystem* f2 = pool.Pull();
+    f1->GetSceneObject().SetActive(false);
+    f2->GetSceneObject().SetActive(false);
+    f1->GetTransform().SetPosition(Vector3(pos1, 0));
+    f2->GetTransform().SetPosition(Vector3(pos2, 0));
+    Platform::Ref<Platform::ParticleSystem> r1(f1);
+    Platform::Ref<Platform::ParticleSystem> r2(f2);
+
+    Platform::Sequence sequence = Platform::Tweens::NewSequence();
+    sequence.AppendInterval(0.15f).AppendCallback([r1, r2] {
+        Play(Game::Config().sfx.fireflyLaunch);
+        Tarvo::SceneObjectExtensions::ShowObject(r1.Get());
+        Tarvo::SceneObjectExtensions::ShowObject(r2.Get());
+    });
+    const auto path1 = CreatePath(pos1, _fireflyScorePosition);
+    const auto path2 = CreatePath(pos2, _fireflyScorePosition);
+    sequence.Insert(0.15f, Platform::DoPath(f1->GetTransform(), path1, 0.35f));
+    sequence.Insert(0.30f, Platform::DoPath(f2->GetTransform(), path2, 0.35f));
+    sequence.AppendCallback([r1, r2] {
+        if (Platform::ParticleSystem* a = r1.Get()) {
+            Tarvo::PoolExtensions::PushToPool(*a);
+        }
+        if (Platform::ParticleSystem* b = r2.Get()) {
+            Tarvo::PoolExtensions::PushToPool(*b);
+        }
+        Play(Game::Config().sfx.fireflyCollect);
+    });
+    if (Platform::Slider* slider = scoreSlider.Get()) {
+        sequence.Append(SliderTo(*slider, fraction, 0.15f));
+    }
+    const int stars = StarsFor(fraction);
+    for (int i = 0; i < stars && i < static_cast<int>(starImages.size()); ++i) {
+        Platform::CanvasGroup* star = starImages[static_cast<std::size_t>(i)].Get();
+        if (star == nullptr || star->Alpha() >= 1) {
+            continue;
+        }
+        sequence.Append(Platform::DoPunchScale(star->GetTransform(), Vector3(0.45f, 0.45f, 0), 0.15f, 1, 1));
+        sequence.Join(FadeTo(*star, 1, 0.15f));
+        sequence.AppendInterval(0.15f);
+    }
+    Platform::Ref<ScreenGame> self(this);
+    sequence.AppendCallback([self] {
+        if (ScreenGame* screen = self.Get()) {
+            screen->_animated -= 2;
+        }
+    });
+}
+
+void ScreenGame::PushStar(Platform::CanvasGroup& star) {
+    star.SetAlpha(0.1f);
+    Platform::DoPunchScale(star.GetTransform(), Vector3(0.45f, 0.45f, 0), 0.25f, 1, 1);
+    FadeTo(star, 1, 0.25f);
+}
+
+void ScreenGame::AddStepsToScore(int& stars, float& time) {
+    Level* level = Game::Data().Level;
+    _score += _steps;
+    const float fraction = static_cast<float>(_score) / static_cast<float>(level->StepsCount());
+
+    const Vector2 labelPosition = stepsLabel.Get() != nullptr ? UiPoint::World(*stepsLabel) : Vector2(0, 0);
+    const auto path = CreatePath(labelPosition, _fireflyScorePosition);
+    auto& pool = Game::Config().vfx.Firefly();
+    Platform::Ref<ScreenGame> self(this);
+    const int steps = _steps;
+    for (int i = 0; i < steps; ++i) {
+        Platform::ParticleSystem* firefly = pool.Pull();
+        firefly->GetSceneObject().SetActive(false);
+        firefly->GetTransform().SetPosition(Vector3(labelPosition, 0));
+        Platform::Ref<Platform::ParticleSystem> ref(firefly);
+        const int left = steps - (i + 1);
+        Platform::DoPath(firefly->GetTransform(), path, 0.45f)
+            .SetDelay(static_cast<float>(i) * 0.15f)
+            .OnStart([self, ref, left, i] {
+                Tarvo::SceneObjectExtensions::ShowObject(ref.Get());
+                if (ScreenGame* screen = self.Get()) {
+                    screen->ShowSteps(left);
+                }
+                if (i % 2 == 0) {
+                    Play(Game::Config().sfx.fireflyLaunch);
+                }
+            })
+            .OnComplete([ref, i] {
+                if (Platform::ParticleSystem* p = ref.Get()) {
+                    Tarvo::PoolExtensions::PushToPool(*p);
+                }
+                if (i % 2 == 1) {
+                    Play(Game::Config().sfx.fireflyCollect);
+                }
+            });
+    }
+    stars = fraction >= StarThresholds[2] ? 3 : fraction >= StarThresholds[1] ? 2 : 1;
+
+    if (Platform::Slider* slider = scoreSlider.Get()) {
+        SliderTo(*slider, fraction, static_cast<float>(steps) * 0.15f).SetDelay(0.45f).OnUpdate([self] {
+            ScreenGame* screen = self.Get();
+            if (screen == nullptr || screen->scoreSlider.Get() == nullptr) {
+                return;
+            }
+            const float value = screen->scoreSlider->Value();
+            for (std::size_t k = 0; k < screen->starImages.size() && k < StarThresholds.size(); ++k) {
+                Platform::CanvasGroup* star = screen->starImages[k].Get();
+                if (star != nullptr && value >= StarThresholds[k] && star->Alpha() < 0.02f) {
+                    PushStar(*star);
+                }
+            }
+        });
+    }
+    time = static_cast<float>(steps) * 0.15f + 0.45f;
+}
+
+Platform::Routine ScreenGame::GameVictory() {
+    int stars = 0;
+    float time = 0;
+    AddStepsToScore(stars, time);
+    _lastStars = stars;
+    if (Level* level = Game::Data().Level; level != nullptr && level->Stars() < stars) {
+        level->SetStars(stars);
+    }
+    co_await Platform::WaitForSeconds{time + 0.25};
+    Play(Game::Config().sfx.victory);
+}
+
+} // namespace Sources::UI

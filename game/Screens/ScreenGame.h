@@ -1,0 +1,137 @@
+#pragma once
+// The screen on which one level is played: the board dealt face up for a preview countdown, then turned down;
+// taps cost steps, pairs resolve as matches (points fly to the score bar, stars light up) or misses; the
+// steps-are-over window offers four more steps; the level ends in victory (stars stored, victory screen) or
+// defeat (back to the chapter screen). One routine runs the level from start to end.
+
+#include "framework/ui/ViewScreen.h"
+#include "platform/Event.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform {
+class Button;
+class CanvasGroup;
+class RectTransform;
+class Slider;
+class Sprite;
+class Text;
+class Transform;
+class SceneObject;
+} // namespace Platform
+
+namespace Sources::Behaviours {
+class Desk;
+class Tile;
+} // namespace Sources::Behaviours
+
+namespace Sources::UI {
+
+// How a played level ended.
+struct LevelResult {
+    std::string level;
+    bool victory = false;
+    int stars = 0;
+    int stepsLeft = 0;
+    int score = 0;
+};
+
+class ScreenGame : public Tarvo::UI::ViewScreen {
+public:
+    // Seconds a resolved pair stays face up unless the player taps on.
+    static constexpr float PairDelay = 0.7f;
+    // Steps granted for a watched rewarded video.
+    static constexpr int ExtraSteps = 4;
+
+    ScreenGame();
+    ~ScreenGame() override;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnDestroy() override;
+    void VisitFields(Platform::FieldVisitor& v) override;
+    [[nodiscard]] std::string TypeName() const override { return "ScreenGame"; }
+
+    // Raised when a level has ended, before the screen moves on (not for an abandoned level).
+    [[nodiscard]] static Platform::Event<const LevelResult&>& EventLevelFinished();
+
+    // Read by tests and the built-in player.
+    [[nodiscard]] int Steps() const noexcept { return _steps; }
+    [[nodiscard]] int Score() const noexcept { return _score; }
+    [[nodiscard]] int TileCollected() const noexcept { return _tileCollected; }
+    [[nodiscard]] int Animated() const noexcept { return _animated; }
+    [[nodiscard]] float Delay() const noexcept { return _delay; }
+    [[nodiscard]] bool IsPlaying() const noexcept { return _playing; }
+    [[nodiscard]] Behaviours::Desk* GetDesk() const noexcept { return _desk.get(); }
+
+    Platform::Ref<Behaviours::Tile> tileTemplate;
+    Platform::Ref<Platform::Button> buttonSettings;
+    Platform::Ref<Platform::Button> buttonExit;
+    Platform::Ref<Platform::Text> stepsLabel;
+    Platform::Ref<Platform::Slider> scoreSlider;
+    Platform::Ref<Platform::Slider> timerSlider;
+    // For the thresholds 0.4, 0.6 and 0.8.
+    std::vector<Platform::Ref<Platform::CanvasGroup>> starImages;
+    Platform::Ref<Platform::RectTransform> fireflyScorePosition;
+    Platform::Ref<Platform::SceneObject> settingsPanel;
+    // Marks the board area.
+    Platform::Ref<Platform::Transform> test;
+    // Drawn in the world behind the board, which the screen's canvas would otherwise cover.
+    std::shared_ptr<Platform::Sprite> background;
+
+protected:
+    void OnDisplayed() override;
+    void OnHide() override;
+
+private:
+    Platform::Routine GameProcess();
+    Platform::Routine GameVictory();
+
+    void TileOnEventClicked(Behaviours::Tile& tile);
+    void Collect(Behaviours::Tile& t1, Behaviours::Tile& t2);
+    void OnDelayed();
+    void HideSettingsPanel();
+    void ButtonExitOnClicked();
+    void ButtonSettingsOnClicked();
+    static void TileOnEventClickedSound(Behaviours::Tile& tile);
+    static void DeskOnEventSuccessSound(Behaviours::Tile& t1, Behaviours::Tile& t2);
+    static void DeskOnEventFailedSound(Behaviours::Tile& t1, Behaviours::Tile& t2);
+
+    void AddTilesToScore(Platform::Vector2 pos1, Platform::Vector2 pos2);
+    void AddStepsToScore(int& stars, float& time);
+    void RaiseFinished(const std::string& level, bool victory, int stars);
+    void ReportDefeat(const std::string& levelName);
+    static void PushStar(Platform::CanvasGroup& star);
+    // Pools and the tween engine made large enough for the largest level, once.
+    void PrepareForPlay();
+    [[nodiscard]] static std::array<Platform::Vector3, 3> CreatePath(Platform::Vector2 from,
+                                                                     Platform::Vector2 to);
+    [[nodiscard]] static int StarsFor(float fraction) noexcept;
+    void ShowSteps(int steps);
+    void SetStarAlpha(float alpha);
+    void PlaceBackground();
+
+    std::unique_ptr<Behaviours::Desk> _desk;
+    int _tileCollected = 0;
+    float _delay = -1;
+    Platform::Ref<Behaviours::Tile> _tile1;
+    Platform::Ref<Behaviours::Tile> _tile2;
+    int _steps = 0;
+    int _score = 0;
+    bool _waitSwap = false;
+    Platform::Vector2 _fireflyScorePosition{0, 0};
+    int _animated = 0;
+    bool _playing = false;
+    int _lastStars = 0;
+    bool _defeatReported = false;
+    Platform::Ref<Platform::SceneObject> _background;
+};
+
+} // namespace Sources::UI

@@ -1,0 +1,248 @@
+#include "game/Screens/ScreenMenu.h"
+
+#include "framework/core/Localization/Localization.h"
+#include "framework/core/Logger.h"
+#include "framework/core/SceneObjectExtensions.h"
+#include "framework/ui/UiManagementSystem.h"
+#include "game/Model/Chapter.h"
+#include "game/Model/ChapterHelpers.h"
+#include "game/Model/Game.h"
+#include "game/Model/TileSet.h"
+#include "game/Screens/ScreenChapter.h"
+#include "game/Screens/WindowExitConfirm.h"
+#include "game/Screens/WindowRewardAndRate.h"
+#include "platform/Application.h"
+#include "platform/Assets.h"
+#include "platform/Device.h"
+#include "platform/tween/Tweens.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace Sources::UI {
+
+using Core::Game;
+using Tarvo::SceneObjectExtensions;
+
+namespace {
+
+template <auto Method> void Subscribe(const Platform::Ref<Platform::Button>& button, ScreenMenu& screen) {
+    if (Platform::Button* target = button.Get()) {
+        target->EventClick().Add(Platform::Delegate<void()>::Bind<Method>(&screen));
+    }
+}
+
+} // namespace
+
+std::optional<std::string> ScreenMenu::PolicyUrl(std::string_view host) {
+    if (host.empty() || host.size() > 253) {
+        return std::nullopt;
+    }
+    std::size_t colon = host.find(':');
+    std::string_view name = host.substr(0, colon);
+    if (name.empty() || name.front() == '.' || name.front() == '-' || name.back() == '.') {
+        return std::nullopt;
+    }
+    bool nameOk = std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-';
+    });
+    if (!nameOk) {
+        return std::nullopt;
+    }
+    if (colon != std::string_view::npos) {
+        std::string_view port = host.substr(colon + 1);
+        if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c)) != 0;
+            })) {
+            return std::nullopt;
+        }
+    }
+    return "https://" + std::string(host) + PolicyPath;
+}
+
+void ScreenMenu::Awake() {
+    ViewScreen::Awake();
+    const auto& list = Game::Chapters();
+    for (std::size_t i = 0; i < chapters.size(); ++i) {
+        Behaviours::MenuChapterSelector* selector = chapters[i].Get();
+        if (selector == nullptr) {
+            continue;
+        }
+        selector->EventClicked().Add(
+            Platform::Delegate<void(Behaviours::MenuChapterSelector&)>::Bind<&ScreenMenu::OnSelect>(this));
+        selector->SetChapter(i < list.size() ? list[i].get() : nullptr);
+    }
+    if (chapters.size() != list.size()) {
+        Tarvo::Logger<ScreenMenu>::Warning("the menu has " + std::to_string(chapters.size()) +
+                                           " chapter selectors for " + std::to_string(list.size()) +
+                                           " chapters");
+    }
+    if (Platform::SceneObject* panel = debugPanel.Get()) {
+        panel->SetActive(Platform::Device::IsDevelopmentBuild());
+    }
+    Subscribe<&ScreenMenu::ButtonResetChaptersOnClicked>(buttonResetChapters, *this);
+    Subscribe<&ScreenMenu::ButtonFillChapterOnClicked>(buttonFillChapter, *this);
+    Subscribe<&ScreenMenu::SwitchSettingsPanel>(buttonSettings, *this);
+    Subscribe<&ScreenMenu::ButtonPolicyOnClicked>(buttonPolicy, *this);
+    Subscribe<&ScreenMenu::ButtonExitOnClicked>(buttonExit, *this);
+    Subscribe<&ScreenMenu::ButtonLanguageOnClicked>(buttonLanguage, *this);
+}
+
+void ScreenMenu::OnEnable() {
+    ViewScreen::OnEnable();
+    Refresh();
+}
+
+void ScreenMenu::OnDisable() {
+    if (Platform::SceneObject* panel = panelSettings.Get()) {
+        Platform::Tweens::KillById(panel);
+    }
+    ViewScreen::OnDisable();
+}
+
+void ScreenMenu::Refresh() {
+    if (Platform::SceneObject* panel = panelSettings.Get()) {
+        Platform::Tweens::KillById(panel);
+        panel->SetActive(false);
+    }
+    const auto& list = Game::Chapters();
+    int total = ChapterHelpers::CalculateTotalStars(list);
+    int step = Game::Config().chapterSettings.levelCount * 3;
+    for (std::size_t i = 0; i < chapters.size(); ++i) {
+        Behaviours::MenuChapterSelector* selector = chapters[i].Get();
+        if (selector == nullptr) {
+            continue;
+        }
+        int price = static_cast<int>(i) * step;
+        if (total < price) {
+            selector->SetBlocked(price);
+        } else {
+            selector->SetAvailable();
+        }
+    }
+    if (Platform::Text* label = totalStarsLabel.Get()) {
+        Chapter* active = ChapterHelpers::FindActive(list);
+        int shown = active != nullptr ? active->TotalStars() + active->Index() * step : 0;
+        label->SetText(std::to_string(shown));
+    }
+    PresentOpenedChapter();
+}
+
+void ScreenMenu::PresentOpenedChapter() {
+    const auto& list = Game::Chapters();
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        Chapter& chapter = *list[i];
+        if (list[i - 1]->IsCompleted() && !chapter.IsPresented() && !chapter.Levels().empty()) {
+            chapter.SetIsPresented(true);
+            Game::UI().Create<WindowRewardAndRate>().Open(chapter);
+            return;
+        }
+    }
+}
+
+void ScreenMenu::SwitchSettingsPanel() {
+    Platform::SceneObject* panel = panelSettings.Get();
+    if (panel == nullptr) {
+        return;
+    }
+    if (panel->ActiveSelf()) {
+        panel->SetActive(false);
+        Platform::Tweens::KillById(panel);
+        return;
+    }
+    panel->SetActive(true);
+    Platform::Tweens::NewSequence()
+        .AppendInterval(SettingsPanelTimeout)
+        .AppendCallback([this] { SwitchSettingsPanel(); })
+        .SetId(panel);
+}
+
+void ScreenMenu::OnSelect(Behaviours::MenuChapterSelector& chapterSelector) {
+    Chapter* chapter = chapterSelector.GetChapter();
+    if (chapter == nullptr || chapterSelector.IsBlocked() ||
+        Core::HasFlag(chapterSelector.Available(), Core::AvailableContent::Presentation)) {
+        return;
+    }
+    Game::Data().Chapter = chapter;
+    Game::UI().TransitionTo<ScreenChapter>();
+    Game::Data().Tiles = nullptr;
+    std::string name = chapterSelector.ChapterName();
+    Platform::Assets::LoadAsync<Platform::Asset>(name, [name](std::shared_ptr<Platform::Asset> asset) {
+        auto tiles = std::dynamic_pointer_cast<Scriptables::TileSet>(asset);
+        if (!tiles) {
+            Tarvo::Logger<ScreenMenu>::Error("the tile set '" + name + "' is missing or not a tile set");
+        }
+        Game::Data().Tiles = std::move(tiles);
+    });
+}
+
+void ScreenMenu::ButtonResetChaptersOnClicked() {
+    for (const auto& chapter : Game::Chapters()) {
+        for (const auto& level : chapter->Levels()) {
+            level->SetStars(0);
+        }
+        chapter->SetIsPresented(false);
+    }
+    Refresh();
+}
+
+void ScreenMenu::ButtonFillChapterOnClicked() {
+    if (Chapter* active = ChapterHelpers::FindActive(Game::Chapters())) {
+        for (const auto& level : active->Levels()) {
+            level->SetStars(3);
+        }
+    }
+    Refresh();
+}
+
+void ScreenMenu::ButtonLanguageOnClicked() {
+    Tarvo::Localization& localization = Game::Localization();
+    const auto& all = localization.Translations();
+    if (all.empty()) {
+        return;
+    }
+    auto current = std::find(all.begin(), all.end(), localization.Translation());
+    std::size_t next =
+        current == all.end() ? 0 : (static_cast<std::size_t>(current - all.begin()) + 1) % all.size();
+    localization.Set(*all[next]);
+    if (Platform::SceneObject* panel = panelSettings.Get(); panel != nullptr && panel->ActiveSelf()) {
+        // Choosing keeps the panel open for another while.
+        Platform::Tweens::KillById(panel);
+        Platform::Tweens::NewSequence()
+            .AppendInterval(SettingsPanelTimeout)
+            .AppendCallback([this] { SwitchSettingsPanel(); })
+            .SetId(panel);
+    }
+}
+
+void ScreenMenu::ButtonPolicyOnClicked() {
+    std::optional<std::string> url = PolicyUrl(policyHost);
+    if (!url) {
+        Tarvo::Logger<ScreenMenu>::Error("the privacy-policy host '" + policyHost + "' is not a host name");
+        return;
+    }
+    Platform::Device::OpenUrl(*url);
+}
+
+void ScreenMenu::ButtonExitOnClicked() {
+    auto handler = Game::UI().Create<WindowExitConfirm>().Open();
+    handler->EventCompleted.Add(
+        Platform::Delegate<void()>(this, [] { Platform::Application::Current().RequestQuit(); }));
+}
+
+void ScreenMenu::VisitFields(Platform::FieldVisitor& v) {
+    ViewScreen::VisitFields(v);
+    Platform::Field(v, "chapters", chapters);
+    Platform::Field(v, "totalStarsLabel", totalStarsLabel);
+    Platform::Field(v, "buttonExit", buttonExit);
+    Platform::Field(v, "buttonSettings", buttonSettings);
+    Platform::Field(v, "buttonPolicy", buttonPolicy);
+    Platform::Field(v, "panelSettings", panelSettings);
+    Platform::Field(v, "debugPanel", debugPanel);
+    Platform::Field(v, "buttonResetChapters", buttonResetChapters);
+    Platform::Field(v, "buttonFillChapter", buttonFillChapter);
+    Platform::Field(v, "buttonLanguage", buttonLanguage);
+    Platform::Field(v, "policyHost", policyHost);
+}
+
+} // namespace Sources::UI

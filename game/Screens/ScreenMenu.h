@@ -1,0 +1,61 @@
+#pragma once
+// The menu: one selector per chapter with its state, the player's stars, the settings panel (music, sound,
+// language), the privacy policy, the exit with confirmation and, in development builds, a debug panel.
+// Refreshed each time it shows; presents a newly opened chapter once.
+
+#include "framework/ui/ViewScreen.h"
+#include "game/Screens/MenuChapterSelector.h"
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Sources::UI {
+
+class ScreenMenu : public Tarvo::UI::ViewScreen {
+public:
+    static constexpr float SettingsPanelTimeout = 5;
+    static constexpr const char* PolicyPath = "/policy.html";
+
+    void OnSelect(Behaviours::MenuChapterSelector& chapterSelector);
+    void SwitchSettingsPanel();
+    void ButtonResetChaptersOnClicked();
+    void ButtonFillChapterOnClicked();
+    void ButtonLanguageOnClicked();
+
+    // The privacy-policy page on the given host; nothing when the host is not a plain host name (with an
+    // optional port), so that a setting cannot turn the address into another scheme, path or user.
+    [[nodiscard]] static std::optional<std::string> PolicyUrl(std::string_view host);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void VisitFields(Platform::FieldVisitor& v) override;
+
+    std::vector<Platform::Ref<Behaviours::MenuChapterSelector>> chapters;
+    Platform::Ref<Platform::Text> totalStarsLabel;
+    Platform::Ref<Platform::Button> buttonExit;
+    Platform::Ref<Platform::Button> buttonSettings;
+    Platform::Ref<Platform::Button> buttonPolicy;
+    Platform::Ref<Platform::SceneObject> panelSettings;
+    Platform::Ref<Platform::SceneObject> debugPanel;
+    Platform::Ref<Platform::Button> buttonResetChapters;
+    Platform::Ref<Platform::Button> buttonFillChapter;
+    // In the settings panel: the next available language.
+    Platform::Ref<Platform::Button> buttonLanguage;
+    // The host of the privacy-policy page.
+    std::string policyHost;
+
+private:
+    void Refresh();
+    void PresentOpenedChapter();
+    void ButtonPolicyOnClicked();
+    void ButtonExitOnClicked();
+};
+
+} // namespace Sources::UI

@@ -1,0 +1,160 @@
+#include "game/Screens/ScreenVictory.h"
+
+#include "framework/core/Service.h"
+#include "framework/core/Sound.h"
+#include "framework/ui/UiManagementSystem.h"
+#include "game/Launch/Ads.h"
+#include "game/Model/Game.h"
+#include "game/Model/Level.h"
+#include "game/Screens/BackKey.h"
+#include "game/Screens/Header.h"
+#include "game/Screens/ScreenChapter.h"
+#include "game/Screens/ScreenGame.h"
+#include "game/Screens/ScreenMenu.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Sources::UI {
+
+using Core::Game;
+
+namespace {
+
+Tarvo::UI::UiManagementSystem& Ui() {
+    return Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
+}
+
+} // namespace
+
+void ScreenVictory::VisitFields(Platform::FieldVisitor& v) {
+    ViewScreen::VisitFields(v);
+    Platform::Field(v, "starImages", starImages);
+    Platform::Field(v, "ribbon", ribbon);
+    Platform::Field(v, "buttonNextLevel", buttonNextLevel);
+    Platform::Field(v, "buttonExit", buttonExit);
+    Platform::Field(v, "buttonRetry", buttonRetry);
+    Platform::Field(v, "sfxStarCollected", sfxStarCollected);
+    Platform::Field(v, "shine", shine);
+}
+
+void ScreenVictory::Awake() {
+    ViewScreen::Awake();
+    if (Platform::Button* button = buttonExit.Get()) {
+        button->EventClick().Add(Platform::Delegate<void()>::Bind<&ScreenVictory::ButtonExitOnClicked>(this));
+    }
+    if (Platform::Button* button = buttonRetry.Get()) {
+        button->EventClick().Add(
+            Platform::Delegate<void()>::Bind<&ScreenVictory::ButtonRetryOnClicked>(this));
+    }
+    if (Platform::Button* button = buttonNextLevel.Get()) {
+        button->EventClick().Add(
+            Platform::Delegate<void()>::Bind<&ScreenVictory::ButtonNextLevelOnClicked>(this));
+    }
+}
+
+void ScreenVictory::ButtonExitOnClicked() {
+    Ui().CloseDialogs();
+    Game::Ads().Interstitial().Show();
+    Ui().TransitionTo<ScreenChapter>();
+}
+
+void ScreenVictory::ButtonRetryOnClicked() {
+    Ui().CloseDialogs();
+    Game::Ads().Interstitial().Show();
+    Ui().TransitionTo<ScreenGame>();
+}
+
+void ScreenVictory::ButtonNextLevelOnClicked() {
+    auto& interstitial = Game::Ads().Interstitial();
+    if (interstitial.IsReady()) {
+        Platform::Ref<ScreenVictory> self(this);
+        interstitial.Show([self] {
+            if (ScreenVictory* screen = self.Get()) {
+                screen->NextLevel();
+            }
+        });
+    } else {
+        NextLevel();
+    }
+}
+
+void ScreenVictory::NextLevel() {
+    Level* current = Game::Data().Level;
+    if (Level* next = current != nullptr ? current->Next() : nullptr) {
+        Game::Data().Level = next;
+        Ui().CloseDialogs();
+        Ui().TransitionTo<ScreenGame>();
+    } else {
+        Ui().TransitionTo<ScreenMenu>();
+    }
+}
+
+void ScreenVictory::Update() {
+    if (BackKey::Pressed(*this)) {
+        ButtonExitOnClicked();
+    }
+}
+
+void ScreenVictory::OnEnable() {
+    ViewScreen::OnEnable();
+    for (auto& star : starImages) {
+        if (Platform::CanvasGroup* group = star.Get()) {
+            group->SetAlpha(0);
+        }
+    }
+    if (Platform::RectTransform* rays = shine.Get()) {
+        Platform::DoLocalRotate(*rays, Platform::Vector3(0, 0, -360), ShinePeriod,
+                                Platform::RotateMode::FastBeyond360)
+            .SetEase(Platform::Ease::Linear)
+            .SetRelative()
+            .SetLoops(-1, Platform::LoopType::Restart)
+            .SetId(this);
+    }
+    Header::Hide();
+}
+
+void ScreenVictory::OnDisable() {
+    Platform::Tweens::KillById(this);
+    ViewScreen::OnDisable();
+}
+
+void ScreenVictory::OnDisplayed() {
+    ViewScreen::OnDisplayed();
+    const Level* level = Game::Data().Level;
+    const int stars = level != nullptr ? level->Stars() : 0;
+    for (int i = 0; i < stars && i < static_cast<int>(starImages.size()); ++i) {
+        Platform::CanvasGroup* star = starImages[static_cast<std::size_t>(i)].Get();
+        if (star == nullptr) {
+            continue;
+        }
+        Platform::Ref<Platform::CanvasGroup> ref(star);
+        Platform::Ref<ScreenVictory> self(this);
+        Platform::Tweens::NewSequence()
+            .AppendInterval(static_cast<float>(i) * 0.2f)
+            .AppendCallback([self] {
+                if (ScreenVictory* screen = self.Get(); screen != nullptr && screen->sfxStarCollected) {
+                    screen->sfxStarCollected->Play();
+                }
+            })
+            .Append(Platform::DoPunchScale(star->GetTransform(), Platform::Vector3(1, 1, 0), 0.5f, 1, 1))
+            .Join(Platform::Tweens::To([ref] { return ref.Get() != nullptr ? ref->Alpha() : 0.0f; },
+                                       [ref](float value) {
+                                           if (Platform::CanvasGroup* g = ref.Get()) {
+                                               g->SetAlpha(value);
+                                           }
+                                       },
+                                       1.0f, 0.5f)
+                      .SetTarget(&star->GetSceneObject()));
+    }
+}
+
+void ScreenVictory::OnHide() {
+    ViewScreen::OnHide();
+    Header::Show();
+}
+
+} // namespace Sources::UI

@@ -1,0 +1,46 @@
+#include "game/Screens/WindowExitConfirm.h"
+
+#include "game/Screens/Header.h"
+
+namespace Sources::UI {
+
+std::shared_ptr<Tarvo::UI::DialogHandler<>> WindowExitConfirm::Open() {
+    return Show();
+}
+
+void WindowExitConfirm::OnEnable() {
+    ViewDialog::OnEnable();
+    if (!_subscribed) {
+        _subscribed = true;
+        if (Platform::Button* accept = buttonAccept.Get()) {
+            accept->EventClick().Add(
+                Platform::Delegate<void()>::Bind<&WindowExitConfirm::ButtonAcceptOnClicked>(this));
+        }
+        if (Platform::Button* cancel = buttonCancel.Get()) {
+            cancel->EventClick().Add(
+                Platform::Delegate<void()>::Bind<&WindowExitConfirm::ButtonCancelOnClicked>(this));
+        }
+    }
+    Header::Hide();
+}
+
+void WindowExitConfirm::OnHide() {
+    ViewDialog::OnHide();
+    Header::Show();
+}
+
+void WindowExitConfirm::ButtonAcceptOnClicked() {
+    CloseComplete();
+}
+
+void WindowExitConfirm::ButtonCancelOnClicked() {
+    CloseCancel();
+}
+
+void WindowExitConfirm::VisitFields(Platform::FieldVisitor& v) {
+    ViewDialog::VisitFields(v);
+    Platform::Field(v, "buttonAccept", buttonAccept);
+    Platform::Field(v, "buttonCancel", buttonCancel);
+}
+
+} // namespace Sources::UI

@@ -1,0 +1,71 @@
+#include "game/Screens/WindowRewardAndRate.h"
+
+#include "game/Model/Chapter.h"
+#include "game/Model/TileSet.h"
+#include "game/Screens/Header.h"
+
+namespace Sources::UI {
+
+std::shared_ptr<Tarvo::UI::DialogHandler<>> WindowRewardAndRate::Open(Sources::Chapter& chapter) {
+    std::shared_ptr<Scriptables::TileSet> tiles = chapter.LoadTiles();
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        Platform::Image* image = images[i].Get();
+        if (image == nullptr) {
+            continue;
+        }
+        // A missing set (already reported by the chapter) leaves the authored pictures.
+        if (tiles && static_cast<int>(i) < tiles->Count()) {
+            image->SetSprite((*tiles)[static_cast<int>(i)]);
+        }
+    }
+    return Show();
+}
+
+void WindowRewardAndRate::OnEnable() {
+    ViewDialog::OnEnable();
+    if (!_subscribed) {
+        _subscribed = true;
+        if (Platform::Button* close = buttonClose.Get()) {
+            close->EventClick().Add(
+                Platform::Delegate<void()>::Bind<&WindowRewardAndRate::ButtonCloseOnClicked>(this));
+        }
+        if (Platform::Button* rate = buttonRate.Get()) {
+            rate->EventClick().Add(Platform::Delegate<void()>::Bind<&WindowRewardAndRate::OnRate>(this));
+        }
+    }
+    _rating = Tarvo::NativeRating::Create();
+    Header::Hide();
+}
+
+void WindowRewardAndRate::OnDisable() {
+    if (_rating) {
+        _rating->Dispose();
+        _rating.reset();
+    }
+    ViewDialog::OnDisable();
+}
+
+void WindowRewardAndRate::OnHide() {
+    ViewDialog::OnHide();
+    Header::Show();
+}
+
+void WindowRewardAndRate::OnRate() {
+    if (!_rating) {
+        return;
+    }
+    _rating->Open([this] { CloseComplete(); });
+}
+
+void WindowRewardAndRate::ButtonCloseOnClicked() {
+    CloseComplete();
+}
+
+void WindowRewardAndRate::VisitFields(Platform::FieldVisitor& v) {
+    ViewDialog::VisitFields(v);
+    Platform::Field(v, "buttonClose", buttonClose);
+    Platform::Field(v, "buttonRate", buttonRate);
+    Platform::Field(v, "images", images);
+}
+
+} // namespace Sources::UI

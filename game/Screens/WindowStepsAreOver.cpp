@@ -1,0 +1,116 @@
+#include "game/Screens/WindowStepsAreOver.h"
+
+#include "framework/ads/Placements/AdsRewardedVideoPlacement.h"
+#include "framework/core/Service.h"
+#include "framework/ui/UiManagementSystem.h"
+#include "game/Launch/Ads.h"
+#include "game/Model/Game.h"
+#include "game/Screens/ScreenChapter.h"
+#include "platform/SceneObject.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+
+namespace Sources::UI {
+
+using Core::Game;
+using Tarvo::Ads::Placements::AdsPlacement;
+
+void WindowStepsAreOver::VisitFields(Platform::FieldVisitor& v) {
+    ViewDialog<bool>::VisitFields(v);
+    Platform::Field(v, "buttonCancel", buttonCancel);
+    Platform::Field(v, "buttonWatch", buttonWatch);
+    Platform::Field(v, "labelMoves", labelMoves);
+    Platform::Field(v, "readyIcon", readyIcon);
+    Platform::Field(v, "loadIcon", loadIcon);
+}
+
+std::shared_ptr<Tarvo::UI::DialogHandler<bool>> WindowStepsAreOver::Open(int stepCount) {
+    if (Platform::Text* label = labelMoves.Get()) {
+        label->SetText("x" + std::to_string(stepCount));
+    }
+    SetResult(false);
+    return Show();
+}
+
+void WindowStepsAreOver::Awake() {
+    ViewDialog<bool>::Awake();
+    if (Platform::Button* button = buttonCancel.Get()) {
+        button->EventClick().Add(
+            Platform::Delegate<void()>::Bind<&WindowStepsAreOver::ButtonCancelOnClicked>(this));
+    }
+    if (Platform::Button* button = buttonWatch.Get()) {
+        button->EventClick().Add(Platform::Delegate<void()>::Bind<&WindowStepsAreOver::OnWatchAds>(this));
+    }
+}
+
+void WindowStepsAreOver::ButtonCancelOnClicked() {
+    CloseComplete();
+    Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance().TransitionTo<ScreenChapter>();
+}
+
+void WindowStepsAreOver::OnEnable() {
+    ViewDialog<bool>::OnEnable();
+    SetResult(false);
+    auto& rewarded = Game::Ads().Rewarded();
+    rewarded.EventFetched.Add(
+        Platform::Delegate<void(AdsPlacement&)>::Bind<&WindowStepsAreOver::OnChangeState>(this));
+    rewarded.EventNoFill.Add(
+        Platform::Delegate<void(AdsPlacement&)>::Bind<&WindowStepsAreOver::OnChangeState>(this));
+    OnChangeState(rewarded);
+}
+
+void WindowStepsAreOver::OnDisable() {
+    auto& rewarded = Game::Ads().Rewarded();
+    rewarded.EventFetched.Remove(
+        Platform::Delegate<void(AdsPlacement&)>::Bind<&WindowStepsAreOver::OnChangeState>(this));
+    rewarded.EventNoFill.Remove(
+        Platform::Delegate<void(AdsPlacement&)>::Bind<&WindowStepsAreOver::OnChangeState>(this));
+    if (Platform::RectTransform* icon = loadIcon.Get()) {
+        Platform::Tweens::KillByTarget(icon);
+    }
+    ViewDialog<bool>::OnDisable();
+}
+
+void WindowStepsAreOver::OnChangeState(AdsPlacement& placement) {
+    const bool fetched = placement.IsFetched();
+    if (Platform::Button* button = buttonWatch.Get()) {
+        button->SetInteractable(fetched);
+    }
+    if (Platform::SceneObject* icon = readyIcon.Get()) {
+        icon->SetActive(fetched);
+    }
+    if (Platform::RectTransform* icon = loadIcon.Get()) {
+        icon->GetSceneObject().SetActive(!fetched);
+        // Every state change would otherwise stack one more endless turn on the spinner.
+        Platform::Tweens::KillByTarget(icon);
+        Platform::DoLocalRotate(*icon, Platform::Vector3(0, 0, -360), SpinnerPeriod,
+                                Platform::RotateMode::FastBeyond360)
+            .SetRelative()
+            .SetEase(Platform::Ease::Linear)
+            .SetLoops(-1, Platform::LoopType::Restart);
+    }
+}
+
+void WindowStepsAreOver::OnWatchAds() {
+    Platform::Ref<WindowStepsAreOver> self(this);
+    Game::Ads().Rewarded().Show(
+        [self] {
+            if (WindowStepsAreOver* window = self.Get()) {
+                window->OnWatched();
+            }
+        },
+        nullptr);
+}
+
+void WindowStepsAreOver::OnWatched() {
+    SetResult(true);
+    CloseComplete();
+}
+
+} // namespace Sources::UI

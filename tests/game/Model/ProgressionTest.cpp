@@ -1,0 +1,341 @@
+// The progression model over the real "GameConfig": how stored progress of any earlier shape is joined
+// with the configuration, the star totals, navigation and the unlocking rules.
+
+#include "framework/core/Loop.h"
+#include "framework/core/Session.h"
+#include "framework/core/SessionProviderAsPreferences.h"
+#include "game/Model/ChapterHelpers.h"
+#include "game/Model/Game.h"
+#include "game/Model/TileSet.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Preferences.h"
+#include "platform/Statics.h"
+#include "tests/game/GameFixture.h"
+
+#include <stdexcept>
+
+using Sources::Chapter;
+using Sources::ChapterHelpers;
+using Sources::Level;
+using Sources::Core::ChapterSession;
+using Sources::Core::Game;
+using Sources::Core::GameSession;
+using Sources::Core::LevelSession;
+
+namespace {
+
+class ProgressionTest : public GameTests::GameFixture {
+protected:
+    static GameSession& Stored() { return Tarvo::Session<GameSession>::Get(); }
+    static ChapterSession ChapterWithStars(std::vector<int> stars) {
+        ChapterSession chapter;
+        for (int s : stars) {
+            chapter.levels.push_back(LevelSession{s, 1});
+        }
+        return chapter;
+    }
+    static void CompleteChapter(Chapter& chapter) {
+        for (const auto& level : chapter.Levels()) {
+            level->SetStars(3);
+        }
+    }
+};
+
+TEST_F(ProgressionTest, FirstLaunchCreatesEveryRecordAndOpensOnlyTheFirstChapterAndLevel) {
+    Game::Initialize();
+    const auto& chapters = Game::Chapters();
+    ASSERT_EQ(chapters.size(), 5u);
+    ASSERT_EQ(Stored().chapters.size(), 5u);
+    int levelCount = Game::Config().chapterSettings.levelCount;
+    int total = ChapterHelpers::CalculateTotalStars(chapters);
+    EXPECT_EQ(total, 0);
+    for (const auto& chapter : chapters) {
+        SCOPED_TRACE(chapter->Config().name);
+        EXPECT_EQ(&chapter->Session(), &Stored().chapters[static_cast<std::size_t>(chapter->Index())]);
+        ASSERT_EQ(chapter->Levels().size(), 10u);
+        EXPECT_EQ(chapter->Session().levels.size(), 10u);
+        EXPECT_EQ(chapter->Session().tileImpressions, std::vector<int>(15, 0));
+        EXPECT_FALSE(chapter->IsPresented());
+        EXPECT_EQ(total >= ChapterHelpers::Price(chapter->Index(), levelCount), chapter->Index() == 0);
+        for (const auto& level : chapter->Levels()) {
+            EXPECT_EQ(level->Stars(), 0);
+            EXPECT_EQ(level->IsAvailable(), level->Index() == 0);
+        }
+    }
+    EXPECT_EQ(ChapterHelpers::FindActive(chapters), chapters[0].get());
+}
+
+TEST_F(ProgressionTest, StoredProgressOfAnotherShapeKeepsEverythingThatStillHasAPlace) {
+    struct Case {
+        const char* name;
+        std::size_t storedChapters;
+        std::size_t storedLevels;
+        std::size_t storedImpressions;
+    };
+    const Case cases[] = {
+        {"fewer chapters, fewer levels, short impressions", 2, 3, 4},
+        {"more chapters, more levels, long impressions", 7, 12, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameSession& stored = Stored();
+        stored.chapters.clear();
+        for (std::size_t i = 0; i < c.storedChapters; ++i) {
+            ChapterSession chapter;
+            for (std::size_t l = 0; l < c.storedLevels; ++l) {
+                chapter.levels.push_back(LevelSession{static_cast<int>((l + i) % 4), static_cast<int>(l)});
+            }
+            for (std::size_t t = 0; t < c.storedImpressions; ++t) {
+                chapter.tileImpressions.push_back(static_cast<int>(t + 1));
+            }
+            chapter.isPresented = true;
+            stored.chapters.push_back(chapter);
+        }
+        Game::Initialize();
+
+        ASSERT_EQ(stored.chapters.size(), 5u);
+        for (std::size_t i = 0; i < 5; ++i) {
+            const Chapter& chapter = *Game::Chapters()[i];
+            bool kept = i < c.storedChapters;
+            EXPECT_EQ(chapter.IsPresented(), kept);
+            ASSERT_EQ(chapter.Levels().size(), 10u);
+            int expectedTotal = 0;
+            for (std::size_t l = 0; l < 10; ++l) {
+                bool levelKept = kept && l < c.storedLevels;
+                int stars = levelKept ? static_cast<int>((l + i) % 4) : 0;
+                expectedTotal += stars;
+                EXPECT_EQ(chapter.Levels()[l]->Stars(), stars) << "chapter " << i << " level " << l;
+                EXPECT_EQ(chapter.Levels()[l]->Attempts(), levelKept ? static_cast<int>(l) : 0);
+            }
+            EXPECT_EQ(chapter.TotalStars(), expectedTotal);
+            ASSERT_EQ(chapter.Session().tileImpressions.size(), 15u);
+            for (std::size_t t = 0; t < 15; ++t) {
+                int expected = kept && t < c.storedImpressions ? static_cast<int>(t + 1) : 0;
+                EXPECT_EQ(chapter.Session().tileImpressions[t], expected);
+            }
+        }
+    }
+}
+
+TEST_F(ProgressionTest, StarChangesMoveTheChapterTotalAtOnce) {
+    Stored().chapters = {ChapterWithStars({1, 2})};
+    Game::Initialize();
+    Chapter& chapter = *Game::Chapters()[0];
+    Level& first = *chapter.Levels()[0];
+    EXPECT_EQ(chapter.TotalStars(), 3);
+
+    first.SetStars(3);
+    EXPECT_EQ(chapter.TotalStars(), 5);
+    first.SetStars(0);
+    EXPECT_EQ(chapter.TotalStars(), 2);
+    EXPECT_EQ(Stored().chapters[0].levels[0].stars, 0);
+
+    // Setting the same value still tells the listeners.
+    int raised = 0;
+    auto counter = [&](int last, int next) {
+        EXPECT_EQ(last, 0);
+        EXPECT_EQ(next, 0);
+        ++raised;
+    };
+    first.EventStarCountChanged().Add(Level::EventStarCountChangedHandler(&first, counter));
+    first.SetStars(0);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(chapter.TotalStars(), 2);
+    EXPECT_EQ(ChapterHelpers::CalculateTotalStars(Game::Chapters()), 2);
+}
+
+TEST_F(ProgressionTest, CompletionAndTheActiveChapter) {
+    Game::Initialize();
+    const auto& chapters = Game::Chapters();
+    CompleteChapter(*chapters[0]);
+    EXPECT_TRUE(chapters[0]->IsCompleted());
+    EXPECT_EQ(ChapterHelpers::FindActive(chapters), chapters[1].get());
+    chapters[0]->Levels()[4]->SetStars(2);
+    EXPECT_FALSE(chapters[0]->IsCompleted());
+    EXPECT_EQ(ChapterHelpers::FindActive(chapters), chapters[0].get());
+
+    for (const auto& chapter : chapters) {
+        CompleteChapter(*chapter);
+    }
+    EXPECT_EQ(ChapterHelpers::FindActive(chapters), chapters[0].get());
+    EXPECT_EQ(ChapterHelpers::CalculateTotalStars(chapters), 5 * 10 * 3);
+}
+
+TEST_F(ProgressionTest, NamesNavigationAndNextLevelToPlay) {
+    Game::Initialize();
+    const auto& chapters = Game::Chapters();
+    EXPECT_EQ(chapters[1]->Levels()[2]->ToString(), "Level_2_3");
+    EXPECT_EQ(chapters[0]->Levels()[0]->ToString(), "Level_1_1");
+    EXPECT_EQ(chapters[0]->Levels()[0]->Order(), 1);
+
+    EXPECT_EQ(chapters[0]->Levels()[0]->Next(), chapters[0]->Levels()[1].get());
+    EXPECT_EQ(chapters[0]->Levels()[9]->Next(), nullptr);
+    EXPECT_EQ(chapters[0]->Next(), chapters[1].get());
+    EXPECT_EQ(chapters[4]->Next(), nullptr);
+
+    Level* next = nullptr;
+    ASSERT_TRUE(chapters[0]->FindNextLevel(next));
+    EXPECT_EQ(next, chapters[0]->Levels()[0].get());
+    chapters[0]->Levels()[0]->SetStars(1);
+    chapters[0]->Levels()[2]->SetStars(1);
+    ASSERT_TRUE(chapters[0]->FindNextLevel(next));
+    EXPECT_EQ(next, chapters[0]->Levels()[1].get());
+    // A level after one with stars is open even when the one before that has none.
+    EXPECT_TRUE(chapters[0]->Levels()[3]->IsAvailable());
+    EXPECT_TRUE(chapters[0]->Levels()[1]->IsAvailable());
+    EXPECT_FALSE(chapters[0]->Levels()[5]->IsAvailable());
+    CompleteChapter(*chapters[0]);
+    EXPECT_FALSE(chapters[0]->FindNextLevel(next));
+    EXPECT_EQ(next, nullptr);
+}
+
+TEST_F(ProgressionTest, ChapterPricesFollowTheLevelCount) {
+    Game::Initialize();
+    int levelCount = Game::Config().chapterSettings.levelCount;
+    ASSERT_EQ(levelCount, 10);
+    EXPECT_EQ(ChapterHelpers::Price(0, levelCount), 0);
+    EXPECT_EQ(ChapterHelpers::Price(1, levelCount), 30);
+    EXPECT_EQ(ChapterHelpers::Price(2, levelCount), 60);
+}
+
+TEST_F(ProgressionTest, ImpressionsCountPerPictureAndRefuseForeignIndexes) {
+    Game::Initialize();
+    Chapter& chapter = *Game::Chapters()[2];
+    chapter.AddImpression(0);
+    chapter.AddImpression(14);
+    chapter.AddImpression(14);
+    EXPECT_EQ(Stored().chapters[2].tileImpressions[0], 1);
+    EXPECT_EQ(Stored().chapters[2].tileImpressions[14], 2);
+    EXPECT_THROW(chapter.AddImpression(15), std::out_of_range);
+    EXPECT_THROW(chapter.AddImpression(-1), std::out_of_range);
+}
+
+TEST_F(ProgressionTest, TheConfiguredContentIsPlayable) {
+    Game::Initialize();
+    ASSERT_NE(Game::Config().grayscaleMaterial, nullptr);
+    EXPECT_EQ(Game::Config().grayscaleMaterial->Variant(), Platform::TextureVariant::Grayscale);
+    auto& sfx = Game::Config().sfx;
+    for (const auto* sound :
+         {&sfx.victory, &sfx.defeat, &sfx.swap, &sfx.found, &sfx.miss, &sfx.fireflyLaunch,
+          &sfx.fireflyCollect, &sfx.explosion, &sfx.starCollect, &sfx.levelStart, &sfx.timerTick}) {
+        ASSERT_NE(*sound, nullptr);
+        EXPECT_NE((*sound)->GetClip(), nullptr) << (*sound)->Path();
+    }
+    // The effect pools clone their authored templates; a burst goes back to its pool's care by ending.
+    auto& vfx = Game::Config().vfx;
+    Platform::ParticleSystem* burst = vfx.Explosion().Pull();
+    Platform::ParticleSystem* firefly = vfx.Firefly().Pull();
+    ASSERT_NE(burst, nullptr);
+    ASSERT_NE(firefly, nullptr);
+    EXPECT_NE(burst->sprite, nullptr);
+    EXPECT_NE(firefly->sprite, nullptr);
+    EXPECT_TRUE(burst->GetSceneObject().ActiveInHierarchy());
+    app.RunFrames(90);
+    EXPECT_FALSE(burst->GetSceneObject().ActiveSelf());
+    EXPECT_TRUE(firefly->IsPlaying());
+    vfx.Firefly().ReleaseAll();
+    EXPECT_FALSE(firefly->GetSceneObject().ActiveSelf());
+    const auto& chapters = Game::Chapters();
+    ASSERT_EQ(chapters.size(), 5u);
+    for (const auto& chapter : chapters) {
+        SCOPED_TRACE(chapter->Config().name);
+        bool presentation =
+            HasFlag(chapter->Config().available, Sources::Core::AvailableContent::Presentation);
+        EXPECT_EQ(presentation, chapter->Index() == 4);
+        auto tiles = chapter->LoadTiles();
+        ASSERT_NE(tiles, nullptr);
+        EXPECT_EQ(tiles->Count(), Sources::Scriptables::TileSet::MAX_TILE_COUNT);
+        for (const auto& image : *tiles) {
+            EXPECT_NE(image, nullptr);
+        }
+        EXPECT_NE(chapter->Config().preview, nullptr);
+        EXPECT_NE(chapter->Config().giftBoxIcon, nullptr);
+        int lastTiles = 0;
+        for (const auto& level : chapter->Levels()) {
+            SCOPED_TRACE(level->ToString());
+            ASSERT_NE(level->Preset(), nullptr);
+            int count = level->TileCount();
+            EXPECT_EQ(count % 2, 0);
+            EXPECT_GT(count, lastTiles);
+            EXPECT_LE(count / 2, tiles->Count());
+            EXPECT_EQ(level->Preset()->phonePositions.size(), static_cast<std::size_t>(count));
+            EXPECT_EQ(level->Preset()->tabletPositions.size(), static_cast<std::size_t>(count));
+            EXPECT_GT(level->StepsCount(), count);
+            EXPECT_EQ(level->StepsCount() % 2, 0);
+            lastTiles = count;
+        }
+        EXPECT_EQ(chapter->Levels().front()->TileCount(), 4);
+        EXPECT_EQ(chapter->Levels().back()->TileCount(), 30);
+    }
+    for (const auto& line : console.Lines()) {
+        EXPECT_NE(line.level, Platform::LogLevel::Error) << line.text;
+    }
+}
+
+TEST(ProgressionStoreTest, ProgressIsStoredAtSuspendAndRestoredByTheNextRun) {
+    GameTests::RegisterTypes();
+    TestSupport::TempDir dir;
+    auto boot = [](Platform::Application& app) {
+        app.AddStartupHook(Platform::StartupStage::SubsystemRegistration,
+                           "SessionProviderAsPreferences.Registration",
+                           &Tarvo::Implementation::SessionProviderAsPreferences::Registration);
+        app.AddStartupHook(Platform::StartupStage::BeforeSceneLoad, "Game.Initialize", &Game::Initialize);
+        app.AddStartupHook(Platform::StartupStage::AfterSceneLoad, "Loop.Initialize",
+                           &Tarvo::Loop::Initialize);
+        app.Boot("Main");
+        app.RunFrames(2);
+    };
+    {
+        Platform::Application app(TestSupport::HeadlessOptions(dir.Path()));
+        boot(app);
+        Game::Chapters()[0]->Levels()[0]->SetStars(3);
+        Game::Chapters()[0]->AddImpression(2);
+        Game::Chapters()[1]->SetIsPresented(true);
+        app.NotifyPause(true);
+        app.RunFrame(1.0 / 60);
+        std::string stored = Platform::Preferences::GetString("general_GameSession");
+        std::string level = R"({"stars":0,"attempts":0})";
+        std::string levels = "[" + std::string(R"({"stars":3,"attempts":0})");
+        for (int i = 1; i < 10; ++i) {
+            levels += "," + level;
+        }
+        levels += "]";
+        EXPECT_TRUE(
+            stored.starts_with(R"({"chapters":[{"levels":)" + levels +
+                               R"(,"tileImpressions":[0,0,1,0,0,0,0,0,0,0,0,0,0,0,0],"isPresented":false},)"))
+            << stored;
+        EXPECT_NE(stored.find(R"("isPresented":true)"), std::string::npos);
+        app.Shutdown();
+    }
+    Platform::Statics::ResetAll();
+    GameTests::RegisterTypes();
+    {
+        Platform::Application app(TestSupport::HeadlessOptions(dir.Path()));
+        boot(app);
+        ASSERT_EQ(Game::Chapters().size(), 5u);
+        EXPECT_EQ(Game::Chapters()[0]->Levels()[0]->Stars(), 3);
+        EXPECT_EQ(Game::Chapters()[0]->TotalStars(), 3);
+        EXPECT_EQ(Game::Chapters()[0]->Session().tileImpressions[2], 1);
+        EXPECT_TRUE(Game::Chapters()[1]->IsPresented());
+        app.Shutdown();
+    }
+}
+
+TEST(ProgressionConfigTest, AMissingConfigurationIsAClearError) {
+    GameTests::RegisterTypes();
+    TestSupport::ConsoleCapture console;
+    TestSupport::TempDir dir;
+    Platform::Options options = TestSupport::HeadlessOptions(dir.Path());
+    options.assetsDir = dir.Path().string();
+    Platform::Application app(options);
+    Tarvo::Implementation::SessionProviderAsPreferences::Registration();
+    try {
+        Game::Initialize();
+        FAIL() << "Initialize went on without a configuration";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("GameConfig"), std::string::npos);
+    }
+    EXPECT_TRUE(console.Contains("GameConfig"));
+}
+
+} // namespace

@@ -1,0 +1,328 @@
+// The level screen on the real assets: preview, pair timing, steps, the steps-are-over window, scoring and
+// the analytics of a level.
+
+#include "tests/game/LevelPlay.h"
+
+#include "framework/core/Analytics/Analytics.h"
+#include "framework/core/Analytics/MockAnalytics.h"
+#include "game/Screens/ScreenChapter.h"
+#include "game/Screens/ScreenVictory.h"
+#include "game/Screens/WindowStepsAreOver.h"
+#include "platform/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace LevelPlay {
+namespace {
+
+using Sources::UI::LevelResult;
+using Sources::UI::ScreenChapter;
+using Sources::UI::ScreenVictory;
+using Sources::UI::WindowStepsAreOver;
+
+struct ResultRecorder {
+    ResultRecorder() {
+        ScreenGame::EventLevelFinished().Add(
+            Platform::Delegate<void(const LevelResult&)>::Bind<&ResultRecorder::OnFinished>(this));
+    }
+    ~ResultRecorder() {
+        ScreenGame::EventLevelFinished().Remove(
+            Platform::Delegate<void(const LevelResult&)>::Bind<&ResultRecorder::OnFinished>(this));
+    }
+    void OnFinished(const LevelResult& result) { results.push_back(result); }
+    std::vector<LevelResult> results;
+};
+
+WindowStepsAreOver* OpenStepsWindow() {
+    for (const auto& view : Ui().DialogLayer().Views()) {
+        auto* window = dynamic_cast<WindowStepsAreOver*>(view.Get());
+        if (window != nullptr && window->IsDisplayed()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+using ScreenGameTest = LevelTest;
+
+TEST_F(ScreenGameTest, PreviewCountsOneSecondPerPair) {
+    // Level 1 has 4 tiles (2 ticks), level 4 has 12 (6 ticks).
+    for (auto [level, ticks] : {std::pair{0, 2}, std::pair{3, 6}}) {
+        SCOPED_TRACE(level);
+        SelectLevel(0, level);
+        ASSERT_EQ(Game::Data().Level->TileCount() / 2, ticks);
+        Ui().TransitionTo<ScreenGame>();
+        ASSERT_TRUE(harness->RunUntil(
+            [] { return Screen() != nullptr && Screen()->IsDisplayed() && !Screen()->IsTransition(); }));
+        int frames = 0;
+        ASSERT_TRUE(harness->RunUntil(
+            [&] {
+                ++frames;
+                return Screen()->IsPlaying();
+            },
+            3600));
+        // 0.25 s, one second per tick, 0.25 s: frames of 1/60 s.
+        EXPECT_NEAR(frames, (ticks + 0.5) * 60, 3);
+        EXPECT_TRUE(Tile::IsInteractable());
+        WaitIdle();
+        for (Tile* tile : Tiles()) {
+            EXPECT_FALSE(tile->IsOpened());
+        }
+        Ui().TransitionTo<ScreenChapter>();
+        ASSERT_TRUE(harness->WaitForView("ScreenChapter"));
+    }
+}
+
+TEST_F(ScreenGameTest, ATapCostsAStepAndAThirdTileResolvesThePendingPairAtOnce) {
+    StartLevel(0, 3);
+    const int steps = Game::Data().Level->StepsCount();
+
+    // A pending miss turns down the moment a third tile is tapped.
+    PlayMiss();
+    ASSERT_GT(Screen()->Delay(), 0);
+    EXPECT_EQ(Screen()->Steps(), steps - 2);
+    std::vector<Tile*> faceUp;
+    for (Tile* tile : Tiles()) {
+        if (tile->IsOpened()) {
+            faceUp.push_back(tile);
+        }
+    }
+    ASSERT_EQ(faceUp.size(), 2u);
+    auto closed = Closed();
+    Tile* third = closed.begin()->second[0];
+    Tap(*third);
+    EXPECT_EQ(Screen()->Steps(), steps - 3);
+    EXPECT_FALSE(faceUp[0]->IsOpened());
+    EXPECT_FALSE(faceUp[1]->IsOpened());
+    // Its partner makes a pending match; the next tap collects it at once, without the pause.
+    Tile* partner = nullptr;
+    for (Tile* tile : Tiles()) {
+        if (tile != third && tile->Image() == third->Image()) {
+            partner = tile;
+        }
+    }
+    ASSERT_NE(partner, nullptr);
+    // The partner may be one of the miss, still turning down.
+    WaitIdle();
+    Tap(*partner);
+    WaitIdle();
+    ASSERT_GT(Screen()->Delay(), 0);
+    EXPECT_EQ(Screen()->TileCollected(), 0);
+    Tap(*Closed().begin()->second[0]);
+    EXPECT_EQ(Screen()->TileCollected(), 2);
+}
+
+TEST_F(ScreenGameTest, TheLastPairResolvesWithoutThePause) {
+    StartLevel(0, 0);
+    PlayMatch();
+    harness->RunUntil([] { return Screen()->Delay() <= 0; });
+    auto closed = Closed();
+    ASSERT_EQ(closed.size(), 1u);
+    Tile* a = closed.begin()->second[0];
+    Tile* b = closed.begin()->second[1];
+    Tap(*a);
+    Tap(*b);
+    // The flip takes 0.4 s; the pair is collected as it ends, not 0.7 s later.
+    int frames = 0;
+    ASSERT_TRUE(harness->RunUntil(
+        [&] {
+            ++frames;
+            return Screen()->TileCollected() == 4;
+        },
+        120));
+    EXPECT_LE(frames, 26);
+}
+
+TEST_F(ScreenGameTest, TheWindowOpensOnlyOnceTheLastPairHasFinishedAndWatchingGivesFourSteps) {
+    StartLevel(0, 0);
+    const int steps = Game::Data().Level->StepsCount();
+    ASSERT_EQ(steps % 2, 0);
+    for (int i = 0; i < steps / 2 - 1; ++i) {
+        PlayMiss();
+    }
+    // The last two steps: the window waits for this miss to turn down.
+    auto closed = Closed();
+    Tap(*closed.begin()->second[0]);
+    Tap(*std::next(closed.begin())->second[0]);
+    EXPECT_EQ(Screen()->Steps(), 0);
+    EXPECT_FALSE(Tile::IsInteractable());
+    bool openedEarly = false;
+    ASSERT_TRUE(harness->RunUntil(
+        [&] {
+            if (OpenStepsWindow() != nullptr && Screen()->Animated() != 0) {
+                openedEarly = true;
+            }
+            return OpenStepsWindow() != nullptr && !OpenStepsWindow()->IsTransition();
+        },
+        600));
+    EXPECT_FALSE(openedEarly);
+    WindowStepsAreOver* window = OpenStepsWindow();
+    ASSERT_EQ(window->labelMoves->GetText(), "x4");
+
+    ASSERT_TRUE(harness->RunUntil([&] { return window->buttonWatch->IsInteractable(); }, 600));
+    EXPECT_FALSE(window->loadIcon->GetSceneObject().ActiveSelf());
+    EXPECT_TRUE(window->readyIcon->ActiveSelf());
+    Press(*window->buttonWatch);
+    ASSERT_TRUE(
+        harness->RunUntil([] { return Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing(); }, 300));
+    ASSERT_TRUE(
+        harness->RunUntil([] { return Platform::Sdk::MobileAdsSimulator::RewardTimeRemaining() <= 0; }, 600));
+    Platform::Sdk::MobileAdsSimulator::CloseFullScreen();
+    ASSERT_TRUE(
+        harness->RunUntil([] { return OpenStepsWindow() == nullptr && Tile::IsInteractable(); }, 600));
+    EXPECT_EQ(Screen()->Steps(), 4);
+    EXPECT_TRUE(Screen()->IsPlaying());
+}
+
+TEST_F(ScreenGameTest, CancellingTheWindowLosesTheLevel) {
+    ResultRecorder recorder;
+    StartLevel(0, 0);
+    const int steps = Game::Data().Level->StepsCount();
+    for (int i = 0; i < steps / 2; ++i) {
+        PlayMiss();
+    }
+    ASSERT_TRUE(
+        harness->RunUntil([] { return OpenStepsWindow() != nullptr && !OpenStepsWindow()->IsTransition(); }));
+    Press(*OpenStepsWindow()->buttonCancel);
+    ASSERT_TRUE(harness->WaitForView("ScreenChapter"));
+    harness->RunFrames(60);
+    EXPECT_EQ(harness->ActiveScreen(), "ScreenChapter");
+    ASSERT_EQ(recorder.results.size(), 1u);
+    EXPECT_FALSE(recorder.results[0].victory);
+    EXPECT_EQ(Game::Chapters()[0]->Levels()[0]->Stars(), 0);
+    EXPECT_TRUE(harness->Console().Contains("GameComplete. Lose:True"));
+    EXPECT_EQ(AnalyticsLines("\"Fail\"").size(), 1u);
+    EXPECT_EQ(AnalyticsLines("game_Level_1_1_moves_out").size(), 1u);
+    EXPECT_EQ(AnalyticsLines("game_Level_1_1_moves_earned").size(), 0u);
+}
+
+TEST_F(ScreenGameTest, TheLastPairWithTheLastStepIsAVictory) {
+    ResultRecorder recorder;
+    StartLevel(0, 0);
+    const int steps = Game::Data().Level->StepsCount();
+    const int tiles = Game::Data().Level->TileCount();
+    for (int i = 0; i < (steps - tiles) / 2; ++i) {
+        PlayMiss();
+    }
+    for (int i = 0; i < tiles / 2; ++i) {
+        PlayMatch();
+    }
+    EXPECT_EQ(Screen()->Steps(), 0);
+    ASSERT_TRUE(harness->WaitForView("ScreenVictory", 900));
+    EXPECT_TRUE(harness->OpenDialogs().empty());
+    ASSERT_EQ(recorder.results.size(), 1u);
+    EXPECT_TRUE(recorder.results[0].victory);
+    EXPECT_EQ(recorder.results[0].score, tiles);
+    EXPECT_TRUE(harness->Console().Contains("GameComplete. Lose:False"));
+}
+
+TEST_F(ScreenGameTest, AWinWithFewPointsEarnsOneStarAndNeverLowersTheBest) {
+    ResultRecorder recorder;
+    Sources::Level& level = *Game::Chapters()[0]->Levels()[1];
+    level.SetStars(3);
+    StartLevel(0, 1);
+    const int steps = level.StepsCount();
+    const int tiles = level.TileCount();
+    // Every step but the pairs' own wasted: score = tiles, fraction = tiles / steps (0.3 for 6 of 20).
+    for (int i = 0; i < (steps - tiles) / 2; ++i) {
+        PlayMiss();
+    }
+    for (int i = 0; i < tiles / 2; ++i) {
+        PlayMatch();
+    }
+    ASSERT_TRUE(harness->WaitForView("ScreenVictory", 900));
+    ASSERT_EQ(recorder.results.size(), 1u);
+    EXPECT_LT(static_cast<float>(recorder.results[0].score) / static_cast<float>(steps), 0.4f);
+    EXPECT_EQ(recorder.results[0].stars, 1);
+    EXPECT_EQ(level.Stars(), 3);
+    // The victory screen shows the best result.
+    auto* victory = dynamic_cast<ScreenVictory*>(Ui().ActiveScreen());
+    harness->RunFrames(90);
+    for (auto& star : victory->starImages) {
+        EXPECT_FLOAT_EQ(star->Alpha(), 1);
+    }
+}
+
+TEST_F(ScreenGameTest, APerfectGameEarnsThreeStarsAndReportsTheLevelOnce) {
+    Tarvo::Service<Tarvo::Analytics>::Instance().Add(std::make_shared<Tarvo::MockAnalytics>());
+    ResultRecorder recorder;
+    StartLevel(0, 0);
+    const int tiles = Game::Data().Level->TileCount();
+    for (int i = 0; i < tiles / 2; ++i) {
+        PlayMatch();
+    }
+    ASSERT_TRUE(harness->WaitForView("ScreenVictory", 900));
+    ASSERT_EQ(recorder.results.size(), 1u);
+    EXPECT_EQ(recorder.results[0].stars, 3);
+    EXPECT_EQ(recorder.results[0].score, Game::Data().Level->StepsCount());
+    EXPECT_EQ(Game::Chapters()[0]->Levels()[0]->Stars(), 3);
+    // The level events reach the other providers, never the SDK, which has its progression events.
+    EXPECT_TRUE(harness->Console().Contains("Event: game_Level_1_1_started"));
+    EXPECT_TRUE(harness->Console().Contains("Event: game_Level_1_1_victory"));
+    EXPECT_EQ(AnalyticsLines("game_Level_1_1_started").size(), 0u);
+    EXPECT_EQ(AnalyticsLines("\"status\":\"Start\",\"progression01\":\"Level_1_1\"").size(), 1u);
+    EXPECT_EQ(AnalyticsLines("\"status\":\"Complete\",\"progression01\":\"Level_1_1\"").size(), 1u);
+    EXPECT_EQ(AnalyticsLines("\"Fail\"").size(), 0u);
+    // Stored at the next suspend, in the record's format.
+    auto stored = harness->StoredPreference("general_GameSession");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_NE(stored->find("{\"chapters\":[{\"levels\":[{\"stars\":3,\"attempts\":0}"), std::string::npos);
+}
+
+TEST_F(ScreenGameTest, AnAbandonedLevelReportsItsStartOnly) {
+    ResultRecorder recorder;
+    StartLevel(0, 0);
+    PlayMatch();
+    Press(*Screen()->buttonExit);
+    ASSERT_TRUE(harness->WaitForView("ScreenChapter"));
+    harness->RunFrames(120);
+    EXPECT_TRUE(recorder.results.empty());
+    EXPECT_EQ(AnalyticsLines("\"progression\"").size(), 1u);
+    EXPECT_EQ(AnalyticsLines("\"Start\"").size(), 1u);
+    EXPECT_FALSE(harness->Console().Contains("GameComplete."));
+}
+
+} // namespace
+} // namespace LevelPlay
+
+namespace LevelPlay {
+namespace {
+
+TEST_F(ScreenGameTest, EscapeLeavesTheLevelAndTheVictoryScreenForTheChapter) {
+    StartLevel(0, 0);
+    Platform::Input::QueueKey(Platform::Key::Escape);
+    ASSERT_TRUE(harness->WaitForView("ScreenChapter"));
+
+    SelectLevel(0, 0);
+    Ui().TransitionTo<ScreenVictory>();
+    ASSERT_TRUE(harness->WaitForView("ScreenVictory"));
+    Platform::Input::QueueKey(Platform::Key::Escape);
+    ASSERT_TRUE(harness->WaitForView("ScreenChapter"));
+}
+
+TEST_F(ScreenGameTest, StarsAreOnDiskOnceTheWindowLosesFocus) {
+    StartLevel(0, 0);
+    const int tiles = Game::Data().Level->TileCount();
+    for (int i = 0; i < tiles / 2; ++i) {
+        PlayMatch();
+    }
+    ASSERT_TRUE(harness->WaitForView("ScreenVictory", 900));
+    harness->App().NotifyFocus(false);
+    harness->RunFrames(2);
+    bool found = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
+        if (!entry.is_regular_file() || entry.path().filename() == "analytics.jsonl") {
+            continue;
+        }
+        std::ifstream file(entry.path());
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        found = found || text.find("\\\"stars\\\":3") != std::string::npos ||
+                text.find("\"stars\":3") != std::string::npos;
+    }
+    EXPECT_TRUE(found);
+}
+
+} // namespace
+} // namespace LevelPlay
