@@ -268,6 +268,9 @@ void UiManagementSystem::OnActiveSceneChanged(Platform::Scene*, Platform::Scene*
 void UiManagementSystem::CheckAndInitializeEventSystem() {
     // The engine's dispatcher is one per application rather than a scene object: make sure it listens.
     Platform::EventSystem::Attach();
+    if (_focus.Get() == nullptr) {
+        _focus = &FocusNavigator::Create(*this);
+    }
 }
 
 } // namespace Tarvo::UI
