@@ -1,7 +1,6 @@
 #include "game/Dev/Autoplay.h"
 
 #include "framework/core/Loop.h"
-#include "framework/core/Service.h"
 #include "framework/ui/UiManagementSystem.h"
 #include "game/Board/Desk.h"
 #include "game/Board/Tile.h"
@@ -29,20 +28,23 @@
 #include <cctype>
 #include <vector>
 
-namespace Sources::UI {
+namespace Sources::Dev {
 
 using Behaviours::Tile;
 using Core::Game;
+using UI::LevelResult;
+using UI::UiPoint;
+using UI::ScreenChapter;
+using UI::ScreenGame;
+using UI::ScreenMenu;
+using UI::ScreenVictory;
+using UI::WindowStepsAreOver;
 
 namespace {
 
 constexpr int ClickCooldownFrames = 3;
 // A window waiting for a video that never loads is given up after this many frames.
 constexpr int DialogPatienceFrames = 600;
-
-Tarvo::UI::UiManagementSystem& Ui() {
-    return Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
-}
 
 std::unique_ptr<Autoplay>& Current() {
     static std::unique_ptr<Autoplay> current;
@@ -66,7 +68,7 @@ std::string Lower(std::string text) {
 // The tiles on the board that take part in play: active, and not fading out after a match.
 void BoardTiles(std::vector<Tile*>& tiles) {
     tiles.clear();
-    auto* game = dynamic_cast<ScreenGame*>(Ui().ActiveScreen());
+    auto* game = dynamic_cast<ScreenGame*>(Game::UI().ActiveScreen());
     Behaviours::Desk* desk = game != nullptr ? game->GetDesk() : nullptr;
     if (desk == nullptr) {
         return;
@@ -227,7 +229,7 @@ bool Autoplay::HandleFullScreenAd() {
 bool Autoplay::HandleDialog() {
     // The topmost open dialog; the shading beneath it lives in the same layer.
     Tarvo::UI::ViewDialog<>* top = nullptr;
-    for (const auto& view : Ui().DialogLayer().Views()) {
+    for (const auto& view : Game::UI().DialogLayer().Views()) {
         auto* dialog = dynamic_cast<Tarvo::UI::ViewDialog<>*>(view.Get());
         if (dialog != nullptr && dialog->IsDisplayed()) {
             top = dialog;
@@ -269,7 +271,7 @@ void Autoplay::Step() {
     if (HandleFullScreenAd() || HandleDialog()) {
         return;
     }
-    Tarvo::UI::ViewScreen* screen = Ui().ActiveScreen();
+    Tarvo::UI::ViewScreen* screen = Game::UI().ActiveScreen();
     if (screen == nullptr || !screen->IsDisplayed() || screen->IsTransition() || !screen->Interactable()) {
         return;
     }
@@ -290,8 +292,8 @@ void Autoplay::Step() {
 void Autoplay::PlayMenu() {
     Chapter* active = ChapterHelpers::FindActive(Game::Chapters());
     std::vector<Behaviours::MenuChapterSelector*> selectors;
-    Ui().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::MenuChapterSelector>(selectors,
-                                                                                                   false);
+    Game::UI().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::MenuChapterSelector>(
+        selectors, false);
     for (Behaviours::MenuChapterSelector* selector : selectors) {
         if (selector->GetChapter() == active) {
             Click(*selector);
@@ -317,8 +319,8 @@ void Autoplay::PlayChapter() {
         }
     }
     std::vector<Behaviours::ChapterLevelSelector*> selectors;
-    Ui().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::ChapterLevelSelector>(selectors,
-                                                                                                    false);
+    Game::UI().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::ChapterLevelSelector>(
+        selectors, false);
     for (Behaviours::ChapterLevelSelector* selector : selectors) {
         if (selector->GetLevel() == target) {
             Click(*selector);
@@ -328,7 +330,7 @@ void Autoplay::PlayChapter() {
 }
 
 void Autoplay::PlayVictory() {
-    auto* victory = dynamic_cast<ScreenVictory*>(Ui().ActiveScreen());
+    auto* victory = dynamic_cast<ScreenVictory*>(Game::UI().ActiveScreen());
     if (Platform::Button* next = victory->buttonNextLevel.Get(); next != nullptr && next->IsInteractable()) {
         Click(*next);
     }
@@ -369,7 +371,7 @@ void Autoplay::Forget() {
 }
 
 void Autoplay::PlayLevel() {
-    auto* game = dynamic_cast<ScreenGame*>(Ui().ActiveScreen());
+    auto* game = dynamic_cast<ScreenGame*>(Game::UI().ActiveScreen());
     if (!game->IsPlaying()) {
         if (!_inLevel) {
             _memory.clear();
@@ -448,4 +450,4 @@ void Autoplay::PlayLevel() {
     Click(UiPoint::WorldToScreen(choice->GetTransform().Position()));
 }
 
-} // namespace Sources::UI
+} // namespace Sources::Dev

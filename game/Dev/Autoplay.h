@@ -26,10 +26,11 @@ struct Options;
 namespace Sources::Behaviours {
 class Tile;
 }
-
 namespace Sources::UI {
-
 struct LevelResult;
+}
+
+namespace Sources::Dev {
 
 class Autoplay {
 public:
@@ -69,7 +70,7 @@ public:
     [[nodiscard]] bool IsDone() const noexcept { return _finished >= _settings.levels; }
 
 private:
-    void ScreenGameOnEventLevelFinished(const LevelResult& result);
+    void ScreenGameOnEventLevelFinished(const UI::LevelResult& result);
     void Click(const Platform::Vector2& screen);
     void Click(const Platform::Component& component);
     bool HandleFullScreenAd();
@@ -100,4 +101,4 @@ private:
     Platform::Ref<Behaviours::Tile> _first;
 };
 
-} // namespace Sources::UI
+} // namespace Sources::Dev

@@ -18,7 +18,7 @@
 namespace LevelPlay {
 namespace {
 
-using Sources::UI::Autoplay;
+using Sources::Dev::Autoplay;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
