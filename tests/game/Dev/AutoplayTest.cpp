@@ -88,7 +88,10 @@ TEST(AutoplayOptionsTest, ReadsTheBotAndRejectsBadValues) {
           Case{{{"autoplay", "0"}}, false, 0, {}}, Case{{{"autoplay", "3x"}}, false, 0, {}},
           Case{{{"autoplay", "3"}, {"bot", "lucky"}}, false, 0, {}},
           Case{{{"autoplay", "3"}, {"bot-forget", "2"}}, false, 0, {}},
-          Case{{{"autoplay", "3"}, {"rewarded", "maybe"}}, false, 0, {}}}) {
+          Case{{{"autoplay", "3"}, {"rewarded", "maybe"}}, false, 0, {}},
+          Case{{{"autoplay", "2"}, {"input", "keyboard"}}, true, 2, Autoplay::Bot::Perfect},
+          Case{{{"autoplay", "2"}, {"input", "gamepad"}}, true, 2, Autoplay::Bot::Perfect},
+          Case{{{"autoplay", "2"}, {"input", "mouse"}}, false, 0, {}}}) {
         Platform::Options options;
         options.extra = c.extra;
         Autoplay::Settings settings;
@@ -290,13 +293,16 @@ TEST(AutoplayExecutableTest, AForgetfulBotWatchesAFewVideosAndThenLetsTheLevelGo
     EXPECT_GT(letGo, 0) << "no level ran out of steps after its videos";
 }
 
-TEST(AutoplayExecutableTest, TwelvePerfectLevelsInARowThenTheNextRunContinues) {
+// The same twelve victories whether the player taps, uses only keys, or only gamepad buttons pushed into
+// SDL's event queue; the next run goes on from the progress saved.
+class AutoplayInputTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(AutoplayInputTest, TwelvePerfectLevelsInARowThenTheNextRunContinues) {
     TestSupport::TempDir dir;
-    const std::string arguments =
-        "--headless --autoplay 12 --bot perfect --seed 1 --frame-time 0.05 --data-dir '" +
-        dir.Path().string() + "'";
+    const std::string common = std::string(" --bot perfect --seed 1 --frame-time 0.05 --input ") +
+                               GetParam() + " --data-dir '" + dir.Path().string() + "'";
     std::string first;
-    ASSERT_EQ(RunGame(arguments, first), 0) << first;
+    ASSERT_EQ(RunGame("--headless --autoplay 12" + common, first), 0) << first;
     auto lines = Lines(first);
     ASSERT_EQ(lines.size(), 12u) << first;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -308,14 +314,13 @@ TEST(AutoplayExecutableTest, TwelvePerfectLevelsInARowThenTheNextRunContinues) {
     EXPECT_EQ(lines[11].rfind("Level_2_2 ", 0), 0u);
 
     std::string second;
-    ASSERT_EQ(RunGame("--headless --autoplay 1 --bot perfect --seed 1 --frame-time 0.05 --data-dir '" +
-                          dir.Path().string() + "'",
-                      second),
-              0);
+    ASSERT_EQ(RunGame("--headless --autoplay 1" + common, second), 0);
     auto more = Lines(second);
     ASSERT_EQ(more.size(), 1u) << second;
     EXPECT_EQ(more[0].rfind("Level_2_3 victory", 0), 0u) << more[0];
 }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, AutoplayInputTest, testing::Values("pointer", "keyboard", "gamepad"));
 
 } // namespace
 } // namespace LevelPlay
