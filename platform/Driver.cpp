@@ -1,6 +1,7 @@
 #include "platform/Driver.h"
 
 #include "platform/Console.h"
+#include "platform/Device.h"
 #include "platform/Input.h"
 #include "platform/RenderSystem.h"
 #include "platform/Screenshot.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace Platform {
@@ -22,6 +24,10 @@ struct WindowState {
     SDL_Renderer* renderer = nullptr;
     int logicalWidth = 0;
     int logicalHeight = 0;
+    // Output pixels per pixel of the game's screen, fixed when the window opens: a resized window keeps the
+    // density and changes the screen's shape, as a turned phone or a resized browser does.
+    double pixelScale = 1;
+    bool resized = false;
     bool fullscreen = false;
 } g_window;
 
@@ -80,6 +86,9 @@ void PumpEvents(Application& app) {
             case SDL_WINDOWEVENT_RESTORED:
                 app.NotifyPause(false);
                 break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                g_window.resized = true;
+                break;
             default:
                 break;
             }
@@ -126,6 +135,58 @@ void PumpEvents(Application& app) {
     }
 }
 
+void SetLogicalSize(int width, int height) {
+    g_window.logicalWidth = width;
+    g_window.logicalHeight = height;
+    SDL_RenderSetLogicalSize(g_window.renderer, width, height);
+}
+
+// The window's new size becomes the screen's: one change for all the size events of a drag.
+void FollowWindowSize() {
+    if (!g_window.resized) {
+        return;
+    }
+    g_window.resized = false;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_GetRendererOutputSize(g_window.renderer, &outputWidth, &outputHeight) != 0) {
+        return;
+    }
+    const int width = std::max(1, static_cast<int>(std::lround(outputWidth / g_window.pixelScale)));
+    const int height = std::max(1, static_cast<int>(std::lround(outputHeight / g_window.pixelScale)));
+    // A window sized for a given screen comes back a pixel off after rounding: that is the same screen.
+    if (std::abs(width - g_window.logicalWidth) <= 1 && std::abs(height - g_window.logicalHeight) <= 1) {
+        return;
+    }
+    SetLogicalSize(width, height);
+    Device::Resize(width, height);
+}
+
+// The changes of --resize-at due before this frame (counted from 1).
+void ApplyScreenChanges(const Options& options, int frame) {
+    for (const ScreenChange& change : options.screenChanges) {
+        if (change.frame != frame) {
+            continue;
+        }
+        if (g_window.window != nullptr) {
+            SetLogicalSize(change.width, change.height);
+            int outputWidth = 0;
+            int outputHeight = 0;
+            int windowWidth = 0;
+            int windowHeight = 0;
+            SDL_GetRendererOutputSize(g_window.renderer, &outputWidth, &outputHeight);
+            SDL_GetWindowSize(g_window.window, &windowWidth, &windowHeight);
+            // Window coordinates differ from output pixels on high-density displays.
+            const double density = windowWidth > 0 ? static_cast<double>(outputWidth) / windowWidth : 1.0;
+            SDL_SetWindowSize(
+                g_window.window,
+                std::max(1, static_cast<int>(std::lround(change.width * g_window.pixelScale / density))),
+                std::max(1, static_cast<int>(std::lround(change.height * g_window.pixelScale / density))));
+        }
+        Device::Resize(change.width, change.height);
+    }
+}
+
 // "shot.png" -> "shot-000120.png" for the pictures taken every N frames.
 std::string NumberedPath(const std::string& path, int frame) {
     std::filesystem::path p(path);
@@ -153,6 +214,7 @@ int RunHeadless(Application& app) {
     const auto& options = app.GetOptions();
     RenderSystem::Attach();
     for (int frame = 0; !app.IsQuitRequested() && (options.frames == 0 || frame < options.frames); ++frame) {
+        ApplyScreenChanges(options, frame + 1);
         app.RunFrame(options.frameTime);
         AfterFrame(options, frame + 1);
     }
@@ -196,6 +258,11 @@ int RunWindow(Application& app, const std::string& title) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_RenderSetLogicalSize(g_window.renderer, options.screenWidth, options.screenHeight);
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_GetRendererOutputSize(g_window.renderer, &outputWidth, &outputHeight) == 0 && outputWidth > 0) {
+        g_window.pixelScale = static_cast<double>(outputWidth) / options.screenWidth;
+    }
     SDL_SetRenderDrawBlendMode(g_window.renderer, SDL_BLENDMODE_BLEND);
     RenderSystem::Attach();
 
@@ -206,6 +273,8 @@ int RunWindow(Application& app, const std::string& title) {
         if (app.IsQuitRequested()) {
             break;
         }
+        FollowWindowSize();
+        ApplyScreenChanges(options, frame + 1);
         Uint64 now = SDL_GetPerformanceCounter();
         double delta = static_cast<double>(now - last) / frequency;
         last = now;

@@ -70,6 +70,7 @@ void Desk::ChooseTiles(const Scriptables::TileSet& tileSet, int levelIndex,
 }
 
 void Desk::Reserve(int tiles) {
+    _places.reserve(static_cast<std::size_t>(std::max(tiles, 0)));
     if (tiles <= _tiles->SlotCount()) {
         return;
     }
@@ -107,10 +108,12 @@ void Desk::Spawn(const Scriptables::TileSet& tileSet, const Core::PresetConfig& 
 
     float maxX = 0;
     float maxY = 0;
+    _places.clear();
     for (const Platform::Vector2& position : preset.Positions()) {
         maxX = std::max(maxX, position.x);
         maxY = std::max(maxY, position.y);
         Tile* tile = _tiles->Pull();
+        _places.emplace_back(tile);
         tile->GetTransform().SetLocalPosition(Vector3(position.x, position.y, 0));
         TileInfo info = Tarvo::ArrayExtensions::PickRandom(deal);
         tile->SetImage(info.Sprite);
@@ -124,6 +127,26 @@ void Desk::Spawn(const Scriptables::TileSet& tileSet, const Core::PresetConfig& 
         tile->GetTransform().SetLocalScale(Vector3(0, 0, 1));
         tile->SetAlpha(0);
         Appear(*tile, std::sqrt(position.x * position.x + position.y * position.y));
+    }
+    Fit(rect, maxX, maxY);
+}
+
+void Desk::Refit(const Core::PresetConfig& preset, const Platform::Rect& rect) {
+    const auto& positions = preset.Positions();
+    float maxX = 0;
+    float maxY = 0;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const Platform::Vector2& position = positions[i];
+        maxX = std::max(maxX, position.x);
+        maxY = std::max(maxY, position.y);
+        if (Tile* tile = i < _places.size() ? _places[i].Get() : nullptr) {
+            // A hop in place would land back where the tile was.
+            Platform::Tweens::KillByTarget(&tile->GetTransform(), true);
+            tile->GetTransform().SetLocalPosition(Vector3(position.x, position.y, 0));
+        }
+    }
+    if (Platform::Transform* desk = _deskTransform.Get()) {
+        desk->SetLocalScale(Vector3(1, 1, 1));
     }
     Fit(rect, maxX, maxY);
 }
@@ -182,10 +205,12 @@ void Desk::DropTiles() {
 
 void Desk::Reset() {
     _openedTile = {};
+    _places.clear();
     _tiles->ReleaseAll();
 }
 
 void Desk::Clear() {
+    _places.clear();
     _tiles->ReleaseAll();
 }
 

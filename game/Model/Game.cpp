@@ -5,6 +5,7 @@
 #include "game/Launch/Ads.h"
 #include "game/Launch/GameLaunch.h"
 #include "platform/Assets.h"
+#include "platform/Device.h"
 #include "platform/Statics.h"
 
 #include <stdexcept>
@@ -23,11 +24,16 @@ struct State {
     std::vector<std::unique_ptr<Chapter>> chapters;
 };
 
-State& S() {
+std::unique_ptr<State>& Holder() {
     static std::unique_ptr<State> s;
+    return s;
+}
+
+State& S() {
+    auto& s = Holder();
     if (!s) {
         s = std::make_unique<State>();
-        Platform::Statics::OnReset([] { s.reset(); });
+        Platform::Statics::OnReset([] { Holder().reset(); });
     }
     return *s;
 }
@@ -89,7 +95,15 @@ void Game::Initialize() {
             std::make_unique<Chapter>(static_cast<int>(i), session.chapters[i], config.chapters[i]));
     }
 
+    Platform::Device::EventScreenChanged().Add(
+        Platform::Event<>::Handler::Bind<&Game::DeviceOnEventScreenChanged>());
     GameLaunch::RequestLaunch();
+}
+
+void Game::DeviceOnEventScreenChanged() {
+    if (const auto& s = Holder()) {
+        s->screen.Calculate();
+    }
 }
 
 } // namespace Sources::Core

@@ -48,6 +48,10 @@ public:
     // Start-up hook (before the first scene loads): joins the stored progress with the configuration, so
     // that a save made with more or fewer chapters or levels keeps all progress that still has a place.
     static void Initialize();
+
+private:
+    // The world rectangle follows the screen (a turned device, a resized window).
+    static void DeviceOnEventScreenChanged();
 };
 
 } // namespace Sources::Core
