@@ -2,6 +2,7 @@
 
 #include "platform/Console.h"
 #include "platform/Device.h"
+#include "platform/Gamepads.h"
 #include "platform/Input.h"
 #include "platform/RenderSystem.h"
 #include "platform/Screenshot.h"
@@ -118,18 +119,23 @@ void PumpEvents(Application& app) {
                                  static_cast<int>(event.tfinger.fingerId)});
             break;
         }
-        case SDL_KEYDOWN:
-            if (event.key.repeat == 0) {
+        case SDL_KEYDOWN: {
+            const Key key = TranslateKey(event.key.keysym.sym);
+            // An arrow held down moves on; other keys act once per press.
+            const bool arrow = key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down;
+            if (event.key.repeat == 0 || arrow) {
                 bool altEnter =
                     (event.key.keysym.sym == SDLK_RETURN) && (event.key.keysym.mod & KMOD_ALT) != 0;
                 if (event.key.keysym.sym == SDLK_F11 || altEnter) {
                     Window::ToggleFullscreen();
-                } else if (Key key = TranslateKey(event.key.keysym.sym); key != Key::Unknown) {
-                    Input::QueueKey(key);
+                } else if (key != Key::Unknown) {
+                    Input::QueueKey(key, (event.key.keysym.mod & KMOD_SHIFT) != 0);
                 }
             }
             break;
+        }
         default:
+            Gamepads::Handle(event);
             break;
         }
     }
@@ -215,6 +221,7 @@ int RunHeadless(Application& app) {
     RenderSystem::Attach();
     for (int frame = 0; !app.IsQuitRequested() && (options.frames == 0 || frame < options.frames); ++frame) {
         ApplyScreenChanges(options, frame + 1);
+        Gamepads::Pump();
         app.RunFrame(options.frameTime);
         AfterFrame(options, frame + 1);
     }
@@ -265,6 +272,7 @@ int RunWindow(Application& app, const std::string& title) {
     }
     SDL_SetRenderDrawBlendMode(g_window.renderer, SDL_BLENDMODE_BLEND);
     RenderSystem::Attach();
+    Gamepads::Start();
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -286,6 +294,7 @@ int RunWindow(Application& app, const std::string& title) {
     }
     AtEnd(options);
     app.Shutdown();
+    Gamepads::Stop();
     TextureSource::ForgetRenderer(g_window.renderer);
     SDL_DestroyRenderer(g_window.renderer);
     SDL_DestroyWindow(g_window.window);
