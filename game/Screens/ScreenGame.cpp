@@ -488,7 +488,9 @@ Platform::Routine ScreenGame::PlayUntilOver() {
             over = _steps <= 0;
         }
         if (over) {
-            co_await Platform::WaitForSeconds{0.25};
+            if (!IsLeaving()) {
+                co_await Platform::WaitForSeconds{0.25};
+            }
             co_return;
         }
         co_await Platform::WaitForNextFrame{};
@@ -505,10 +507,6 @@ Platform::Routine ScreenGame::OfferMoreSteps() {
         Tile::SetIsInteractable(true);
         _steps = ExtraSteps;
         ShowSteps(_steps);
-    } else {
-        // Declining leaves for the chapter screen at once, which stops this routine before the end of the
-        // level is reached: the lost level is reported now.
-        ReportOutcome();
     }
 }
 
@@ -523,7 +521,9 @@ Platform::Routine ScreenGame::End() {
 
     if (lose) {
         Play(Game::Config().sfx.defeat);
-        co_await Platform::WaitForSeconds{0.25};
+        if (!IsLeaving()) {
+            co_await Platform::WaitForSeconds{0.25};
+        }
         _desk->DropTiles();
         Core::Signals::Game::Lose().Dispatch();
     } else {
@@ -534,12 +534,20 @@ Platform::Routine ScreenGame::End() {
 
     Game::Config().vfx.Explosion().ReleaseAll();
     Game::Config().vfx.Firefly().ReleaseAll();
+    // The screen switched to is not disturbed: its tweens run on, and it is not switched to again.
+    if (IsLeaving()) {
+        co_return;
+    }
     Platform::Tweens::KillAll();
     if (lose) {
         Ui().TransitionTo<ScreenChapter>();
     } else {
         Ui().TransitionTo<ScreenVictory>();
     }
+}
+
+bool ScreenGame::IsLeaving() {
+    return Ui().ActiveScreen() != this;
 }
 
 bool ScreenGame::IsLost() const noexcept {
