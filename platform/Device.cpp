@@ -19,6 +19,7 @@ struct State {
     std::function<Device::Clock::time_point()> clock;
     std::function<bool(const std::string&)> urlOpener;
     std::string packageIdentifier = kDefaultPackageIdentifier;
+    std::optional<ScreenOrientation> orientation;
 };
 
 State& S() {
@@ -71,8 +72,20 @@ int Device::ScreenHeight() {
 }
 
 ScreenOrientation Device::Orientation() {
+    if (const auto& set = S().orientation) {
+        return *set;
+    }
     const ScreenShape screen = CurrentScreen();
-    return screen.width >= screen.height ? ScreenOrientation::Landscape : ScreenOrientation::Portrait;
+    return screen.width >= screen.height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+}
+
+void Device::SetOrientation(std::optional<ScreenOrientation> orientation) {
+    S().orientation = orientation;
+}
+
+bool Device::IsPortrait() {
+    const ScreenShape screen = CurrentScreen();
+    return screen.height > screen.width;
 }
 
 Rect Device::SafeArea() {

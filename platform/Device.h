@@ -18,7 +18,8 @@
 
 namespace Platform {
 
-enum class ScreenOrientation { Portrait, Landscape };
+// How the screen is held, as the application declares it; AutoRotation follows the device.
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
 
 class Device {
 public:
@@ -27,7 +28,13 @@ public:
     // The game's screen in pixels.
     [[nodiscard]] static int ScreenWidth();
     [[nodiscard]] static int ScreenHeight();
+    // The orientation set, else Portrait for a screen taller than wide and LandscapeLeft for any other.
     [[nodiscard]] static ScreenOrientation Orientation();
+    // Declares the application's orientation (tests, and a target that rotates); none goes back to the
+    // screen's shape.
+    static void SetOrientation(std::optional<ScreenOrientation> orientation);
+    // The screen is taller than wide (a device held upright), whatever orientation is declared.
+    [[nodiscard]] static bool IsPortrait();
     // The part of the screen clear of notches and rounded corners, in pixels with the origin at the bottom
     // left; the whole screen unless --safe-area says otherwise.
     [[nodiscard]] static Rect SafeArea();
