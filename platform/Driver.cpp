@@ -1,7 +1,10 @@
 #include "platform/Driver.h"
 
 #include "platform/Console.h"
+#include "platform/DisplayWatch.h"
+#include "platform/EndSignals.h"
 #include "platform/Input.h"
+#include "platform/LeakCheck.h"
 #include "platform/RenderSystem.h"
 #include "platform/Screenshot.h"
 #include "platform/TextureSource.h"
@@ -141,6 +144,15 @@ void AfterFrame(const Options& options, int frame) {
     }
 }
 
+// A caught ending signal ends the run as a quit does, which saves the progress.
+bool EndRequested(Application& app) {
+    if (const int signal = EndSignals::Caught(); signal != 0 && !app.IsQuitRequested()) {
+        Console::Log(std::string("Ending on ") + EndSignals::Name(signal) + "; saving the progress first");
+        app.RequestQuit();
+    }
+    return app.IsQuitRequested();
+}
+
 void AtEnd(const Options& options) {
     if (!options.screenshot.empty()) {
         Screenshot::Capture(options.screenshot);
@@ -152,7 +164,7 @@ void AtEnd(const Options& options) {
 int RunHeadless(Application& app) {
     const auto& options = app.GetOptions();
     RenderSystem::Attach();
-    for (int frame = 0; !app.IsQuitRequested() && (options.frames == 0 || frame < options.frames); ++frame) {
+    for (int frame = 0; !EndRequested(app) && (options.frames == 0 || frame < options.frames); ++frame) {
         app.RunFrame(options.frameTime);
         AfterFrame(options, frame + 1);
     }
@@ -162,6 +174,9 @@ int RunHeadless(Application& app) {
 
 int RunWindow(Application& app, const std::string& title) {
     const auto& options = app.GetOptions();
+    // The ending signals are the engine's own (EndSignals): SDL would turn them into a quit only while its
+    // events run, and not a hang-up.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Console::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return 1;
@@ -198,10 +213,11 @@ int RunWindow(Application& app, const std::string& title) {
     SDL_RenderSetLogicalSize(g_window.renderer, options.screenWidth, options.screenHeight);
     SDL_SetRenderDrawBlendMode(g_window.renderer, SDL_BLENDMODE_BLEND);
     RenderSystem::Attach();
+    DisplayWatch::Start(app);
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    for (int frame = 0; !app.IsQuitRequested() && (options.frames == 0 || frame < options.frames); ++frame) {
+    for (int frame = 0; !EndRequested(app) && (options.frames == 0 || frame < options.frames); ++frame) {
         PumpEvents(app);
         if (app.IsQuitRequested()) {
             break;
@@ -217,6 +233,8 @@ int RunWindow(Application& app, const std::string& title) {
     }
     AtEnd(options);
     app.Shutdown();
+    DisplayWatch::Stop();
+    LeakCheck::KeepLibrariesLoaded();
     TextureSource::ForgetRenderer(g_window.renderer);
     SDL_DestroyRenderer(g_window.renderer);
     SDL_DestroyWindow(g_window.window);
