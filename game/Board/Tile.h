@@ -1,6 +1,7 @@
 #pragma once
 // One tile of the board, made from the authored tile template and recycled through the board's pool. It
-// turns by rotating around y through 90 degrees; the picture changes while the tile is edge-on.
+// turns by rotating around y through 90 degrees; the picture changes while the tile is edge-on. The way a tap
+// goes from here through the level is mapped at the top of game/Screens/ScreenGame.cpp.
 
 #include "platform/Component.h"
 #include "platform/Delegate.h"

@@ -39,6 +39,8 @@ namespace {
 constexpr int ClickCooldownFrames = 3;
 // A window waiting for a video that never loads is given up after this many frames.
 constexpr int DialogPatienceFrames = 600;
+// A player who still runs out of steps after this many videos in one level lets the level go.
+constexpr int RewardedPerLevel = 3;
 
 Tarvo::UI::UiManagementSystem& Ui() {
     return Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
@@ -76,6 +78,13 @@ void BoardTiles(std::vector<Tile*>& tiles) {
             tiles.push_back(tile);
         }
     }
+}
+
+// Can be entered now: opened by its price, with levels, and not a coming-soon chapter.
+bool IsPlayable(const Chapter& chapter, int totalStars, int levelCount) {
+    return !chapter.Levels().empty() &&
+           !Core::HasFlag(chapter.Config().available, Core::AvailableContent::Presentation) &&
+           totalStars >= ChapterHelpers::Price(chapter.Index(), levelCount);
 }
 
 // The button of a dialog that closes it without accepting anything.
@@ -242,23 +251,28 @@ bool Autoplay::HandleDialog() {
     }
     ++_dialogFrames;
     if (auto* window = dynamic_cast<WindowStepsAreOver*>(top)) {
-        Platform::Button* watch = window->buttonWatch.Get();
-        if (_settings.watchRewarded && _dialogFrames < DialogPatienceFrames) {
-            if (watch != nullptr && watch->IsInteractable()) {
-                Click(*watch);
-                _cooldown = 30;
-            }
-            return true;
-        }
-        if (Platform::Button* cancel = window->buttonCancel.Get()) {
-            Click(*cancel);
-        }
-        return true;
-    }
-    if (Platform::Button* close = FindCloseButton(top->GetSceneObject())) {
+        HandleStepsAreOver(*window);
+    } else if (Platform::Button* close = FindCloseButton(top->GetSceneObject())) {
         Click(*close);
     }
     return true;
+}
+
+void Autoplay::HandleStepsAreOver(WindowStepsAreOver& window) {
+    const bool watch = _settings.watchRewarded && _rewardedWatched < RewardedPerLevel &&
+                       _dialogFrames < DialogPatienceFrames;
+    if (!watch) {
+        if (Platform::Button* cancel = window.buttonCancel.Get()) {
+            Click(*cancel);
+        }
+        return;
+    }
+    if (Platform::Button* button = window.buttonWatch.Get(); button != nullptr && button->IsInteractable()) {
+        Click(*button);
+        ++_rewardedWatched;
+        // The video opens over the window; give it time to begin.
+        _cooldown = 30;
+    }
 }
 
 void Autoplay::Step() {
@@ -287,13 +301,45 @@ void Autoplay::Step() {
     }
 }
 
+Level* Autoplay::FindTarget() {
+    const auto& chapters = Game::Chapters();
+    const int total = ChapterHelpers::CalculateTotalStars(chapters);
+    const int levelCount = Game::Config().chapterSettings.levelCount;
+    Level* weakest = nullptr;
+    for (const auto& chapter : chapters) {
+        if (!IsPlayable(*chapter, total, levelCount)) {
+            continue;
+        }
+        if (Level* next = nullptr; chapter->FindNextLevel(next)) {
+            return next;
+        }
+        for (const auto& level : chapter->Levels()) {
+            if (level->Stars() < 3 && (weakest == nullptr || level->Stars() < weakest->Stars())) {
+                weakest = level.get();
+            }
+        }
+    }
+    return weakest;
+}
+
 void Autoplay::PlayMenu() {
-    Chapter* active = ChapterHelpers::FindActive(Game::Chapters());
+    Level* target = FindTarget();
+    if (target == nullptr) {
+        _nothingLeft = true;
+        if (_output != nullptr) {
+            std::fprintf(
+                _output,
+                "Nothing left to play: every level of the open chapters has three stars (%d stars)\n",
+                ChapterHelpers::CalculateTotalStars(Game::Chapters()));
+            std::fflush(_output);
+        }
+        return;
+    }
     std::vector<Behaviours::MenuChapterSelector*> selectors;
     Ui().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::MenuChapterSelector>(selectors,
                                                                                                    false);
     for (Behaviours::MenuChapterSelector* selector : selectors) {
-        if (selector->GetChapter() == active) {
+        if (selector->GetChapter() == &target->GetChapter()) {
             Click(*selector);
             return;
         }
@@ -301,20 +347,13 @@ void Autoplay::PlayMenu() {
 }
 
 void Autoplay::PlayChapter() {
-    Chapter* chapter = Game::Data().Chapter;
-    if (chapter == nullptr) {
-        return;
-    }
-    Level* target = nullptr;
-    if (!chapter->FindNextLevel(target)) {
-        // Every level has stars: improve the first one below three, else start from the first.
-        target = chapter->Levels().front().get();
-        for (const auto& level : chapter->Levels()) {
-            if (level->Stars() < 3) {
-                target = level.get();
-                break;
-            }
+    Level* target = FindTarget();
+    if (target == nullptr || &target->GetChapter() != Game::Data().Chapter) {
+        // The next step of progress is elsewhere, or nothing is left: the menu knows.
+        if (Platform::Button* back = dynamic_cast<ScreenChapter*>(Ui().ActiveScreen())->buttonExit.Get()) {
+            Click(*back);
         }
+        return;
     }
     std::vector<Behaviours::ChapterLevelSelector*> selectors;
     Ui().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::ChapterLevelSelector>(selectors,
@@ -329,8 +368,14 @@ void Autoplay::PlayChapter() {
 
 void Autoplay::PlayVictory() {
     auto* victory = dynamic_cast<ScreenVictory*>(Ui().ActiveScreen());
-    if (Platform::Button* next = victory->buttonNextLevel.Get(); next != nullptr && next->IsInteractable()) {
-        Click(*next);
+    Level* played = Game::Data().Level;
+    Level* target = FindTarget();
+    // Straight on when the next step of progress is the following level (or the chapter is done and
+    // the menu comes next); otherwise back to the chapter's levels.
+    const bool onward = played != nullptr && (played->Next() == target || played->Next() == nullptr);
+    Platform::Button* button = onward ? victory->buttonNextLevel.Get() : victory->buttonExit.Get();
+    if (button != nullptr && button->IsInteractable()) {
+        Click(*button);
     }
 }
 
@@ -374,6 +419,7 @@ void Autoplay::PlayLevel() {
         if (!_inLevel) {
             _memory.clear();
             _first.Reset();
+            _rewardedWatched = 0;
         }
         // The preview shows every tile face up.
         Observe();
