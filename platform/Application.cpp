@@ -184,11 +184,19 @@ void Application::NotifyScreen(const ScreenShape& screen) {
     Guarded([&] { _eventScreenChanged.Raise(); });
 }
 
+void Application::NotifyQuit() {
+    if (_quitNotified) {
+        return;
+    }
+    _quitNotified = true;
+    ForEachComponent([](Component& component) { component.OnApplicationQuit(); });
+}
+
 void Application::Shutdown() {
     if (_shutDown) {
         return;
     }
-    ForEachComponent([](Component& component) { component.OnApplicationQuit(); });
+    NotifyQuit();
     _shutDown = true;
     FlushDestroyed();
     for (auto& scene : _scenes->loaded) {

@@ -86,7 +86,10 @@ public:
     // The screen: the options' at the start, then as the drivers report it.
     [[nodiscard]] const ScreenShape& Screen() const noexcept { return _screen; }
     [[nodiscard]] Event<>& EventScreenChanged() noexcept { return _eventScreenChanged; }
-    // Calls OnApplicationQuit everywhere and destroys every scene. Idempotent.
+    // Calls OnApplicationQuit everywhere, once: what saves the player's progress. Shutdown begins with it;
+    // an ending that leaves no time for more (the display connection is gone) calls it alone.
+    void NotifyQuit();
+    // Calls OnApplicationQuit everywhere (unless NotifyQuit did) and destroys every scene. Idempotent.
     void Shutdown();
     [[nodiscard]] bool IsShutDown() const noexcept { return _shutDown; }
 
@@ -148,6 +151,7 @@ private:
     Event<> _eventScreenChanged;
     Event<> _stages[static_cast<int>(FrameStage::Count)];
     bool _booted = false;
+    bool _quitNotified = false;
     bool _shutDown = false;
     bool _quitRequested = false;
     static inline std::uint64_t s_serials = 0;
