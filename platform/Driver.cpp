@@ -1,8 +1,13 @@
 #include "platform/Driver.h"
 
+#include "platform/AudioDevice.h"
 #include "platform/Console.h"
+#include "platform/DisplayWatch.h"
+#include "platform/EndSignals.h"
+#include "platform/FramePacer.h"
 #include "platform/Gamepads.h"
 #include "platform/Input.h"
+#include "platform/LeakCheck.h"
 #include "platform/RenderSystem.h"
 #include "platform/Screenshot.h"
 #include "platform/TextureSource.h"
@@ -10,6 +15,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +30,18 @@ struct WindowState {
     int logicalWidth = 0;
     int logicalHeight = 0;
     bool fullscreen = false;
+    // Nothing is drawn while the window is hidden or minimized.
+    bool hidden = false;
+    bool minimized = false;
+    bool wasVisible = true;
+    bool displayChanged = false;
+
+    [[nodiscard]] bool Visible() const noexcept { return !hidden && !minimized; }
 } g_window;
+
+// While the window is hidden the loop sleeps on events; it still wakes this often, so that a quit requested
+// meanwhile without an event is seen.
+constexpr int HiddenWakeMilliseconds = 250;
 
 Key TranslateKey(SDL_Keycode key) {
     switch (key) {
@@ -60,6 +77,18 @@ Vector2 ToScreen(int x, int y) {
     return {static_cast<float>(x), static_cast<float>(g_window.logicalHeight - y)};
 }
 
+// A hidden window is a paused application, as one sent to the background on a phone: the loop's suspend and
+// resume follow it, and the mixer stops with the game's clock so that sounds stay in step with it. Applied
+// once the queued events are handled: a window that SDL hides and shows again while it sets itself up has
+// not gone anywhere.
+void NotifyVisibility(Application& app) {
+    if (g_window.Visible() != g_window.wasVisible) {
+        g_window.wasVisible = g_window.Visible();
+        AudioDevice::Pause(!g_window.wasVisible);
+        app.NotifyPause(!g_window.wasVisible);
+    }
+}
+
 void PumpEvents(Application& app) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -75,11 +104,17 @@ void PumpEvents(Application& app) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 app.NotifyFocus(false);
                 break;
-            case SDL_WINDOWEVENT_MINIMIZED:
-                app.NotifyPause(true);
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_SHOWN:
+                g_window.hidden = event.window.event == SDL_WINDOWEVENT_HIDDEN;
                 break;
+            case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_RESTORED:
-                app.NotifyPause(false);
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                g_window.minimized = event.window.event == SDL_WINDOWEVENT_MINIMIZED;
+                break;
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                g_window.displayChanged = true;
                 break;
             default:
                 break;
@@ -130,6 +165,27 @@ void PumpEvents(Application& app) {
             break;
         }
     }
+    NotifyVisibility(app);
+}
+
+// Sleeps until an event comes (or for a while) and handles what came.
+void WaitWhileHidden(Application& app) {
+    if (SDL_WaitEventTimeout(nullptr, HiddenWakeMilliseconds) != 0) {
+        PumpEvents(app);
+    }
+}
+
+// The refresh rate of the window's display, or the rate that the command line set.
+double FrameRate(const Options& options) {
+    if (options.fps > 0) {
+        return options.fps;
+    }
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(g_window.window);
+    if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return FramePacer::DefaultRate;
 }
 
 // "shot.png" -> "shot-000120.png" for the pictures taken every N frames.
@@ -147,6 +203,15 @@ void AfterFrame(const Options& options, int frame) {
     }
 }
 
+// A caught ending signal ends the run as a quit does, which saves the progress.
+bool EndRequested(Application& app) {
+    if (const int signal = EndSignals::Caught(); signal != 0 && !app.IsQuitRequested()) {
+        Console::Log(std::string("Ending on ") + EndSignals::Name(signal) + "; saving the progress first");
+        app.RequestQuit();
+    }
+    return app.IsQuitRequested();
+}
+
 void AtEnd(const Options& options) {
     if (!options.screenshot.empty()) {
         Screenshot::Capture(options.screenshot);
@@ -158,7 +223,7 @@ void AtEnd(const Options& options) {
 int RunHeadless(Application& app) {
     const auto& options = app.GetOptions();
     RenderSystem::Attach();
-    for (int frame = 0; !app.IsQuitRequested() && (options.frames == 0 || frame < options.frames); ++frame) {
+    for (int frame = 0; !EndRequested(app) && (options.frames == 0 || frame < options.frames); ++frame) {
         Gamepads::Pump();
         app.RunFrame(options.frameTime);
         AfterFrame(options, frame + 1);
@@ -169,6 +234,9 @@ int RunHeadless(Application& app) {
 
 int RunWindow(Application& app, const std::string& title) {
     const auto& options = app.GetOptions();
+    // The ending signals are the engine's own (EndSignals): SDL would turn them into a quit only while its
+    // events run, and not a hang-up.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Console::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return 1;
@@ -206,26 +274,42 @@ int RunWindow(Application& app, const std::string& title) {
     SDL_SetRenderDrawBlendMode(g_window.renderer, SDL_BLENDMODE_BLEND);
     RenderSystem::Attach();
     Gamepads::Start();
+    DisplayWatch::Start(app);
 
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    for (int frame = 0; !app.IsQuitRequested() && (options.frames == 0 || frame < options.frames); ++frame) {
-        PumpEvents(app);
-        if (app.IsQuitRequested()) {
-            break;
+    FramePacer pacer(FrameRate(options));
+    FramePacer::Clock::time_point last = FramePacer::Clock::now();
+    for (int frame = 0; !EndRequested(app) && (options.frames == 0 || frame < options.frames);) {
+        if (!g_window.Visible()) {
+            WaitWhileHidden(app);
+            continue;
         }
-        Uint64 now = SDL_GetPerformanceCounter();
-        double delta = static_cast<double>(now - last) / frequency;
-        last = now;
+        if (g_window.displayChanged) {
+            g_window.displayChanged = false;
+            pacer.SetRate(FrameRate(options));
+        }
+        const FramePacer::Clock::time_point start = pacer.WaitForNextFrame();
+        PumpEvents(app);
+        if (app.IsQuitRequested() || !g_window.Visible()) {
+            continue;
+        }
+        // The time since the last frame drawn, hidden stretches included: the frame-time cap keeps the
+        // game's clock from leaping, while real time follows the wall clock.
+        const double delta = std::chrono::duration<double>(start - last).count();
+        last = start;
         SDL_SetRenderDrawColor(g_window.renderer, 0, 0, 0, 255);
         SDL_RenderClear(g_window.renderer);
         app.RunFrame(delta);
         SDL_RenderPresent(g_window.renderer);
-        AfterFrame(options, frame + 1);
+        AfterFrame(options, ++frame);
     }
     AtEnd(options);
+    if (!g_window.Visible()) {
+        AudioDevice::Pause(false);
+    }
     app.Shutdown();
     Gamepads::Stop();
+    DisplayWatch::Stop();
+    LeakCheck::KeepLibrariesLoaded();
     TextureSource::ForgetRenderer(g_window.renderer);
     SDL_DestroyRenderer(g_window.renderer);
     SDL_DestroyWindow(g_window.window);

@@ -1,6 +1,8 @@
 #pragma once
 // Drivers run the application's frames: headless on a fixed frame time, or in an SDL window whose events
-// become the host's focus, pause and quit calls and the input queue.
+// become the host's focus, pause and quit calls and the input queue. The window's frames are paced to its
+// display's refresh rate (or the options' fps) whether or not presenting waits for the display; while the
+// window is hidden or minimized nothing is drawn, the application is paused and the loop sleeps on events.
 
 #include "platform/Application.h"
 

@@ -48,6 +48,8 @@ CommandLine::CommandLine() {
         {"screenshot", "FILE", "write a PNG of the last frame to FILE when the run ends", true},
         {"screenshot-every", "N", "with --screenshot, also write it every N frames", true},
         {"frame-time", "SECONDS", "headless frame duration (default 1/60)", true},
+        {"fps", "N", "draw a window's frames N times a second (default: the display's refresh rate, else 60)",
+         true},
         {"audio", "BACKEND", "mixer or silent (default: mixer in a window, silent headless)", false},
     };
 }
@@ -129,6 +131,10 @@ std::string CommandLine::Parse(int argc, const char* const* argv, Options& optio
             options.screenshot = value;
         } else if (name == "screenshot-every") {
             if (!ParseNumber(value, options.screenshotEvery) || options.screenshotEvery < 0) {
+                return bad();
+            }
+        } else if (name == "fps") {
+            if (!ParseNumber(value, options.fps) || options.fps <= 0) {
                 return bad();
             }
         } else if (name == "frame-time") {

@@ -25,6 +25,7 @@ struct Options {
     std::string screenshot;        // PNG written at the end of the run
     int screenshotEvery = 0;       // and every N frames when set
     double frameTime = 1.0 / 60.0; // headless frame duration
+    int fps = 0;                   // a window's frames a second; 0: the display's refresh rate
     std::map<std::string, std::string> extra;
 
     [[nodiscard]] bool Has(const std::string& name) const { return extra.contains(name); }

@@ -105,6 +105,9 @@ private:
     Platform::Routine End();
     Platform::Routine GameVictory();
     [[nodiscard]] bool IsLost() const noexcept;
+    // Another screen has been switched to (the steps-are-over window's cancel does so at once): this routine
+    // stops with the screen once it has faded out, so the level ends without its pauses.
+    [[nodiscard]] bool IsLeaving();
     // The level's outcome: the log line, the analytics event and the SDK's progression event, once a level.
     void ReportOutcome();
 

@@ -5,6 +5,7 @@
 
 #include "framework/core/Analytics/Analytics.h"
 #include "framework/core/Analytics/MockAnalytics.h"
+#include "game/Model/Signals.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenVictory.h"
 #include "game/Screens/WindowStepsAreOver.h"
@@ -19,6 +20,7 @@
 namespace LevelPlay {
 namespace {
 
+using Sources::Core::Signals;
 using Sources::UI::LevelResult;
 using Sources::UI::ScreenChapter;
 using Sources::UI::ScreenVictory;
@@ -35,6 +37,21 @@ struct ResultRecorder {
     }
     void OnFinished(const LevelResult& result) { results.push_back(result); }
     std::vector<LevelResult> results;
+};
+
+// The game's signals in the order a subscriber hears them.
+struct SignalRecorder {
+    SignalRecorder() {
+        Signals::Game::Start().AddListener(
+            Tarvo::Signal<>::Handler(this, [this] { heard.push_back("Start"); }));
+        Signals::Game::OutOfMoves().AddListener(
+            Tarvo::Signal<>::Handler(this, [this] { heard.push_back("OutOfMoves"); }));
+        Signals::Game::Victory().AddListener(
+            Tarvo::Signal<>::Handler(this, [this] { heard.push_back("Victory"); }));
+        Signals::Game::Lose().AddListener(
+            Tarvo::Signal<>::Handler(this, [this] { heard.push_back("Lose"); }));
+    }
+    std::vector<std::string> heard;
 };
 
 WindowStepsAreOver* OpenStepsWindow() {
@@ -199,6 +216,95 @@ TEST_F(ScreenGameTest, CancellingTheWindowLosesTheLevel) {
     EXPECT_EQ(AnalyticsLines("game_Level_1_1_moves_out").size(), 1u);
     EXPECT_EQ(AnalyticsLines("game_Level_1_1_moves_earned").size(), 0u);
 }
+
+// How a level is played to its end, what a subscriber to the game's signals hears meanwhile, and how many
+// progression events with status Fail the analytics SDK receives.
+struct LevelEnding {
+    const char* name;
+    enum class Play { AllPairs, Cancel, WatchThenCancel } play;
+    std::vector<std::string> heard;
+    std::size_t failed;
+};
+
+void PrintTo(const LevelEnding& ending, std::ostream* os) {
+    *os << ending.name;
+}
+
+class GameSignalsTest : public LevelTest, public ::testing::WithParamInterface<LevelEnding> {
+protected:
+    // Waits for the steps-are-over window, then watches the rewarded video to its end or cancels.
+    void AnswerStepsWindow(bool watch) {
+        ASSERT_TRUE(harness->RunUntil(
+            [] { return OpenStepsWindow() != nullptr && !OpenStepsWindow()->IsTransition(); }, 600));
+        WindowStepsAreOver* window = OpenStepsWindow();
+        if (!watch) {
+            Press(*window->buttonCancel);
+            return;
+        }
+        ASSERT_TRUE(harness->RunUntil([&] { return window->buttonWatch->IsInteractable(); }, 600));
+        Press(*window->buttonWatch);
+        ASSERT_TRUE(
+            harness->RunUntil([] { return Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing(); }, 300));
+        ASSERT_TRUE(harness->RunUntil(
+            [] { return Platform::Sdk::MobileAdsSimulator::RewardTimeRemaining() <= 0; }, 600));
+        Platform::Sdk::MobileAdsSimulator::CloseFullScreen();
+        // Until the shading has faded out and lets taps through again.
+        ASSERT_TRUE(harness->RunUntil(
+            [] {
+                return OpenStepsWindow() == nullptr && Tile::IsInteractable() &&
+                       (Ui().Shading() == nullptr || !Ui().Shading()->IsDisplayed());
+            },
+            600));
+    }
+
+    void PlayToTheEnd(LevelEnding::Play play) {
+        const int steps = Game::Data().Level->StepsCount();
+        switch (play) {
+        case LevelEnding::Play::AllPairs:
+            for (int i = 0; i < Game::Data().Level->TileCount() / 2; ++i) {
+                PlayMatch();
+            }
+            break;
+        case LevelEnding::Play::Cancel:
+            Miss(steps / 2);
+            AnswerStepsWindow(false);
+            break;
+        case LevelEnding::Play::WatchThenCancel:
+            Miss(steps / 2);
+            AnswerStepsWindow(true);
+            Miss(2);
+            AnswerStepsWindow(false);
+            break;
+        }
+    }
+};
+
+TEST_P(GameSignalsTest, ASubscriberHearsEachSignalOnceAndTheLevelIsReportedOnce) {
+    const LevelEnding& ending = GetParam();
+    ResultRecorder results;
+    SignalRecorder signals;
+    StartLevel(0, 0);
+    PlayToTheEnd(ending.play);
+    ASSERT_TRUE(
+        harness->RunUntil([&] { return results.results.size() == 1 && signals.heard == ending.heard; }, 900))
+        << ::testing::PrintToString(signals.heard);
+    harness->RunFrames(120);
+    EXPECT_EQ(signals.heard, ending.heard) << "each signal once";
+    EXPECT_EQ(results.results.size(), 1u);
+    EXPECT_EQ(AnalyticsLines("\"Fail\"").size(), ending.failed);
+    EXPECT_EQ(harness->Console().Count("GameComplete. Lose:"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, GameSignalsTest,
+    ::testing::Values(LevelEnding{"AllPairsFound", LevelEnding::Play::AllPairs, {"Start", "Victory"}, 0},
+                      LevelEnding{
+                          "WindowCancelled", LevelEnding::Play::Cancel, {"Start", "OutOfMoves", "Lose"}, 1},
+                      LevelEnding{"WatchedThenCancelled",
+                                  LevelEnding::Play::WatchThenCancel,
+                                  {"Start", "OutOfMoves", "OutOfMoves", "Lose"},
+                                  1}),
+    [](const ::testing::TestParamInfo<LevelEnding>& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenGameTest, TheLastPairWithTheLastStepIsAVictory) {
     ResultRecorder recorder;
