@@ -32,9 +32,9 @@
 #include "game/Board/Desk.h"
 #include "game/Board/Tile.h"
 #include "game/Board/UiPoint.h"
-#include "game/Launch/AnalyticsSdkProvider.h"
 #include "game/Model/Game.h"
 #include "game/Model/Level.h"
+#include "game/Model/PlayerOptions.h"
 #include "game/Model/Signals.h"
 #include "game/Model/Stars.h"
 #include "game/Model/TileSet.h"
@@ -43,7 +43,9 @@
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenVictory.h"
 #include "game/Screens/WindowStepsAreOver.h"
+#include "game/Services/AnalyticsSdkProvider.h"
 #include "platform/Console.h"
+#include "platform/Device.h"
 #include "platform/ParticleSystem.h"
 #include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
@@ -214,6 +216,9 @@ void ScreenGame::Awake() {
         _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
     }
 
+    Platform::Device::EventScreenChanged().Add(
+        Platform::Event<>::Handler::Bind<&ScreenGame::DeviceOnEventScreenChanged>(this));
+
     if (background) {
         Platform::SceneObject* object = Platform::SceneObject::Create("game_background");
         auto* renderer = object->AddComponent<Platform::SpriteRenderer>();
@@ -227,6 +232,8 @@ void ScreenGame::Awake() {
 void ScreenGame::OnDestroy() {
     // The tile events are static: a destroyed screen must not be called by the next level's tiles.
     Tile::EventClicked().Remove(Platform::Delegate<void(Tile&)>::Bind<&ScreenGame::TileOnEventClicked>(this));
+    Platform::Device::EventScreenChanged().Remove(
+        Platform::Event<>::Handler::Bind<&ScreenGame::DeviceOnEventScreenChanged>(this));
     if (_desk) {
         _desk->Dispose();
         _desk.reset();
@@ -288,6 +295,7 @@ void ScreenGame::OnHide() {
     Platform::Tweens::KillAll();
     _delay = -1;
     _playing = false;
+    _dealt = false;
     if (_desk) {
         _desk->Clear();
     }
@@ -295,7 +303,44 @@ void ScreenGame::OnHide() {
     Header::Show();
 }
 
+void ScreenGame::DeviceOnEventScreenChanged() {
+    // Laid out in the next Update, once the world rectangle has followed the screen too.
+    _screenChanged = true;
+}
+
+void ScreenGame::FollowScreen() {
+    _screenChanged = false;
+    if (Platform::SceneObject* object = _background.Get(); object != nullptr && object->ActiveSelf()) {
+        PlaceBackground();
+    }
+    if (fireflyScorePosition.Get() != nullptr) {
+        _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
+    }
+    const Platform::Rect area = BoardArea();
+    if (Platform::Transform* marker = test.Get()) {
+        marker->SetPosition(Vector3(area.Center(), 0));
+        marker->localScale = Vector3(area.width, area.height, 0);
+    }
+    const Level* level = Game::Data().Level;
+    if (_dealt && level != nullptr && level->Preset() != nullptr) {
+        _desk->Refit(*level->Preset(), area);
+    }
+}
+
+Platform::Rect ScreenGame::BoardArea() {
+    // The safe area less 2.5 % at each side, 12 % at the bottom and 10 % at the top.
+    Platform::Rect area = Game::Screen().SafeArea();
+    area.x += 0.025f * area.width;
+    area.width -= 0.05f * area.width;
+    area.y += 0.12f * area.height;
+    area.height -= 0.22f * area.height;
+    return area;
+}
+
 void ScreenGame::Update() {
+    if (_screenChanged) {
+        FollowScreen();
+    }
     if (BackKey::Pressed(*this)) {
         ButtonExitOnClicked();
     }
@@ -394,17 +439,13 @@ bool ScreenGame::Begin() {
         _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
     }
 
-    // The safe area less 2.5 % at each side, 12 % at the bottom and 10 % at the top.
-    Platform::Rect area = Game::Screen().SafeArea();
-    area.x += 0.025f * area.width;
-    area.width -= 0.05f * area.width;
-    area.y += 0.12f * area.height;
-    area.height -= 0.22f * area.height;
+    const Platform::Rect area = BoardArea();
     if (Platform::Transform* marker = test.Get()) {
         marker->SetPosition(Vector3(area.Center(), 0));
         marker->localScale = Vector3(area.width, area.height, 0);
     }
     _desk->Spawn(*Game::Data().Tiles, *level->Preset(), area, true);
+    _dealt = true;
     return true;
 }
 
@@ -549,7 +590,8 @@ void ScreenGame::Collect(Tile& t1, Tile& t2) {
     if (_delay > 0) {
         OnDelayed();
     }
-    _delay = PairDelay;
+    // A wrong pair stays up as long as the player chose; a found one always the same.
+    _delay = t1.Image() == t2.Image() ? PairDelay : Core::Options::WrongPairSeconds();
     _tile1 = &t1;
     _tile2 = &t2;
     Level* level = Game::Data().Level;
@@ -571,7 +613,11 @@ void ScreenGame::OnDelayed() {
     }
     if (t1->Image() == t2->Image()) {
         _tileCollected += 2;
+        // With reduced motion the pair only fades: no burst flies out of it.
         for (Tile* tile : {t1, t2}) {
+            if (Core::Options::ReducedMotion()) {
+                break;
+            }
             if (Platform::ParticleSystem* effect = Game::Config().vfx.Explosion().Pull()) {
                 effect->GetTransform().SetPosition(tile->GetTransform().Position());
                 effect->GetSceneObject().SetActive(true);
@@ -620,10 +666,14 @@ void ScreenGame::AddTilesToScore(Vector2 pos1, Vector2 pos2) {
     Platform::Ref<Platform::ParticleSystem> r2(f2);
 
     Platform::Sequence sequence = Platform::Tweens::NewSequence();
-    sequence.AppendInterval(0.15f).AppendCallback([r1, r2] {
+    // With reduced motion the points travel unseen: the score bar fills at the same moments.
+    const bool flying = !Core::Options::ReducedMotion();
+    sequence.AppendInterval(0.15f).AppendCallback([r1, r2, flying] {
         Play(Game::Config().sfx.fireflyLaunch);
-        Tarvo::SceneObjectExtensions::ShowObject(r1.Get());
-        Tarvo::SceneObjectExtensions::ShowObject(r2.Get());
+        if (flying) {
+            Tarvo::SceneObjectExtensions::ShowObject(r1.Get());
+            Tarvo::SceneObjectExtensions::ShowObject(r2.Get());
+        }
     });
     const auto path1 = CreatePath(pos1, _fireflyScorePosition);
     const auto path2 = CreatePath(pos2, _fireflyScorePosition);
@@ -647,8 +697,13 @@ void ScreenGame::AddTilesToScore(Vector2 pos1, Vector2 pos2) {
         if (star == nullptr || star->Alpha() >= 1) {
             continue;
         }
-        sequence.Append(Platform::DoPunchScale(star->GetTransform(), Vector3(0.45f, 0.45f, 0), 0.15f, 1, 1));
-        sequence.Join(FadeTo(*star, 1, 0.15f));
+        if (flying) {
+            sequence.Append(
+                Platform::DoPunchScale(star->GetTransform(), Vector3(0.45f, 0.45f, 0), 0.15f, 1, 1));
+            sequence.Join(FadeTo(*star, 1, 0.15f));
+        } else {
+            sequence.Append(FadeTo(*star, 1, 0.15f));
+        }
         sequence.AppendInterval(0.15f);
     }
     Platform::Ref<ScreenGame> self(this);
@@ -661,7 +716,9 @@ void ScreenGame::AddTilesToScore(Vector2 pos1, Vector2 pos2) {
 
 void ScreenGame::PushStar(Platform::CanvasGroup& star) {
     star.SetAlpha(0.1f);
-    Platform::DoPunchScale(star.GetTransform(), Vector3(0.45f, 0.45f, 0), 0.25f, 1, 1);
+    if (!Core::Options::ReducedMotion()) {
+        Platform::DoPunchScale(star.GetTransform(), Vector3(0.45f, 0.45f, 0), 0.25f, 1, 1);
+    }
     FadeTo(star, 1, 0.25f);
 }
 
@@ -675,6 +732,7 @@ void ScreenGame::AddStepsToScore(int& stars, float& time) {
     auto& pool = Game::Config().vfx.Firefly();
     Platform::Ref<ScreenGame> self(this);
     const int steps = _steps;
+    const bool flying = !Core::Options::ReducedMotion();
     for (int i = 0; i < steps; ++i) {
         Platform::ParticleSystem* firefly = pool.Pull();
         firefly->GetSceneObject().SetActive(false);
@@ -683,8 +741,10 @@ void ScreenGame::AddStepsToScore(int& stars, float& time) {
         const int left = steps - (i + 1);
         Platform::DoPath(firefly->GetTransform(), path, 0.45f)
             .SetDelay(static_cast<float>(i) * 0.15f)
-            .OnStart([self, ref, left, i] {
-                Tarvo::SceneObjectExtensions::ShowObject(ref.Get());
+            .OnStart([self, ref, left, i, flying] {
+                if (flying) {
+                    Tarvo::SceneObjectExtensions::ShowObject(ref.Get());
+                }
                 if (ScreenGame* screen = self.Get()) {
                     screen->ShowSteps(left);
                 }
