@@ -10,6 +10,7 @@
 #include "framework/core/SessionProviderAsPreferences.h"
 #include "framework/ui/Ui.h"
 #include "game/Dev/Autoplay.h"
+#include "game/Dev/FrameMeter.h"
 #include "game/Dev/StartupProbe.h"
 #include "game/Dev/ViewShots.h"
 #include "game/Launch/AnalyticsSdkProvider.h"
@@ -45,6 +46,7 @@ void Launcher::AddStartupHooks(Platform::Application& app) {
     app.AddStartupHook(StartupStage::AfterSceneLoad, "Autoplay.Initialize", &UI::Autoplay::Initialize);
     app.AddStartupHook(StartupStage::AfterSceneLoad, "StartupProbe.Initialize",
                        &UI::StartupProbe::Initialize);
+    app.AddStartupHook(StartupStage::AfterSceneLoad, "FrameMeter.Initialize", &UI::FrameMeter::Initialize);
 }
 
 void Launcher::RegisterTypes() {
@@ -61,6 +63,7 @@ void Launcher::RegisterTypes() {
 void Launcher::DefineOptions(Platform::CommandLine& commandLine) {
     UI::Autoplay::DefineOptions(commandLine);
     UI::StartupProbe::DefineOptions(commandLine);
+    UI::FrameMeter::DefineOptions(commandLine);
     commandLine.Define(
         UI::ViewShots::Option, "DIR",
         "write a PNG of each screen as it is displayed and of each window as it opens into DIR");
