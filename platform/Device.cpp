@@ -18,6 +18,7 @@ struct State {
     std::function<Device::Clock::time_point()> clock;
     std::function<bool(const std::string&)> urlOpener;
     std::string packageIdentifier = kDefaultPackageIdentifier;
+    std::optional<ScreenOrientation> orientation;
 };
 
 State& S() {
@@ -61,7 +62,14 @@ int Device::ScreenHeight() {
 }
 
 ScreenOrientation Device::Orientation() {
-    return ScreenWidth() >= ScreenHeight() ? ScreenOrientation::Landscape : ScreenOrientation::Portrait;
+    if (const auto& set = S().orientation) {
+        return *set;
+    }
+    return ScreenWidth() >= ScreenHeight() ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+}
+
+void Device::SetOrientation(std::optional<ScreenOrientation> orientation) {
+    S().orientation = orientation;
 }
 
 Rect Device::SafeArea() {

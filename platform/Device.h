@@ -16,7 +16,8 @@
 
 namespace Platform {
 
-enum class ScreenOrientation { Portrait, Landscape };
+// How the screen is held, as the application declares it; AutoRotation follows the device.
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
 
 class Device {
 public:
@@ -25,7 +26,11 @@ public:
     // The game's screen in pixels (fixed for the run; a window letterboxes it).
     [[nodiscard]] static int ScreenWidth();
     [[nodiscard]] static int ScreenHeight();
+    // The orientation set, else Portrait for a screen taller than wide and LandscapeLeft for any other.
     [[nodiscard]] static ScreenOrientation Orientation();
+    // Declares the application's orientation (tests, and a target that rotates); none goes back to the
+    // screen's shape.
+    static void SetOrientation(std::optional<ScreenOrientation> orientation);
     // The part of the screen clear of notches and rounded corners, in pixels with the origin at the bottom
     // left; the whole screen unless --safe-area says otherwise.
     [[nodiscard]] static Rect SafeArea();

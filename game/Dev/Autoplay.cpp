@@ -1,7 +1,6 @@
 #include "game/Dev/Autoplay.h"
 
 #include "framework/core/Loop.h"
-#include "framework/core/Service.h"
 #include "framework/ui/UiManagementSystem.h"
 #include "game/Board/Desk.h"
 #include "game/Board/Tile.h"
@@ -30,10 +29,17 @@
 #include <cctype>
 #include <vector>
 
-namespace Sources::UI {
+namespace Sources::Dev {
 
 using Behaviours::Tile;
 using Core::Game;
+using UI::LevelResult;
+using UI::ScreenChapter;
+using UI::ScreenGame;
+using UI::ScreenMenu;
+using UI::ScreenVictory;
+using UI::UiPoint;
+using UI::WindowStepsAreOver;
 
 namespace {
 
@@ -42,10 +48,6 @@ constexpr int ClickCooldownFrames = 3;
 constexpr int DialogPatienceFrames = 600;
 // A player who still runs out of steps after this many videos in one level lets the level go.
 constexpr int RewardedPerLevel = 3;
-
-Tarvo::UI::UiManagementSystem& Ui() {
-    return Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
-}
 
 std::unique_ptr<Autoplay>& Current() {
     static std::unique_ptr<Autoplay> current;
@@ -69,7 +71,7 @@ std::string Lower(std::string text) {
 // The tiles on the board that take part in play: active, and not fading out after a match.
 void BoardTiles(std::vector<Tile*>& tiles) {
     tiles.clear();
-    auto* game = dynamic_cast<ScreenGame*>(Ui().ActiveScreen());
+    auto* game = dynamic_cast<ScreenGame*>(Game::UI().ActiveScreen());
     Behaviours::Desk* desk = game != nullptr ? game->GetDesk() : nullptr;
     if (desk == nullptr) {
         return;
@@ -250,7 +252,7 @@ bool Autoplay::HandleFullScreenAd() {
 bool Autoplay::HandleDialog() {
     // The topmost open dialog; the shading beneath it lives in the same layer.
     Tarvo::UI::ViewDialog<>* top = nullptr;
-    for (const auto& view : Ui().DialogLayer().Views()) {
+    for (const auto& view : Game::UI().DialogLayer().Views()) {
         auto* dialog = dynamic_cast<Tarvo::UI::ViewDialog<>*>(view.Get());
         if (dialog != nullptr && dialog->IsDisplayed()) {
             top = dialog;
@@ -302,7 +304,7 @@ void Autoplay::Step() {
     if (HandleFullScreenAd() || HandleDialog()) {
         return;
     }
-    Tarvo::UI::ViewScreen* screen = Ui().ActiveScreen();
+    Tarvo::UI::ViewScreen* screen = Game::UI().ActiveScreen();
     if (screen == nullptr || !screen->IsDisplayed() || screen->IsTransition() || !screen->Interactable()) {
         return;
     }
@@ -355,8 +357,8 @@ void Autoplay::PlayMenu() {
         return;
     }
     std::vector<Behaviours::MenuChapterSelector*> selectors;
-    Ui().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::MenuChapterSelector>(selectors,
-                                                                                                   false);
+    Game::UI().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::MenuChapterSelector>(
+        selectors, false);
     for (Behaviours::MenuChapterSelector* selector : selectors) {
         if (selector->GetChapter() == &target->GetChapter()) {
             Click(*selector);
@@ -369,14 +371,15 @@ void Autoplay::PlayChapter() {
     Level* target = FindTarget();
     if (target == nullptr || &target->GetChapter() != Game::Data().Chapter) {
         // The next step of progress is elsewhere, or nothing is left: the menu knows.
-        if (Platform::Button* back = dynamic_cast<ScreenChapter*>(Ui().ActiveScreen())->buttonExit.Get()) {
+        if (Platform::Button* back =
+                dynamic_cast<ScreenChapter*>(Game::UI().ActiveScreen())->buttonExit.Get()) {
             Click(*back);
         }
         return;
     }
     std::vector<Behaviours::ChapterLevelSelector*> selectors;
-    Ui().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::ChapterLevelSelector>(selectors,
-                                                                                                    false);
+    Game::UI().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::ChapterLevelSelector>(
+        selectors, false);
     for (Behaviours::ChapterLevelSelector* selector : selectors) {
         if (selector->GetLevel() == target) {
             Click(*selector);
@@ -386,7 +389,7 @@ void Autoplay::PlayChapter() {
 }
 
 void Autoplay::PlayVictory() {
-    auto* victory = dynamic_cast<ScreenVictory*>(Ui().ActiveScreen());
+    auto* victory = dynamic_cast<ScreenVictory*>(Game::UI().ActiveScreen());
     Level* played = Game::Data().Level;
     Level* target = FindTarget();
     // Straight on when the next step of progress is the following level (or the chapter is done and
@@ -433,7 +436,7 @@ void Autoplay::Forget() {
 }
 
 void Autoplay::PlayLevel() {
-    auto* game = dynamic_cast<ScreenGame*>(Ui().ActiveScreen());
+    auto* game = dynamic_cast<ScreenGame*>(Game::UI().ActiveScreen());
     if (!game->IsPlaying()) {
         if (!_inLevel) {
             _memory.clear();
@@ -513,4 +516,4 @@ void Autoplay::PlayLevel() {
     Click(UiPoint::WorldToScreen(choice->GetTransform().Position()));
 }
 
-} // namespace Sources::UI
+} // namespace Sources::Dev

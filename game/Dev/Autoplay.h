@@ -32,11 +32,12 @@ class Level;
 namespace Sources::Behaviours {
 class Tile;
 }
-
 namespace Sources::UI {
-
 struct LevelResult;
 class WindowStepsAreOver;
+} // namespace Sources::UI
+
+namespace Sources::Dev {
 
 class Autoplay {
 public:
@@ -85,12 +86,12 @@ public:
     [[nodiscard]] static Level* FindTarget();
 
 private:
-    void ScreenGameOnEventLevelFinished(const LevelResult& result);
+    void ScreenGameOnEventLevelFinished(const UI::LevelResult& result);
     void Click(const Platform::Vector2& screen);
     void Click(const Platform::Component& component);
     bool HandleFullScreenAd();
     bool HandleDialog();
-    void HandleStepsAreOver(WindowStepsAreOver& window);
+    void HandleStepsAreOver(UI::WindowStepsAreOver& window);
     void PlayMenu();
     void PlayChapter();
     void PlayLevel();
@@ -121,4 +122,4 @@ private:
     Platform::Ref<Behaviours::Tile> _first;
 };
 
-} // namespace Sources::UI
+} // namespace Sources::Dev

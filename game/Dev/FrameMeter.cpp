@@ -14,7 +14,7 @@
 
 #include <chrono>
 
-namespace Sources::UI {
+namespace Sources::Dev {
 
 namespace {
 
@@ -89,7 +89,7 @@ bool FrameMeter::IsThere(Place place) {
     if (!Tarvo::Service<Tarvo::UI::UiManagementSystem>::IsInstantiated()) {
         return false;
     }
-    const auto* game = dynamic_cast<const ScreenGame*>(
+    const auto* game = dynamic_cast<const UI::ScreenGame*>(
         Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance().ActiveScreen());
     return game != nullptr && game->IsPlaying();
 }
@@ -146,4 +146,4 @@ Platform::Routine FrameMeter::Run(Settings settings, std::FILE* output) {
     std::fflush(output);
 }
 
-} // namespace Sources::UI
+} // namespace Sources::Dev

@@ -19,7 +19,7 @@ class CommandLine;
 struct Options;
 } // namespace Platform
 
-namespace Sources::UI {
+namespace Sources::Dev {
 
 class FrameMeter {
 public:
@@ -52,4 +52,4 @@ public:
     static Platform::Routine Run(Settings settings, std::FILE* output);
 };
 
-} // namespace Sources::UI
+} // namespace Sources::Dev

@@ -9,15 +9,12 @@
 #include "framework/core/Loop.h"
 #include "framework/core/SessionProviderAsPreferences.h"
 #include "framework/ui/Ui.h"
-#include "game/Dev/Autoplay.h"
-#include "game/Dev/FrameMeter.h"
-#include "game/Dev/StartupProbe.h"
-#include "game/Dev/ViewShots.h"
-#include "game/Launch/AnalyticsSdkProvider.h"
-#include "game/Launch/GameTypes.h"
-#include "game/Model/Game.h"
-#include "game/Screens/LevelTypes.h"
-#include "game/Screens/MenuTypes.h"
+#include "game/Board/BoardTypes.h"
+#include "game/Dev/Tools.h"
+#include "game/Launch/GameLaunch.h"
+#include "game/Model/ModelTypes.h"
+#include "game/Screens/ScreenTypes.h"
+#include "game/Services/AnalyticsSdkProvider.h"
 #include "platform/Console.h"
 #include "platform/Driver.h"
 #include "platform/PlatformTypes.h"
@@ -38,15 +35,11 @@ void Launcher::AddStartupHooks(Platform::Application& app) {
                        &Tarvo::Implementation::SessionProviderAsPreferences::Registration);
     app.AddStartupHook(StartupStage::AfterAssembliesLoaded, "AdMobNetwork.Registration",
                        &Tarvo::AdMob::AdMobNetwork::Registration);
-    app.AddStartupHook(StartupStage::BeforeSceneLoad, "Game.Initialize", &Core::Game::Initialize);
+    app.AddStartupHook(StartupStage::BeforeSceneLoad, "Game.Initialize", &Core::GameLaunch::Initialize);
     app.AddStartupHook(StartupStage::AfterSceneLoad, "Loop.Initialize", &Tarvo::Loop::Initialize);
     app.AddStartupHook(StartupStage::AfterSceneLoad, "GameAudio.Initialize", &Tarvo::GameAudio::Initialize);
     app.AddStartupHook(StartupStage::AfterSceneLoad, "AnalyticsSdkProvider.Initialize",
                        &Core::AnalyticsSdkProvider::Initialize);
-    app.AddStartupHook(StartupStage::AfterSceneLoad, "Autoplay.Initialize", &UI::Autoplay::Initialize);
-    app.AddStartupHook(StartupStage::AfterSceneLoad, "StartupProbe.Initialize",
-                       &UI::StartupProbe::Initialize);
-    app.AddStartupHook(StartupStage::AfterSceneLoad, "FrameMeter.Initialize", &UI::FrameMeter::Initialize);
 }
 
 void Launcher::RegisterTypes() {
@@ -55,27 +48,20 @@ void Launcher::RegisterTypes() {
     Tarvo::UI::RegisterTypes();
     Tarvo::Ads::RegisterTypes();
     Tarvo::AdMob::RegisterTypes();
-    Sources::RegisterTypes();
-    Sources::RegisterMenuTypes();
-    Sources::RegisterLevelTypes();
+    Sources::RegisterModelTypes();
+    Sources::RegisterBoardTypes();
+    Sources::RegisterScreenTypes();
 }
 
 void Launcher::DefineOptions(Platform::CommandLine& commandLine) {
-    UI::Autoplay::DefineOptions(commandLine);
-    UI::StartupProbe::DefineOptions(commandLine);
-    UI::FrameMeter::DefineOptions(commandLine);
-    commandLine.Define(
-        UI::ViewShots::Option, "DIR",
-        "write a PNG of each screen as it is displayed and of each window as it opens into DIR");
+    Dev::Tools::DefineOptions(commandLine);
 }
 
 void Launcher::Boot(Platform::Application& app) {
     RegisterTypes();
     Platform::SceneLoader::Install();
     AddStartupHooks(app);
-    if (const Platform::Options& options = app.GetOptions(); options.Has(UI::ViewShots::Option)) {
-        UI::ViewShots::Start(app, options.Get(UI::ViewShots::Option));
-    }
+    Dev::Tools::Install(app);
     app.Boot("Main");
 }
 

@@ -2,8 +2,6 @@
 
 #include "framework/core/Session.h"
 #include "framework/core/WorldScreenRectangle.h"
-#include "game/Launch/Ads.h"
-#include "game/Launch/GameLaunch.h"
 #include "platform/Assets.h"
 #include "platform/Statics.h"
 
@@ -19,7 +17,7 @@ struct State {
     std::shared_ptr<GameConfig> config;
     Tarvo::WorldScreenRectangle screen{Game::CameraSize};
     GameEnvironment data;
-    std::unique_ptr<Sources::Core::Ads> ads;
+    Game::Shared shared;
     std::vector<std::unique_ptr<Chapter>> chapters;
 };
 
@@ -58,22 +56,41 @@ GameEnvironment& Game::Data() {
     return S().data;
 }
 
-Ads& Game::Ads() {
-    State& s = S();
-    if (!s.ads) {
-        s.ads = std::make_unique<Sources::Core::Ads>();
+namespace {
+template <class T> T& Require(T* shared, const char* name) {
+    if (shared == nullptr) {
+        throw std::logic_error(std::string("Game.") + name + " is used before the game was initialized");
     }
-    return *s.ads;
+    return *shared;
+}
+} // namespace
+
+Tarvo::UI::UiManagementSystem& Game::UI() {
+    return Require(S().shared.ui, "UI");
+}
+
+Tarvo::Localization& Game::Localization() {
+    return Require(S().shared.localization, "Localization");
+}
+
+Tarvo::Analytics& Game::Analytics() {
+    return Require(S().shared.analytics, "Analytics");
+}
+
+Ads& Game::Ads() {
+    return Require(S().shared.ads.get(), "Ads");
 }
 
 const std::vector<std::unique_ptr<Chapter>>& Game::Chapters() {
     return S().chapters;
 }
 
+void Game::Share(Shared shared) {
+    S().shared = std::move(shared);
+}
+
 void Game::Initialize() {
     State& s = S();
-    GameLaunch::CreateServices();
-    (void)Ads();
     const GameConfig& config = Config();
     GameSession& session = Session();
     std::size_t count = config.chapters.size();
@@ -88,8 +105,6 @@ void Game::Initialize() {
         s.chapters.push_back(
             std::make_unique<Chapter>(static_cast<int>(i), session.chapters[i], config.chapters[i]));
     }
-
-    GameLaunch::RequestLaunch();
 }
 
 } // namespace Sources::Core

@@ -22,7 +22,7 @@ TEST(Device, ScreenAndSafeAreaFollowTheOptions) {
     {
         Application app(TestSupport::HeadlessOptions(dir.Path()));
         EXPECT_EQ(Device::Orientation(), Device::ScreenWidth() >= Device::ScreenHeight()
-                                             ? ScreenOrientation::Landscape
+                                             ? ScreenOrientation::LandscapeLeft
                                              : ScreenOrientation::Portrait);
         EXPECT_EQ(Device::SafeArea(), (Rect{0, 0, static_cast<float>(Device::ScreenWidth()),
                                             static_cast<float>(Device::ScreenHeight())}))

@@ -9,6 +9,7 @@
 #include "platform/Animator.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
+#include "platform/Device.h"
 #include "platform/Instantiate.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Screenshot.h"
@@ -17,6 +18,7 @@
 #include "platform/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/TestApp.h"
@@ -26,6 +28,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -110,6 +113,12 @@ class ActiveDialog final : public CountingDialog {};
 class DefaultActiveDialog final : public CountingDialog {};
 
 class NotAView final : public Implementation::ViewComponent {};
+
+// A view whose defaults can be applied from a test.
+class ResettableView final : public ViewScreen {
+public:
+    using ViewScreen::Reset;
+};
 
 class UiTest : public testing::Test {
 protected:
@@ -553,6 +562,44 @@ TEST_F(UiTest, BlackoutIsAnInactiveHalfBlackShadingWithAFade) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetColor(), (Platform::Color{0, 0, 0, 0.5f}));
     EXPECT_NE(shading->GetSceneObject().GetComponent<Animations::FadeViewAnimator>(), nullptr);
+}
+
+TEST_F(UiTest, TheViewDefaultsChooseTheCanvasScalerByTheScreenOrientation) {
+    using Platform::ScreenOrientation;
+    struct Case {
+        ScreenOrientation orientation;
+        Platform::Vector2 referenceResolution;
+        float match;
+    };
+    const Case cases[] = {
+        {ScreenOrientation::Portrait, {1024, 2048}, 1},
+        {ScreenOrientation::PortraitUpsideDown, {1024, 2048}, 1},
+        {ScreenOrientation::LandscapeLeft, {2048, 1024}, 1},
+        {ScreenOrientation::LandscapeRight, {2048, 1024}, 1},
+        {ScreenOrientation::AutoRotation, {2048, 1024}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.orientation));
+        Platform::Device::SetOrientation(c.orientation);
+        auto* view = Platform::SceneObject::CreateWith<Platform::RectTransform>("view")
+                         ->AddComponent<ResettableView>();
+        view->Reset();
+        auto* scaler = view->GetSceneObject().GetComponent<Platform::CanvasScaler>();
+        ASSERT_NE(scaler, nullptr);
+        EXPECT_EQ(scaler->uiScaleMode, Platform::ScaleMode::ScaleWithScreenSize);
+        EXPECT_EQ(scaler->referenceResolution, c.referenceResolution);
+        EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, c.match);
+        EXPECT_NE(view->GetSceneObject().GetComponent<Animations::FadeViewAnimator>(), nullptr);
+    }
+
+    Platform::Device::SetOrientation(static_cast<ScreenOrientation>(7));
+    auto* view =
+        Platform::SceneObject::CreateWith<Platform::RectTransform>("view")->AddComponent<ResettableView>();
+    EXPECT_THROW(view->Reset(), std::out_of_range);
+    EXPECT_NE(view->GetSceneObject().GetComponent<Platform::CanvasScaler>(), nullptr)
+        << "the scaler was added before the orientation was looked at";
+    EXPECT_EQ(view->GetSceneObject().GetComponent<Animations::FadeViewAnimator>(), nullptr)
+        << "the remaining defaults are not applied";
 }
 
 TEST_F(UiTest, ABlockableViewBlocksInputWhileItAnimates) {

@@ -26,7 +26,7 @@ namespace {
 
 using Sources::ChapterHelpers;
 using Sources::Level;
-using Sources::UI::Autoplay;
+using Sources::Dev::Autoplay;
 
 std::string ReadAll(std::FILE* file) {
     std::rewind(file);

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Sources::UI::FrameMeter;
+using Sources::Dev::FrameMeter;
 
 TEST(FrameMeterTest, ReadsSecondsAndPlaceAndRejectsBadValues) {
     struct Case {
