@@ -3,6 +3,7 @@
 #include "framework/core/ArrayExtensions.h"
 #include "game/Model/Chapter.h"
 #include "game/Model/Game.h"
+#include "game/Model/PlayerOptions.h"
 #include "game/Model/PresetConfig.h"
 #include "game/Model/TileSet.h"
 #include "platform/SceneObject.h"
@@ -24,6 +25,7 @@ Desk::Desk(Tile& tileTemplate) {
     _tiles = Tarvo::Pool<Tile*>::Build(&tileTemplate, &root->GetTransform());
     _tiles->Initialize(InitialTiles);
     Tile::EventSwapped().Add(Platform::Event<Tile&>::Handler::Bind<&Desk::TileOnEventSwapped>(this));
+    Core::Options::EventChanged().Add(Platform::Event<>::Handler::Bind<&Desk::OptionsOnEventChanged>(this));
 }
 
 Desk::~Desk() {
@@ -110,26 +112,62 @@ void Desk::Spawn(const Scriptables::TileSet& tileSet, const Core::PresetConfig& 
     for (const Platform::Vector2& position : preset.Positions()) {
         maxX = std::max(maxX, position.x);
         maxY = std::max(maxY, position.y);
-        Tile* tile = _tiles->Pull();
-        tile->GetTransform().SetLocalPosition(Vector3(position.x, position.y, 0));
-        TileInfo info = Tarvo::ArrayExtensions::PickRandom(deal);
-        tile->SetImage(info.Sprite);
-        tile->GetSceneObject().SetActive(true);
-        if (preview) {
-            tile->Open(0, false);
-        } else {
-            tile->Close(0, false);
-        }
-        // z stays 1: a flat scale would make the tile's matrix singular.
-        tile->GetTransform().SetLocalScale(Vector3(0, 0, 1));
-        tile->SetAlpha(0);
-        Appear(*tile, std::sqrt(position.x * position.x + position.y * position.y));
+        Place(*_tiles->Pull(), position, Tarvo::ArrayExtensions::PickRandom(deal).Sprite, preview);
     }
     Fit(rect, maxX, maxY);
 }
 
+void Desk::Spawn(const Scriptables::TileSet& tileSet, const Core::PresetConfig& preset,
+                 const Platform::Rect& rect, bool preview, std::span<const int> pictures) {
+    _tiles->ReleaseAll();
+    float maxX = 0;
+    float maxY = 0;
+    std::size_t index = 0;
+    for (const Platform::Vector2& position : preset.Positions()) {
+        maxX = std::max(maxX, position.x);
+        maxY = std::max(maxY, position.y);
+        const int picture = index < pictures.size() ? pictures[index] : -1;
+        ++index;
+        Place(*_tiles->Pull(), position,
+              picture >= 0 && picture < tileSet.Count() ? tileSet[picture] : nullptr, preview);
+    }
+    Fit(rect, maxX, maxY);
+}
+
+void Desk::Place(Tile& tile, Platform::Vector2 position, std::shared_ptr<Platform::Sprite> picture,
+                 bool preview) {
+    tile.GetTransform().SetLocalPosition(Vector3(position.x, position.y, 0));
+    tile.SetImage(std::move(picture));
+    tile.SetHighContrast(Core::Options::HighContrast());
+    tile.GetSceneObject().SetActive(true);
+    if (preview) {
+        tile.Open(0, false);
+    } else {
+        tile.Close(0, false);
+    }
+    tile.SetAlpha(0);
+    Appear(tile, std::sqrt(position.x * position.x + position.y * position.y));
+}
+
+void Desk::OptionsOnEventChanged() {
+    const bool contrast = Core::Options::HighContrast();
+    for (Tile* tile : *_tiles) {
+        tile->SetHighContrast(contrast);
+    }
+}
+
 void Desk::Appear(Tile& tile, float distance) {
     Platform::Transform& transform = tile.GetTransform();
+    if (Core::Options::ReducedMotion()) {
+        transform.SetLocalScale(Vector3(1, 1, 1));
+        Platform::Tweens::NewSequence()
+            .AppendInterval(distance * WaveDelay)
+            .Append(tile.TweenFade(1, 0.5f))
+            .SetTarget(&tile.GetSceneObject());
+        return;
+    }
+    // z stays 1: a flat scale would make the tile's matrix singular.
+    transform.SetLocalScale(Vector3(0, 0, 1));
     Platform::Tweens::NewSequence()
         .AppendInterval(distance * WaveDelay)
         .Append(Platform::DoScale(transform, Vector3(1.1f, 1.1f, 1), 0.5f))
@@ -195,6 +233,8 @@ void Desk::Dispose() {
     }
     _disposed = true;
     Tile::EventSwapped().Remove(Platform::Event<Tile&>::Handler::Bind<&Desk::TileOnEventSwapped>(this));
+    Core::Options::EventChanged().Remove(
+        Platform::Event<>::Handler::Bind<&Desk::OptionsOnEventChanged>(this));
     _tiles->ReleaseAll();
     if (Platform::Transform* desk = _deskTransform.Get()) {
         Platform::Object::Destroy(&desk->GetSceneObject());

@@ -34,6 +34,7 @@
 #include "game/Board/UiPoint.h"
 #include "game/Model/Game.h"
 #include "game/Model/Level.h"
+#include "game/Model/PlayerOptions.h"
 #include "game/Model/Signals.h"
 #include "game/Model/Stars.h"
 #include "game/Model/TileSet.h"
@@ -549,7 +550,8 @@ void ScreenGame::Collect(Tile& t1, Tile& t2) {
     if (_delay > 0) {
         OnDelayed();
     }
-    _delay = PairDelay;
+    // A wrong pair stays up as long as the player chose; a found one always the same.
+    _delay = t1.Image() == t2.Image() ? PairDelay : Core::Options::WrongPairSeconds();
     _tile1 = &t1;
     _tile2 = &t2;
     Level* level = Game::Data().Level;
@@ -571,7 +573,11 @@ void ScreenGame::OnDelayed() {
     }
     if (t1->Image() == t2->Image()) {
         _tileCollected += 2;
+        // With reduced motion the pair only fades: no burst flies out of it.
         for (Tile* tile : {t1, t2}) {
+            if (Core::Options::ReducedMotion()) {
+                break;
+            }
             if (Platform::ParticleSystem* effect = Game::Config().vfx.Explosion().Pull()) {
                 effect->GetTransform().SetPosition(tile->GetTransform().Position());
                 effect->GetSceneObject().SetActive(true);
@@ -620,10 +626,14 @@ void ScreenGame::AddTilesToScore(Vector2 pos1, Vector2 pos2) {
     Platform::Ref<Platform::ParticleSystem> r2(f2);
 
     Platform::Sequence sequence = Platform::Tweens::NewSequence();
-    sequence.AppendInterval(0.15f).AppendCallback([r1, r2] {
+    // With reduced motion the points travel unseen: the score bar fills at the same moments.
+    const bool flying = !Core::Options::ReducedMotion();
+    sequence.AppendInterval(0.15f).AppendCallback([r1, r2, flying] {
         Play(Game::Config().sfx.fireflyLaunch);
-        Tarvo::SceneObjectExtensions::ShowObject(r1.Get());
-        Tarvo::SceneObjectExtensions::ShowObject(r2.Get());
+        if (flying) {
+            Tarvo::SceneObjectExtensions::ShowObject(r1.Get());
+            Tarvo::SceneObjectExtensions::ShowObject(r2.Get());
+        }
     });
     const auto path1 = CreatePath(pos1, _fireflyScorePosition);
     const auto path2 = CreatePath(pos2, _fireflyScorePosition);
@@ -647,8 +657,13 @@ void ScreenGame::AddTilesToScore(Vector2 pos1, Vector2 pos2) {
         if (star == nullptr || star->Alpha() >= 1) {
             continue;
         }
-        sequence.Append(Platform::DoPunchScale(star->GetTransform(), Vector3(0.45f, 0.45f, 0), 0.15f, 1, 1));
-        sequence.Join(FadeTo(*star, 1, 0.15f));
+        if (flying) {
+            sequence.Append(
+                Platform::DoPunchScale(star->GetTransform(), Vector3(0.45f, 0.45f, 0), 0.15f, 1, 1));
+            sequence.Join(FadeTo(*star, 1, 0.15f));
+        } else {
+            sequence.Append(FadeTo(*star, 1, 0.15f));
+        }
         sequence.AppendInterval(0.15f);
     }
     Platform::Ref<ScreenGame> self(this);
@@ -661,7 +676,9 @@ void ScreenGame::AddTilesToScore(Vector2 pos1, Vector2 pos2) {
 
 void ScreenGame::PushStar(Platform::CanvasGroup& star) {
     star.SetAlpha(0.1f);
-    Platform::DoPunchScale(star.GetTransform(), Vector3(0.45f, 0.45f, 0), 0.25f, 1, 1);
+    if (!Core::Options::ReducedMotion()) {
+        Platform::DoPunchScale(star.GetTransform(), Vector3(0.45f, 0.45f, 0), 0.25f, 1, 1);
+    }
     FadeTo(star, 1, 0.25f);
 }
 
@@ -675,6 +692,7 @@ void ScreenGame::AddStepsToScore(int& stars, float& time) {
     auto& pool = Game::Config().vfx.Firefly();
     Platform::Ref<ScreenGame> self(this);
     const int steps = _steps;
+    const bool flying = !Core::Options::ReducedMotion();
     for (int i = 0; i < steps; ++i) {
         Platform::ParticleSystem* firefly = pool.Pull();
         firefly->GetSceneObject().SetActive(false);
@@ -683,8 +701,10 @@ void ScreenGame::AddStepsToScore(int& stars, float& time) {
         const int left = steps - (i + 1);
         Platform::DoPath(firefly->GetTransform(), path, 0.45f)
             .SetDelay(static_cast<float>(i) * 0.15f)
-            .OnStart([self, ref, left, i] {
-                Tarvo::SceneObjectExtensions::ShowObject(ref.Get());
+            .OnStart([self, ref, left, i, flying] {
+                if (flying) {
+                    Tarvo::SceneObjectExtensions::ShowObject(ref.Get());
+                }
                 if (ScreenGame* screen = self.Get()) {
                     screen->ShowSteps(left);
                 }
