@@ -169,11 +169,19 @@ void Application::NotifyPause(bool pause) {
     ForEachComponent([pause](Component& component) { component.OnApplicationPause(pause); });
 }
 
+void Application::NotifyQuit() {
+    if (_quitNotified) {
+        return;
+    }
+    _quitNotified = true;
+    ForEachComponent([](Component& component) { component.OnApplicationQuit(); });
+}
+
 void Application::Shutdown() {
     if (_shutDown) {
         return;
     }
-    ForEachComponent([](Component& component) { component.OnApplicationQuit(); });
+    NotifyQuit();
     _shutDown = true;
     FlushDestroyed();
     for (auto& scene : _scenes->loaded) {

@@ -69,7 +69,10 @@ public:
     // Platform notifications, delivered by the driver before the next frame.
     void NotifyFocus(bool focus);
     void NotifyPause(bool pause);
-    // Calls OnApplicationQuit everywhere and destroys every scene. Idempotent.
+    // Calls OnApplicationQuit everywhere, once: what saves the player's progress. Shutdown begins with it;
+    // an ending that leaves no time for more (the display connection is gone) calls it alone.
+    void NotifyQuit();
+    // Calls OnApplicationQuit everywhere (unless NotifyQuit did) and destroys every scene. Idempotent.
     void Shutdown();
     [[nodiscard]] bool IsShutDown() const noexcept { return _shutDown; }
 
@@ -129,6 +132,7 @@ private:
     Event<bool> _eventFocusChanged;
     Event<> _stages[static_cast<int>(FrameStage::Count)];
     bool _booted = false;
+    bool _quitNotified = false;
     bool _shutDown = false;
     bool _quitRequested = false;
     static inline std::uint64_t s_serials = 0;

@@ -2,9 +2,12 @@
 
 #include "platform/AudioDevice.h"
 #include "platform/Console.h"
+#include "platform/DisplayWatch.h"
+#include "platform/EndSignals.h"
 #include "platform/FramePacer.h"
 #include "platform/Gamepads.h"
 #include "platform/Input.h"
+#include "platform/LeakCheck.h"
 #include "platform/RenderSystem.h"
 #include "platform/Screenshot.h"
 #include "platform/TextureSource.h"
@@ -200,6 +203,15 @@ void AfterFrame(const Options& options, int frame) {
     }
 }
 
+// A caught ending signal ends the run as a quit does, which saves the progress.
+bool EndRequested(Application& app) {
+    if (const int signal = EndSignals::Caught(); signal != 0 && !app.IsQuitRequested()) {
+        Console::Log(std::string("Ending on ") + EndSignals::Name(signal) + "; saving the progress first");
+        app.RequestQuit();
+    }
+    return app.IsQuitRequested();
+}
+
 void AtEnd(const Options& options) {
     if (!options.screenshot.empty()) {
         Screenshot::Capture(options.screenshot);
@@ -211,7 +223,7 @@ void AtEnd(const Options& options) {
 int RunHeadless(Application& app) {
     const auto& options = app.GetOptions();
     RenderSystem::Attach();
-    for (int frame = 0; !app.IsQuitRequested() && (options.frames == 0 || frame < options.frames); ++frame) {
+    for (int frame = 0; !EndRequested(app) && (options.frames == 0 || frame < options.frames); ++frame) {
         Gamepads::Pump();
         app.RunFrame(options.frameTime);
         AfterFrame(options, frame + 1);
@@ -222,6 +234,9 @@ int RunHeadless(Application& app) {
 
 int RunWindow(Application& app, const std::string& title) {
     const auto& options = app.GetOptions();
+    // The ending signals are the engine's own (EndSignals): SDL would turn them into a quit only while its
+    // events run, and not a hang-up.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Console::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return 1;
@@ -259,10 +274,11 @@ int RunWindow(Application& app, const std::string& title) {
     SDL_SetRenderDrawBlendMode(g_window.renderer, SDL_BLENDMODE_BLEND);
     RenderSystem::Attach();
     Gamepads::Start();
+    DisplayWatch::Start(app);
 
     FramePacer pacer(FrameRate(options));
     FramePacer::Clock::time_point last = FramePacer::Clock::now();
-    for (int frame = 0; !app.IsQuitRequested() && (options.frames == 0 || frame < options.frames);) {
+    for (int frame = 0; !EndRequested(app) && (options.frames == 0 || frame < options.frames);) {
         if (!g_window.Visible()) {
             WaitWhileHidden(app);
             continue;
@@ -292,6 +308,8 @@ int RunWindow(Application& app, const std::string& title) {
     }
     app.Shutdown();
     Gamepads::Stop();
+    DisplayWatch::Stop();
+    LeakCheck::KeepLibrariesLoaded();
     TextureSource::ForgetRenderer(g_window.renderer);
     SDL_DestroyRenderer(g_window.renderer);
     SDL_DestroyWindow(g_window.window);
