@@ -190,6 +190,7 @@ Autoplay::Autoplay(Settings settings, std::FILE* output)
     _memory.reserve(Room);
     _tiles.reserve(Room);
     _closed.reserve(Room);
+    _unknown.reserve(Room);
     ScreenGame::EventLevelFinished().Add(
         Platform::Delegate<void(const LevelResult&)>::Bind<&Autoplay::ScreenGameOnEventLevelFinished>(this));
 }
@@ -472,14 +473,18 @@ void Autoplay::PlayLevel() {
     }
     Forget();
     auto known = [this](const Tile* tile) { return Recall(tile); };
+    // Any tile it does not remember, as a player picks one, not the first in the board's order; any tile
+    // at all when it remembers every one.
     auto unseen = [&]() -> Tile* {
+        _unknown.clear();
         for (Tile* tile : closed) {
             if (known(tile) == nullptr) {
-                return tile;
+                _unknown.push_back(tile);
             }
         }
-        std::uniform_int_distribution<std::size_t> any(0, closed.size() - 1);
-        return closed[any(_random)];
+        const std::vector<Tile*>& pool = _unknown.empty() ? closed : _unknown;
+        std::uniform_int_distribution<std::size_t> any(0, pool.size() - 1);
+        return pool[any(_random)];
     };
     Tile* choice = nullptr;
     Tile* first = _first.Get();

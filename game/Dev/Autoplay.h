@@ -119,6 +119,7 @@ private:
     std::vector<Memory> _memory;
     std::vector<Behaviours::Tile*> _tiles;
     std::vector<Behaviours::Tile*> _closed;
+    std::vector<Behaviours::Tile*> _unknown;
     Platform::Ref<Behaviours::Tile> _first;
 };
 

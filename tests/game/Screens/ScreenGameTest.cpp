@@ -15,6 +15,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+
 namespace LevelPlay {
 namespace {
 
@@ -65,8 +67,8 @@ WindowStepsAreOver* OpenStepsWindow() {
 using ScreenGameTest = LevelTest;
 
 TEST_F(ScreenGameTest, PreviewCountsOneSecondPerPair) {
-    // Level 1 has 4 tiles (2 ticks), level 4 has 12 (6 ticks).
-    for (auto [level, ticks] : {std::pair{0, 2}, std::pair{3, 6}}) {
+    // Level 1 has 4 tiles (2 ticks), level 5 has 12 (6 ticks).
+    for (auto [level, ticks] : {std::pair{0, 2}, std::pair{4, 6}}) {
         SCOPED_TRACE(level);
         SelectLevel(0, level);
         ASSERT_EQ(Game::Data().Level->TileCount() / 2, ticks);
@@ -326,12 +328,17 @@ TEST_F(ScreenGameTest, TheLastPairWithTheLastStepIsAVictory) {
 
 TEST_F(ScreenGameTest, AWinWithFewPointsEarnsOneStarAndNeverLowersTheBest) {
     ResultRecorder recorder;
-    Sources::Level& level = *Game::Chapters()[0]->Levels()[1];
+    // The first level whose pairs alone score less than 0.4 of its steps.
+    const auto& levels = Game::Chapters()[0]->Levels();
+    auto found = std::find_if(levels.begin(), levels.end(),
+                              [](const auto& l) { return 5 * l->TileCount() < 2 * l->StepsCount(); });
+    ASSERT_NE(found, levels.end());
+    Sources::Level& level = **found;
     level.SetStars(3);
-    StartLevel(0, 1);
+    StartLevel(0, level.Index());
     const int steps = level.StepsCount();
     const int tiles = level.TileCount();
-    // Every step but the pairs' own wasted: score = tiles, fraction = tiles / steps (0.3 for 6 of 20).
+    // Every step but the pairs' own wasted: score = tiles, fraction = tiles / steps.
     for (int i = 0; i < (steps - tiles) / 2; ++i) {
         PlayMiss();
     }
