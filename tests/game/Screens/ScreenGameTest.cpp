@@ -9,6 +9,7 @@
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenVictory.h"
 #include "game/Screens/WindowStepsAreOver.h"
+#include "platform/Device.h"
 #include "platform/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -413,6 +414,51 @@ TEST_F(ScreenGameTest, EscapeLeavesTheLevelAndTheVictoryScreenForTheChapter) {
     ASSERT_TRUE(harness->WaitForView("ScreenVictory"));
     Platform::Input::QueueKey(Platform::Key::Escape);
     ASSERT_TRUE(harness->WaitForView("ScreenChapter"));
+}
+
+// Where the tile's corners are on the screen, in pixels.
+Platform::Rect ScreenBounds(Tile& tile) {
+    const float half = Tile::Size / 2 * tile.GetTransform().LossyScale().x;
+    const Platform::Vector3 centre = tile.GetTransform().Position();
+    const Platform::Vector2 low =
+        Sources::UI::UiPoint::WorldToScreen(centre - Platform::Vector3(half, half, 0));
+    const Platform::Vector2 high =
+        Sources::UI::UiPoint::WorldToScreen(centre + Platform::Vector3(half, half, 0));
+    return Platform::Rect::MinMax(low.x, low.y, high.x, high.y);
+}
+
+TEST_F(ScreenGameTest, ATurnedOrResizedScreenRefitsTheBoardAndTheLevelGoesOn) {
+    StartLevel(0, 3);
+    PlayMatch();
+    PlayMiss();
+    std::map<Tile*, std::pair<const Platform::Sprite*, bool>> before;
+    for (Tile* tile : Tiles()) {
+        before[tile] = {tile->Image().get(), tile->IsOpened()};
+    }
+    const int steps = Screen()->Steps();
+    for (auto [width, height] : {std::pair{2048, 1536}, std::pair{1080, 2340}, std::pair{800, 480}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Platform::Device::Resize(width, height);
+        harness->RunFrames(2);
+        std::map<Tile*, std::pair<const Platform::Sprite*, bool>> after;
+        Platform::Rect board = Platform::Rect::MinMax(1e9f, 1e9f, -1e9f, -1e9f);
+        for (Tile* tile : Tiles()) {
+            after[tile] = {tile->Image().get(), tile->IsOpened()};
+            const Platform::Rect r = ScreenBounds(*tile);
+            board =
+                Platform::Rect::MinMax(std::min(board.x, r.x), std::min(board.y, r.y),
+                                       std::max(board.XMax(), r.XMax()), std::max(board.YMax(), r.YMax()));
+        }
+        EXPECT_EQ(after, before) << "the same tiles with the same pictures, face up or down as they were";
+        EXPECT_EQ(Screen()->Steps(), steps);
+        // Inside the screen, below the top bar (10 % of it) and above the banner (12 %).
+        EXPECT_GE(board.x, 0.0f);
+        EXPECT_LE(board.XMax(), static_cast<float>(width));
+        EXPECT_GE(board.y, 0.119f * static_cast<float>(height));
+        EXPECT_LE(board.YMax(), 0.901f * static_cast<float>(height));
+    }
+    PlayMatch();
+    EXPECT_EQ(Screen()->Steps(), steps - 2) << "taps land on the tiles where they are now";
 }
 
 TEST_F(ScreenGameTest, StarsAreOnDiskOnceTheWindowLosesFocus) {
