@@ -2,9 +2,13 @@
 
 #include "platform/AudioDevice.h"
 #include "platform/Console.h"
+#include "platform/Device.h"
+#include "platform/DisplayWatch.h"
+#include "platform/EndSignals.h"
 #include "platform/FramePacer.h"
 #include "platform/Gamepads.h"
 #include "platform/Input.h"
+#include "platform/LeakCheck.h"
 #include "platform/RenderSystem.h"
 #include "platform/Screenshot.h"
 #include "platform/TextureSource.h"
@@ -15,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace Platform {
@@ -26,6 +31,10 @@ struct WindowState {
     SDL_Renderer* renderer = nullptr;
     int logicalWidth = 0;
     int logicalHeight = 0;
+    // Output pixels per pixel of the game's screen, fixed when the window opens: a resized window keeps the
+    // density and changes the screen's shape, as a turned phone or a resized browser does.
+    double pixelScale = 1;
+    bool resized = false;
     bool fullscreen = false;
     // Nothing is drawn while the window is hidden or minimized.
     bool hidden = false;
@@ -113,6 +122,9 @@ void PumpEvents(Application& app) {
             case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                 g_window.displayChanged = true;
                 break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                g_window.resized = true;
+                break;
             default:
                 break;
             }
@@ -185,6 +197,58 @@ double FrameRate(const Options& options) {
     return FramePacer::DefaultRate;
 }
 
+void SetLogicalSize(int width, int height) {
+    g_window.logicalWidth = width;
+    g_window.logicalHeight = height;
+    SDL_RenderSetLogicalSize(g_window.renderer, width, height);
+}
+
+// The window's new size becomes the screen's: one change for all the size events of a drag.
+void FollowWindowSize() {
+    if (!g_window.resized) {
+        return;
+    }
+    g_window.resized = false;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_GetRendererOutputSize(g_window.renderer, &outputWidth, &outputHeight) != 0) {
+        return;
+    }
+    const int width = std::max(1, static_cast<int>(std::lround(outputWidth / g_window.pixelScale)));
+    const int height = std::max(1, static_cast<int>(std::lround(outputHeight / g_window.pixelScale)));
+    // A window sized for a given screen comes back a pixel off after rounding: that is the same screen.
+    if (std::abs(width - g_window.logicalWidth) <= 1 && std::abs(height - g_window.logicalHeight) <= 1) {
+        return;
+    }
+    SetLogicalSize(width, height);
+    Device::Resize(width, height);
+}
+
+// The changes of --resize-at due before this frame (counted from 1).
+void ApplyScreenChanges(const Options& options, int frame) {
+    for (const ScreenChange& change : options.screenChanges) {
+        if (change.frame != frame) {
+            continue;
+        }
+        if (g_window.window != nullptr) {
+            SetLogicalSize(change.width, change.height);
+            int outputWidth = 0;
+            int outputHeight = 0;
+            int windowWidth = 0;
+            int windowHeight = 0;
+            SDL_GetRendererOutputSize(g_window.renderer, &outputWidth, &outputHeight);
+            SDL_GetWindowSize(g_window.window, &windowWidth, &windowHeight);
+            // Window coordinates differ from output pixels on high-density displays.
+            const double density = windowWidth > 0 ? static_cast<double>(outputWidth) / windowWidth : 1.0;
+            SDL_SetWindowSize(
+                g_window.window,
+                std::max(1, static_cast<int>(std::lround(change.width * g_window.pixelScale / density))),
+                std::max(1, static_cast<int>(std::lround(change.height * g_window.pixelScale / density))));
+        }
+        Device::Resize(change.width, change.height);
+    }
+}
+
 // "shot.png" -> "shot-000120.png" for the pictures taken every N frames.
 std::string NumberedPath(const std::string& path, int frame) {
     std::filesystem::path p(path);
@@ -200,6 +264,15 @@ void AfterFrame(const Options& options, int frame) {
     }
 }
 
+// A caught ending signal ends the run as a quit does, which saves the progress.
+bool EndRequested(Application& app) {
+    if (const int signal = EndSignals::Caught(); signal != 0 && !app.IsQuitRequested()) {
+        Console::Log(std::string("Ending on ") + EndSignals::Name(signal) + "; saving the progress first");
+        app.RequestQuit();
+    }
+    return app.IsQuitRequested();
+}
+
 void AtEnd(const Options& options) {
     if (!options.screenshot.empty()) {
         Screenshot::Capture(options.screenshot);
@@ -211,7 +284,8 @@ void AtEnd(const Options& options) {
 int RunHeadless(Application& app) {
     const auto& options = app.GetOptions();
     RenderSystem::Attach();
-    for (int frame = 0; !app.IsQuitRequested() && (options.frames == 0 || frame < options.frames); ++frame) {
+    for (int frame = 0; !EndRequested(app) && (options.frames == 0 || frame < options.frames); ++frame) {
+        ApplyScreenChanges(options, frame + 1);
         Gamepads::Pump();
         app.RunFrame(options.frameTime);
         AfterFrame(options, frame + 1);
@@ -222,6 +296,9 @@ int RunHeadless(Application& app) {
 
 int RunWindow(Application& app, const std::string& title) {
     const auto& options = app.GetOptions();
+    // The ending signals are the engine's own (EndSignals): SDL would turn them into a quit only while its
+    // events run, and not a hang-up.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Console::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return 1;
@@ -256,13 +333,19 @@ int RunWindow(Application& app, const std::string& title) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_RenderSetLogicalSize(g_window.renderer, options.screenWidth, options.screenHeight);
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_GetRendererOutputSize(g_window.renderer, &outputWidth, &outputHeight) == 0 && outputWidth > 0) {
+        g_window.pixelScale = static_cast<double>(outputWidth) / options.screenWidth;
+    }
     SDL_SetRenderDrawBlendMode(g_window.renderer, SDL_BLENDMODE_BLEND);
     RenderSystem::Attach();
     Gamepads::Start();
+    DisplayWatch::Start(app);
 
     FramePacer pacer(FrameRate(options));
     FramePacer::Clock::time_point last = FramePacer::Clock::now();
-    for (int frame = 0; !app.IsQuitRequested() && (options.frames == 0 || frame < options.frames);) {
+    for (int frame = 0; !EndRequested(app) && (options.frames == 0 || frame < options.frames);) {
         if (!g_window.Visible()) {
             WaitWhileHidden(app);
             continue;
@@ -276,6 +359,8 @@ int RunWindow(Application& app, const std::string& title) {
         if (app.IsQuitRequested() || !g_window.Visible()) {
             continue;
         }
+        FollowWindowSize();
+        ApplyScreenChanges(options, frame + 1);
         // The time since the last frame drawn, hidden stretches included: the frame-time cap keeps the
         // game's clock from leaping, while real time follows the wall clock.
         const double delta = std::chrono::duration<double>(start - last).count();
@@ -292,6 +377,8 @@ int RunWindow(Application& app, const std::string& title) {
     }
     app.Shutdown();
     Gamepads::Stop();
+    DisplayWatch::Stop();
+    LeakCheck::KeepLibrariesLoaded();
     TextureSource::ForgetRenderer(g_window.renderer);
     SDL_DestroyRenderer(g_window.renderer);
     SDL_DestroyWindow(g_window.window);

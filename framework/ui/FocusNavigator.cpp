@@ -163,14 +163,19 @@ SceneObject* FocusNavigator::FirstInReadingOrder() const {
     return _targets.empty() ? nullptr : _targets.front().object;
 }
 
-SceneObject* FocusNavigator::Nearest(Vector2 point) const {
+SceneObject* FocusNavigator::Nearest(Vector2 point, bool ui) const {
+    // Of the same kind first: a tile that goes hands the focus to another tile of the board, not to a button
+    // that happens to be nearer.
     SceneObject* best = nullptr;
+    bool bestSameKind = false;
     float bestDistance = std::numeric_limits<float>::max();
     for (const Target& target : _targets) {
         const Vector2 d = target.screen.Center() - point;
         const float distance = d.x * d.x + d.y * d.y;
-        if (distance < bestDistance) {
+        const bool sameKind = target.ui == ui;
+        if ((sameKind && !bestSameKind) || (sameKind == bestSameKind && distance < bestDistance)) {
             bestDistance = distance;
+            bestSameKind = sameKind;
             best = target.object;
         }
     }
@@ -296,10 +301,11 @@ bool FocusNavigator::Settle() {
         }
     }
     if (!InTargets(_current.Get())) {
-        _current = _moved ? Nearest(_lastCentre) : FirstInReadingOrder();
+        _current = _moved ? Nearest(_lastCentre, _lastUi) : FirstInReadingOrder();
     }
     if (const Target* target = TargetOf(_current.Get())) {
         _lastCentre = target->screen.Center();
+        _lastUi = target->ui;
     }
     return true;
 }
@@ -318,6 +324,7 @@ void FocusNavigator::Perform(InputAction action) {
         _current = next;
         if (const Target* target = TargetOf(next)) {
             _lastCentre = target->screen.Center();
+            _lastUi = target->ui;
         }
     }
 }
@@ -377,6 +384,7 @@ void FocusNavigator::LateUpdate() {
         target = *TargetOf(_current.Get());
     }
     _lastCentre = target.screen.Center();
+    _lastUi = target.ui;
     PlaceHighlight(target.screen);
 }
 

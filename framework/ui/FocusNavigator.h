@@ -71,13 +71,15 @@ private:
     [[nodiscard]] const Platform::EventSystem::ClickTarget*
     TargetOf(const Platform::SceneObject* object) const;
     [[nodiscard]] Platform::SceneObject* FirstInReadingOrder() const;
-    [[nodiscard]] Platform::SceneObject* Nearest(Platform::Vector2 point) const;
+    [[nodiscard]] Platform::SceneObject* Nearest(Platform::Vector2 point, bool ui) const;
 
     UiManagementSystem* _system = nullptr;
     Platform::Ref<Implementation::ViewComponent> _view;
     Platform::Ref<Platform::SceneObject> _current;
     Platform::Ref<Platform::SceneObject> _within;
+    // Where the focus was last seen, and whether on the UI or in the world.
     Platform::Vector2 _lastCentre{};
+    bool _lastUi = true;
     // The player moved the focus or activated something since the top view changed.
     bool _moved = false;
     bool _shown = false;

@@ -22,6 +22,7 @@
 #include "platform/Options.h"
 #include "platform/SceneObject.h"
 #include "platform/Statics.h"
+#include "platform/Time.h"
 #include "platform/sdk/MobileAdsSimulator.h"
 #include "platform/ui/Button.h"
 
@@ -115,6 +116,8 @@ void Autoplay::DefineOptions(Platform::CommandLine& commandLine) {
                        "the built-in player: perfect (remembers every tile) or human (forgets)");
     commandLine.Define("bot-forget", "P", "chance (0..1) that the human player forgets a tile before a move");
     commandLine.Define("rewarded", "CHOICE", "when the steps are over: watch the rewarded video or decline");
+    commandLine.Define("bot-pace", "SECONDS",
+                       "at least SECONDS of game time between two clicks of the player");
     commandLine.Define(
         "input", "KIND",
         "how the built-in player plays: pointer (taps), keyboard (keys only) or gamepad (buttons "
@@ -152,6 +155,16 @@ std::string Autoplay::ReadSettings(const Platform::Options& options, Settings& s
         }
         if (!(settings.forget >= 0 && settings.forget <= 1)) {
             return "--bot-forget expects a chance between 0 and 1, got '" + options.Get("bot-forget") + "'";
+        }
+    }
+    if (options.Has("bot-pace")) {
+        try {
+            settings.pace = std::stod(options.Get("bot-pace"));
+        } catch (const std::exception&) {
+            settings.pace = -1;
+        }
+        if (!(settings.pace >= 0 && settings.pace <= 60)) {
+            return "--bot-pace expects seconds between 0 and 60, got '" + options.Get("bot-pace") + "'";
         }
     }
     const std::string rewarded = options.Get("rewarded", "decline");
@@ -195,6 +208,7 @@ Autoplay::Autoplay(Settings settings, std::FILE* output)
     _memory.reserve(Room);
     _tiles.reserve(Room);
     _closed.reserve(Room);
+    _unknown.reserve(Room);
     _wayFrom.reserve(Room);
     _wayPress.reserve(Room);
     _wayQueue.reserve(Room);
@@ -242,6 +256,7 @@ void Autoplay::Click(const Platform::Vector2& screen) {
     Platform::Input::QueuePointer(press);
     Platform::Input::QueuePointer(release);
     _cooldown = ClickCooldownFrames;
+    _nextClick = Platform::Time::UnscaledTime() + _settings.pace;
 }
 
 void Autoplay::Activate(const Platform::Component& target) {
@@ -272,6 +287,10 @@ void Autoplay::Press(Platform::InputAction action) {
         Platform::Input::QueueKey(Keys[static_cast<std::size_t>(action)], action == InputAction::Previous);
     }
     _cooldown = PressCooldownFrames;
+    if (action == InputAction::Submit) {
+        // Activating is the player's click.
+        _nextClick = Platform::Time::UnscaledTime() + _settings.pace;
+    }
 }
 
 void Autoplay::Navigate(const Platform::SceneObject& target) {
@@ -402,6 +421,11 @@ void Autoplay::HandleStepsAreOver(WindowStepsAreOver& window) {
 void Autoplay::Step() {
     if (_cooldown > 0) {
         --_cooldown;
+        return;
+    }
+    if (Platform::Time::UnscaledTime() < _nextClick) {
+        // Between two clicks a player keeps watching the board.
+        Observe();
         return;
     }
     if (HandleFullScreenAd() || HandleDialog()) {
@@ -583,14 +607,18 @@ void Autoplay::PlayLevel() {
     _planned.Reset();
     Forget();
     auto known = [this](const Tile* tile) { return Recall(tile); };
+    // Any tile it does not remember, as a player picks one, not the first in the board's order; any tile
+    // at all when it remembers every one.
     auto unseen = [&]() -> Tile* {
+        _unknown.clear();
         for (Tile* tile : closed) {
             if (known(tile) == nullptr) {
-                return tile;
+                _unknown.push_back(tile);
             }
         }
-        std::uniform_int_distribution<std::size_t> any(0, closed.size() - 1);
-        return closed[any(_random)];
+        const std::vector<Tile*>& pool = _unknown.empty() ? closed : _unknown;
+        std::uniform_int_distribution<std::size_t> any(0, pool.size() - 1);
+        return pool[any(_random)];
     };
     Tile* choice = nullptr;
     Tile* first = _first.Get();

@@ -17,7 +17,9 @@
 #include "game/Services/AnalyticsSdkProvider.h"
 #include "platform/Console.h"
 #include "platform/Driver.h"
+#include "platform/EndSignals.h"
 #include "platform/PlatformTypes.h"
+#include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/SceneLoader.h"
 #include "platform/Statics.h"
@@ -84,13 +86,20 @@ int Launcher::Main(int argc, const char* const* argv) {
     Tarvo::Logger<Launcher>::Info(
         std::string("started ") + (options.headless ? "headless" : "in a window") +
         (options.frames > 0 ? ", " + std::to_string(options.frames) + " frames" : ""));
+    Platform::EndSignals::Install();
     Platform::Application app(options);
     Boot(app);
     int code = options.headless ? Platform::RunHeadless(app) : Platform::RunWindow(app, "Tarvo Memory");
     app.Shutdown();
+    // Whoever started the run must not take it for a success when the progress it made is not on disk.
+    if (code == 0 && Platform::Preferences::LastFlushFailed()) {
+        Platform::Console::Error("The progress could not be saved (see above); exiting with status 1");
+        code = 1;
+    }
     // Process-wide state (services, sessions, the game's configuration and the assets it holds) goes while
     // the engine it refers to still exists, not in the undefined order of static destruction.
     Platform::Statics::ResetAll();
+    Platform::EndSignals::EndByCaughtSignal();
     return code;
 }
 

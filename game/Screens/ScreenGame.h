@@ -138,6 +138,11 @@ private:
     void ShowSteps(int steps);
     void SetStarAlpha(float alpha);
     void PlaceBackground();
+    // The world rectangle the board is fitted into: the safe area less the top bar and the banner.
+    [[nodiscard]] static Platform::Rect BoardArea();
+    void DeviceOnEventScreenChanged();
+    // The board, the background and the score target laid out again for a changed screen.
+    void FollowScreen();
 
     std::unique_ptr<Behaviours::Desk> _desk;
     int _tileCollected = 0;
@@ -153,6 +158,8 @@ private:
     // Game time since the end of the preview, not yet counted in the statistics.
     float _playSeconds = 0;
     bool _playing = false;
+    bool _dealt = false;
+    bool _screenChanged = false;
     int _lastStars = 0;
     // The level being played, set by Begin.
     std::string _levelName;

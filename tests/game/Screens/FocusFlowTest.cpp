@@ -229,7 +229,7 @@ TEST_F(FocusFlowTest, TheBoardStartsOnTheFirstFaceDownTileAndATurnedTileGivesThe
     EXPECT_EQ(Screen()->Steps(), steps - 1);
     WaitIdle();
     Tile* next = Focused<Tile>();
-    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, nullptr) << "a button took the focus from the board";
     EXPECT_NE(next, first) << "a face-up tile keeps no focus";
     ExpectSoundTargets("level with a tile face up");
 }
