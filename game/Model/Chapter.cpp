@@ -51,7 +51,7 @@ Chapter::Chapter(int index, Core::ChapterSession& session, const Core::ChapterCo
     }
     for (std::size_t i = 0; i < session.tileImpressions.size(); ++i) {
         FitStored(session.tileImpressions[i], 0, INT_MAX,
-                  "Chapter '" + config.name + "': the stored impressions of picture " + std::to_string(i));
+                  config.name + ": the stored impressions of picture " + std::to_string(i));
     }
 }
 

@@ -237,7 +237,7 @@ TEST_F(ProgressionTest, StoredValuesOutOfRangeAreBroughtIntoRangeWithAWarning) {
          0,
          {"Level_1_1: the stored stars (-2) are outside 0..3; using 0",
           "Level_1_1: the stored attempts (-1) are negative; using 0",
-          "Chapter 'Animals': the stored impressions of picture 0 (-5) are negative; using 0"},
+          "Animals: the stored impressions of picture 0 (-5) are negative; using 0"},
          12},
         {INT_MAX,
          INT_MAX,
