@@ -2,6 +2,7 @@
 
 #include "platform/AudioDevice.h"
 #include "platform/Console.h"
+#include "platform/Device.h"
 #include "platform/DisplayWatch.h"
 #include "platform/EndSignals.h"
 #include "platform/FramePacer.h"
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace Platform {
@@ -29,6 +31,10 @@ struct WindowState {
     SDL_Renderer* renderer = nullptr;
     int logicalWidth = 0;
     int logicalHeight = 0;
+    // Output pixels per pixel of the game's screen, fixed when the window opens: a resized window keeps the
+    // density and changes the screen's shape, as a turned phone or a resized browser does.
+    double pixelScale = 1;
+    bool resized = false;
     bool fullscreen = false;
     // Nothing is drawn while the window is hidden or minimized.
     bool hidden = false;
@@ -116,6 +122,9 @@ void PumpEvents(Application& app) {
             case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                 g_window.displayChanged = true;
                 break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                g_window.resized = true;
+                break;
             default:
                 break;
             }
@@ -188,6 +197,58 @@ double FrameRate(const Options& options) {
     return FramePacer::DefaultRate;
 }
 
+void SetLogicalSize(int width, int height) {
+    g_window.logicalWidth = width;
+    g_window.logicalHeight = height;
+    SDL_RenderSetLogicalSize(g_window.renderer, width, height);
+}
+
+// The window's new size becomes the screen's: one change for all the size events of a drag.
+void FollowWindowSize() {
+    if (!g_window.resized) {
+        return;
+    }
+    g_window.resized = false;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_GetRendererOutputSize(g_window.renderer, &outputWidth, &outputHeight) != 0) {
+        return;
+    }
+    const int width = std::max(1, static_cast<int>(std::lround(outputWidth / g_window.pixelScale)));
+    const int height = std::max(1, static_cast<int>(std::lround(outputHeight / g_window.pixelScale)));
+    // A window sized for a given screen comes back a pixel off after rounding: that is the same screen.
+    if (std::abs(width - g_window.logicalWidth) <= 1 && std::abs(height - g_window.logicalHeight) <= 1) {
+        return;
+    }
+    SetLogicalSize(width, height);
+    Device::Resize(width, height);
+}
+
+// The changes of --resize-at due before this frame (counted from 1).
+void ApplyScreenChanges(const Options& options, int frame) {
+    for (const ScreenChange& change : options.screenChanges) {
+        if (change.frame != frame) {
+            continue;
+        }
+        if (g_window.window != nullptr) {
+            SetLogicalSize(change.width, change.height);
+            int outputWidth = 0;
+            int outputHeight = 0;
+            int windowWidth = 0;
+            int windowHeight = 0;
+            SDL_GetRendererOutputSize(g_window.renderer, &outputWidth, &outputHeight);
+            SDL_GetWindowSize(g_window.window, &windowWidth, &windowHeight);
+            // Window coordinates differ from output pixels on high-density displays.
+            const double density = windowWidth > 0 ? static_cast<double>(outputWidth) / windowWidth : 1.0;
+            SDL_SetWindowSize(
+                g_window.window,
+                std::max(1, static_cast<int>(std::lround(change.width * g_window.pixelScale / density))),
+                std::max(1, static_cast<int>(std::lround(change.height * g_window.pixelScale / density))));
+        }
+        Device::Resize(change.width, change.height);
+    }
+}
+
 // "shot.png" -> "shot-000120.png" for the pictures taken every N frames.
 std::string NumberedPath(const std::string& path, int frame) {
     std::filesystem::path p(path);
@@ -224,6 +285,7 @@ int RunHeadless(Application& app) {
     const auto& options = app.GetOptions();
     RenderSystem::Attach();
     for (int frame = 0; !EndRequested(app) && (options.frames == 0 || frame < options.frames); ++frame) {
+        ApplyScreenChanges(options, frame + 1);
         Gamepads::Pump();
         app.RunFrame(options.frameTime);
         AfterFrame(options, frame + 1);
@@ -271,6 +333,11 @@ int RunWindow(Application& app, const std::string& title) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_RenderSetLogicalSize(g_window.renderer, options.screenWidth, options.screenHeight);
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_GetRendererOutputSize(g_window.renderer, &outputWidth, &outputHeight) == 0 && outputWidth > 0) {
+        g_window.pixelScale = static_cast<double>(outputWidth) / options.screenWidth;
+    }
     SDL_SetRenderDrawBlendMode(g_window.renderer, SDL_BLENDMODE_BLEND);
     RenderSystem::Attach();
     Gamepads::Start();
@@ -292,6 +359,8 @@ int RunWindow(Application& app, const std::string& title) {
         if (app.IsQuitRequested() || !g_window.Visible()) {
             continue;
         }
+        FollowWindowSize();
+        ApplyScreenChanges(options, frame + 1);
         // The time since the last frame drawn, hidden stretches included: the frame-time cap keeps the
         // game's clock from leaping, while real time follows the wall clock.
         const double delta = std::chrono::duration<double>(start - last).count();

@@ -10,6 +10,15 @@
 
 namespace Platform {
 
+// A change of the screen's size before a given frame (counted from 1): a test hook for turning the device
+// or resizing the window while the game runs.
+struct ScreenChange {
+    int frame = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const ScreenChange&) const = default;
+};
+
 struct Options {
     // The largest side of a screen: the software renderer's pictures of it (screenshots) stay within
     // 1 GiB, and the blitter's offsets within an int.
@@ -24,6 +33,7 @@ struct Options {
     int screenHeight = 1080;
     bool screenGiven = false;
     std::optional<std::array<float, 4>> safeArea; // x, y, width, height in pixels, origin bottom left
+    std::vector<ScreenChange> screenChanges;      // in frame order
     std::string language;
     bool development = false;
     std::string screenshot;        // PNG written at the end of the run

@@ -72,6 +72,7 @@ void Desk::ChooseTiles(const Scriptables::TileSet& tileSet, int levelIndex,
 }
 
 void Desk::Reserve(int tiles) {
+    _places.reserve(static_cast<std::size_t>(std::max(tiles, 0)));
     if (tiles <= _tiles->SlotCount()) {
         return;
     }
@@ -109,6 +110,7 @@ void Desk::Spawn(const Scriptables::TileSet& tileSet, const Core::PresetConfig& 
 
     float maxX = 0;
     float maxY = 0;
+    _places.clear();
     for (const Platform::Vector2& position : preset.Positions()) {
         maxX = std::max(maxX, position.x);
         maxY = std::max(maxY, position.y);
@@ -122,6 +124,7 @@ void Desk::Spawn(const Scriptables::TileSet& tileSet, const Core::PresetConfig& 
     _tiles->ReleaseAll();
     float maxX = 0;
     float maxY = 0;
+    _places.clear();
     std::size_t index = 0;
     for (const Platform::Vector2& position : preset.Positions()) {
         maxX = std::max(maxX, position.x);
@@ -136,6 +139,7 @@ void Desk::Spawn(const Scriptables::TileSet& tileSet, const Core::PresetConfig& 
 
 void Desk::Place(Tile& tile, Platform::Vector2 position, std::shared_ptr<Platform::Sprite> picture,
                  bool preview) {
+    _places.emplace_back(&tile);
     tile.GetTransform().SetLocalPosition(Vector3(position.x, position.y, 0));
     tile.SetImage(std::move(picture));
     tile.SetHighContrast(Core::Options::HighContrast());
@@ -147,6 +151,26 @@ void Desk::Place(Tile& tile, Platform::Vector2 position, std::shared_ptr<Platfor
     }
     tile.SetAlpha(0);
     Appear(tile, std::sqrt(position.x * position.x + position.y * position.y));
+}
+
+void Desk::Refit(const Core::PresetConfig& preset, const Platform::Rect& rect) {
+    const auto& positions = preset.Positions();
+    float maxX = 0;
+    float maxY = 0;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const Platform::Vector2& position = positions[i];
+        maxX = std::max(maxX, position.x);
+        maxY = std::max(maxY, position.y);
+        if (Tile* tile = i < _places.size() ? _places[i].Get() : nullptr) {
+            // A hop in place would land back where the tile was.
+            Platform::Tweens::KillByTarget(&tile->GetTransform(), true);
+            tile->GetTransform().SetLocalPosition(Vector3(position.x, position.y, 0));
+        }
+    }
+    if (Platform::Transform* desk = _deskTransform.Get()) {
+        desk->SetLocalScale(Vector3(1, 1, 1));
+    }
+    Fit(rect, maxX, maxY);
 }
 
 void Desk::OptionsOnEventChanged() {
@@ -220,10 +244,12 @@ void Desk::DropTiles() {
 
 void Desk::Reset() {
     _openedTile = {};
+    _places.clear();
     _tiles->ReleaseAll();
 }
 
 void Desk::Clear() {
+    _places.clear();
     _tiles->ReleaseAll();
 }
 

@@ -61,6 +61,10 @@ public:
     // Makes the pool hold at least this many tiles, so that dealing a board of that size makes none.
     void Reserve(int tiles);
 
+    // Lays the dealt board out again for a changed screen: the tiles keep their pictures and states and move
+    // to their places in the preset's layout for the screen's shape, fitted into the new rectangle.
+    void Refit(const Core::PresetConfig& preset, const Platform::Rect& rect);
+
     // Face down as a wave from the centre.
     void HideTiles();
     // Face up at once, animated.
@@ -97,6 +101,8 @@ private:
     Platform::Ref<Tile> _openedTile;
     // The deal of the current board, kept for the next one.
     std::vector<TileInfo> _deal;
+    // The board's tiles by their place in the preset.
+    std::vector<Platform::Ref<Tile>> _places;
     bool _disposed = false;
 };
 

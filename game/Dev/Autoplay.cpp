@@ -21,6 +21,7 @@
 #include "platform/Options.h"
 #include "platform/SceneObject.h"
 #include "platform/Statics.h"
+#include "platform/Time.h"
 #include "platform/sdk/MobileAdsSimulator.h"
 #include "platform/ui/Button.h"
 
@@ -111,6 +112,8 @@ void Autoplay::DefineOptions(Platform::CommandLine& commandLine) {
                        "the built-in player: perfect (remembers every tile) or human (forgets)");
     commandLine.Define("bot-forget", "P", "chance (0..1) that the human player forgets a tile before a move");
     commandLine.Define("rewarded", "CHOICE", "when the steps are over: watch the rewarded video or decline");
+    commandLine.Define("bot-pace", "SECONDS",
+                       "at least SECONDS of game time between two clicks of the player");
 }
 
 std::string Autoplay::ReadSettings(const Platform::Options& options, Settings& settings) {
@@ -146,6 +149,16 @@ std::string Autoplay::ReadSettings(const Platform::Options& options, Settings& s
             return "--bot-forget expects a chance between 0 and 1, got '" + options.Get("bot-forget") + "'";
         }
     }
+    if (options.Has("bot-pace")) {
+        try {
+            settings.pace = std::stod(options.Get("bot-pace"));
+        } catch (const std::exception&) {
+            settings.pace = -1;
+        }
+        if (!(settings.pace >= 0 && settings.pace <= 60)) {
+            return "--bot-pace expects seconds between 0 and 60, got '" + options.Get("bot-pace") + "'";
+        }
+    }
     const std::string rewarded = options.Get("rewarded", "decline");
     if (rewarded != "watch" && rewarded != "decline") {
         return "--rewarded expects watch or decline, got '" + rewarded + "'";
@@ -177,6 +190,7 @@ Autoplay::Autoplay(Settings settings, std::FILE* output)
     _memory.reserve(Room);
     _tiles.reserve(Room);
     _closed.reserve(Room);
+    _unknown.reserve(Room);
     ScreenGame::EventLevelFinished().Add(
         Platform::Delegate<void(const LevelResult&)>::Bind<&Autoplay::ScreenGameOnEventLevelFinished>(this));
 }
@@ -216,6 +230,7 @@ void Autoplay::Click(const Platform::Vector2& screen) {
     Platform::Input::QueuePointer(press);
     Platform::Input::QueuePointer(release);
     _cooldown = ClickCooldownFrames;
+    _nextClick = Platform::Time::UnscaledTime() + _settings.pace;
 }
 
 void Autoplay::Click(const Platform::Component& component) {
@@ -280,6 +295,11 @@ void Autoplay::HandleStepsAreOver(WindowStepsAreOver& window) {
 void Autoplay::Step() {
     if (_cooldown > 0) {
         --_cooldown;
+        return;
+    }
+    if (Platform::Time::UnscaledTime() < _nextClick) {
+        // Between two clicks a player keeps watching the board.
+        Observe();
         return;
     }
     if (HandleFullScreenAd() || HandleDialog()) {
@@ -453,14 +473,18 @@ void Autoplay::PlayLevel() {
     }
     Forget();
     auto known = [this](const Tile* tile) { return Recall(tile); };
+    // Any tile it does not remember, as a player picks one, not the first in the board's order; any tile
+    // at all when it remembers every one.
     auto unseen = [&]() -> Tile* {
+        _unknown.clear();
         for (Tile* tile : closed) {
             if (known(tile) == nullptr) {
-                return tile;
+                _unknown.push_back(tile);
             }
         }
-        std::uniform_int_distribution<std::size_t> any(0, closed.size() - 1);
-        return closed[any(_random)];
+        const std::vector<Tile*>& pool = _unknown.empty() ? closed : _unknown;
+        std::uniform_int_distribution<std::size_t> any(0, pool.size() - 1);
+        return pool[any(_random)];
     };
     Tile* choice = nullptr;
     Tile* first = _first.Get();

@@ -3,6 +3,7 @@
 #include "framework/core/Session.h"
 #include "framework/core/WorldScreenRectangle.h"
 #include "platform/Assets.h"
+#include "platform/Device.h"
 #include "platform/Statics.h"
 
 #include <stdexcept>
@@ -21,11 +22,16 @@ struct State {
     std::vector<std::unique_ptr<Chapter>> chapters;
 };
 
-State& S() {
+std::unique_ptr<State>& Holder() {
     static std::unique_ptr<State> s;
+    return s;
+}
+
+State& S() {
+    auto& s = Holder();
     if (!s) {
         s = std::make_unique<State>();
-        Platform::Statics::OnReset([] { s.reset(); });
+        Platform::Statics::OnReset([] { Holder().reset(); });
     }
     return *s;
 }
@@ -104,6 +110,15 @@ void Game::Initialize() {
     for (std::size_t i = 0; i < count; ++i) {
         s.chapters.push_back(
             std::make_unique<Chapter>(static_cast<int>(i), session.chapters[i], config.chapters[i]));
+    }
+
+    Platform::Device::EventScreenChanged().Add(
+        Platform::Event<>::Handler::Bind<&Game::DeviceOnEventScreenChanged>());
+}
+
+void Game::DeviceOnEventScreenChanged() {
+    if (const auto& s = Holder()) {
+        s->screen.Calculate();
     }
 }
 

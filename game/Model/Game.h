@@ -57,6 +57,10 @@ public:
     // levels keeps all progress that still has a place, and builds the chapters. Run once at start-up, by
     // the launch's hook, before the first scene loads.
     static void Initialize();
+
+private:
+    // The world rectangle follows the screen (a turned device, a resized window).
+    static void DeviceOnEventScreenChanged();
 };
 
 } // namespace Sources::Core

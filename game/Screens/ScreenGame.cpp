@@ -45,6 +45,7 @@
 #include "game/Screens/WindowStepsAreOver.h"
 #include "game/Services/AnalyticsSdkProvider.h"
 #include "platform/Console.h"
+#include "platform/Device.h"
 #include "platform/ParticleSystem.h"
 #include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
@@ -215,6 +216,9 @@ void ScreenGame::Awake() {
         _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
     }
 
+    Platform::Device::EventScreenChanged().Add(
+        Platform::Event<>::Handler::Bind<&ScreenGame::DeviceOnEventScreenChanged>(this));
+
     if (background) {
         Platform::SceneObject* object = Platform::SceneObject::Create("game_background");
         auto* renderer = object->AddComponent<Platform::SpriteRenderer>();
@@ -228,6 +232,8 @@ void ScreenGame::Awake() {
 void ScreenGame::OnDestroy() {
     // The tile events are static: a destroyed screen must not be called by the next level's tiles.
     Tile::EventClicked().Remove(Platform::Delegate<void(Tile&)>::Bind<&ScreenGame::TileOnEventClicked>(this));
+    Platform::Device::EventScreenChanged().Remove(
+        Platform::Event<>::Handler::Bind<&ScreenGame::DeviceOnEventScreenChanged>(this));
     if (_desk) {
         _desk->Dispose();
         _desk.reset();
@@ -289,6 +295,7 @@ void ScreenGame::OnHide() {
     Platform::Tweens::KillAll();
     _delay = -1;
     _playing = false;
+    _dealt = false;
     if (_desk) {
         _desk->Clear();
     }
@@ -296,7 +303,44 @@ void ScreenGame::OnHide() {
     Header::Show();
 }
 
+void ScreenGame::DeviceOnEventScreenChanged() {
+    // Laid out in the next Update, once the world rectangle has followed the screen too.
+    _screenChanged = true;
+}
+
+void ScreenGame::FollowScreen() {
+    _screenChanged = false;
+    if (Platform::SceneObject* object = _background.Get(); object != nullptr && object->ActiveSelf()) {
+        PlaceBackground();
+    }
+    if (fireflyScorePosition.Get() != nullptr) {
+        _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
+    }
+    const Platform::Rect area = BoardArea();
+    if (Platform::Transform* marker = test.Get()) {
+        marker->SetPosition(Vector3(area.Center(), 0));
+        marker->localScale = Vector3(area.width, area.height, 0);
+    }
+    const Level* level = Game::Data().Level;
+    if (_dealt && level != nullptr && level->Preset() != nullptr) {
+        _desk->Refit(*level->Preset(), area);
+    }
+}
+
+Platform::Rect ScreenGame::BoardArea() {
+    // The safe area less 2.5 % at each side, 12 % at the bottom and 10 % at the top.
+    Platform::Rect area = Game::Screen().SafeArea();
+    area.x += 0.025f * area.width;
+    area.width -= 0.05f * area.width;
+    area.y += 0.12f * area.height;
+    area.height -= 0.22f * area.height;
+    return area;
+}
+
 void ScreenGame::Update() {
+    if (_screenChanged) {
+        FollowScreen();
+    }
     if (BackKey::Pressed(*this)) {
         ButtonExitOnClicked();
     }
@@ -395,17 +439,13 @@ bool ScreenGame::Begin() {
         _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
     }
 
-    // The safe area less 2.5 % at each side, 12 % at the bottom and 10 % at the top.
-    Platform::Rect area = Game::Screen().SafeArea();
-    area.x += 0.025f * area.width;
-    area.width -= 0.05f * area.width;
-    area.y += 0.12f * area.height;
-    area.height -= 0.22f * area.height;
+    const Platform::Rect area = BoardArea();
     if (Platform::Transform* marker = test.Get()) {
         marker->SetPosition(Vector3(area.Center(), 0));
         marker->localScale = Vector3(area.width, area.height, 0);
     }
     _desk->Spawn(*Game::Data().Tiles, *level->Preset(), area, true);
+    _dealt = true;
     return true;
 }
 

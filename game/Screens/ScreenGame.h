@@ -132,6 +132,11 @@ private:
     void ShowSteps(int steps);
     void SetStarAlpha(float alpha);
     void PlaceBackground();
+    // The world rectangle the board is fitted into: the safe area less the top bar and the banner.
+    [[nodiscard]] static Platform::Rect BoardArea();
+    void DeviceOnEventScreenChanged();
+    // The board, the background and the score target laid out again for a changed screen.
+    void FollowScreen();
 
     std::unique_ptr<Behaviours::Desk> _desk;
     int _tileCollected = 0;
@@ -144,6 +149,8 @@ private:
     Platform::Vector2 _fireflyScorePosition{0, 0};
     int _animated = 0;
     bool _playing = false;
+    bool _dealt = false;
+    bool _screenChanged = false;
     int _lastStars = 0;
     // The level being played, set by Begin.
     std::string _levelName;

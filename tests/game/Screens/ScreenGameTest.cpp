@@ -9,11 +9,14 @@
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenVictory.h"
 #include "game/Screens/WindowStepsAreOver.h"
+#include "platform/Device.h"
 #include "platform/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+
+#include <algorithm>
 
 namespace LevelPlay {
 namespace {
@@ -65,8 +68,8 @@ WindowStepsAreOver* OpenStepsWindow() {
 using ScreenGameTest = LevelTest;
 
 TEST_F(ScreenGameTest, PreviewCountsOneSecondPerPair) {
-    // Level 1 has 4 tiles (2 ticks), level 4 has 12 (6 ticks).
-    for (auto [level, ticks] : {std::pair{0, 2}, std::pair{3, 6}}) {
+    // Level 1 has 4 tiles (2 ticks), level 5 has 12 (6 ticks).
+    for (auto [level, ticks] : {std::pair{0, 2}, std::pair{4, 6}}) {
         SCOPED_TRACE(level);
         SelectLevel(0, level);
         ASSERT_EQ(Game::Data().Level->TileCount() / 2, ticks);
@@ -326,12 +329,17 @@ TEST_F(ScreenGameTest, TheLastPairWithTheLastStepIsAVictory) {
 
 TEST_F(ScreenGameTest, AWinWithFewPointsEarnsOneStarAndNeverLowersTheBest) {
     ResultRecorder recorder;
-    Sources::Level& level = *Game::Chapters()[0]->Levels()[1];
+    // The first level whose pairs alone score less than 0.4 of its steps.
+    const auto& levels = Game::Chapters()[0]->Levels();
+    auto found = std::find_if(levels.begin(), levels.end(),
+                              [](const auto& l) { return 5 * l->TileCount() < 2 * l->StepsCount(); });
+    ASSERT_NE(found, levels.end());
+    Sources::Level& level = **found;
     level.SetStars(3);
-    StartLevel(0, 1);
+    StartLevel(0, level.Index());
     const int steps = level.StepsCount();
     const int tiles = level.TileCount();
-    // Every step but the pairs' own wasted: score = tiles, fraction = tiles / steps (0.3 for 6 of 20).
+    // Every step but the pairs' own wasted: score = tiles, fraction = tiles / steps.
     for (int i = 0; i < (steps - tiles) / 2; ++i) {
         PlayMiss();
     }
@@ -406,6 +414,51 @@ TEST_F(ScreenGameTest, EscapeLeavesTheLevelAndTheVictoryScreenForTheChapter) {
     ASSERT_TRUE(harness->WaitForView("ScreenVictory"));
     Platform::Input::QueueKey(Platform::Key::Escape);
     ASSERT_TRUE(harness->WaitForView("ScreenChapter"));
+}
+
+// Where the tile's corners are on the screen, in pixels.
+Platform::Rect ScreenBounds(Tile& tile) {
+    const float half = Tile::Size / 2 * tile.GetTransform().LossyScale().x;
+    const Platform::Vector3 centre = tile.GetTransform().Position();
+    const Platform::Vector2 low =
+        Sources::UI::UiPoint::WorldToScreen(centre - Platform::Vector3(half, half, 0));
+    const Platform::Vector2 high =
+        Sources::UI::UiPoint::WorldToScreen(centre + Platform::Vector3(half, half, 0));
+    return Platform::Rect::MinMax(low.x, low.y, high.x, high.y);
+}
+
+TEST_F(ScreenGameTest, ATurnedOrResizedScreenRefitsTheBoardAndTheLevelGoesOn) {
+    StartLevel(0, 3);
+    PlayMatch();
+    PlayMiss();
+    std::map<Tile*, std::pair<const Platform::Sprite*, bool>> before;
+    for (Tile* tile : Tiles()) {
+        before[tile] = {tile->Image().get(), tile->IsOpened()};
+    }
+    const int steps = Screen()->Steps();
+    for (auto [width, height] : {std::pair{2048, 1536}, std::pair{1080, 2340}, std::pair{800, 480}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Platform::Device::Resize(width, height);
+        harness->RunFrames(2);
+        std::map<Tile*, std::pair<const Platform::Sprite*, bool>> after;
+        Platform::Rect board = Platform::Rect::MinMax(1e9f, 1e9f, -1e9f, -1e9f);
+        for (Tile* tile : Tiles()) {
+            after[tile] = {tile->Image().get(), tile->IsOpened()};
+            const Platform::Rect r = ScreenBounds(*tile);
+            board =
+                Platform::Rect::MinMax(std::min(board.x, r.x), std::min(board.y, r.y),
+                                       std::max(board.XMax(), r.XMax()), std::max(board.YMax(), r.YMax()));
+        }
+        EXPECT_EQ(after, before) << "the same tiles with the same pictures, face up or down as they were";
+        EXPECT_EQ(Screen()->Steps(), steps);
+        // Inside the screen, below the top bar (10 % of it) and above the banner (12 %).
+        EXPECT_GE(board.x, 0.0f);
+        EXPECT_LE(board.XMax(), static_cast<float>(width));
+        EXPECT_GE(board.y, 0.119f * static_cast<float>(height));
+        EXPECT_LE(board.YMax(), 0.901f * static_cast<float>(height));
+    }
+    PlayMatch();
+    EXPECT_EQ(Screen()->Steps(), steps - 2) << "taps land on the tiles where they are now";
 }
 
 TEST_F(ScreenGameTest, StarsAreOnDiskOnceTheWindowLosesFocus) {
