@@ -5,7 +5,7 @@
 #include "game/Launch/Launcher.h"
 #include "platform/Input.h"
 #include "platform/Preferences.h"
-#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/EventSystem.h"
 
