@@ -38,12 +38,13 @@
 #include "game/Model/Signals.h"
 #include "game/Model/Stars.h"
 #include "game/Model/TileSet.h"
-#include "game/Screens/BackKey.h"
 #include "game/Screens/Header.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenVictory.h"
+#include "game/Screens/WindowLeaveLevel.h"
 #include "game/Screens/WindowStepsAreOver.h"
 #include "game/Services/AnalyticsSdkProvider.h"
+#include "game/Services/GamePause.h"
 #include "platform/Console.h"
 #include "platform/Device.h"
 #include "platform/ParticleSystem.h"
@@ -295,6 +296,7 @@ void ScreenGame::OnHide() {
     Platform::Tweens::KillAll();
     _delay = -1;
     _playing = false;
+    _attempt = false;
     _dealt = false;
     if (_desk) {
         _desk->Clear();
@@ -341,9 +343,6 @@ void ScreenGame::Update() {
     if (_screenChanged) {
         FollowScreen();
     }
-    if (BackKey::Pressed(*this)) {
-        ButtonExitOnClicked();
-    }
     CollectFinishedExplosions();
     if (_delay > 0) {
         _delay -= Platform::Time::DeltaTime();
@@ -351,6 +350,19 @@ void ScreenGame::Update() {
             OnDelayed();
         }
     }
+}
+
+void ScreenGame::OnBackKey() {
+    if (Platform::SceneObject* panel = settingsPanel.Get(); panel != nullptr && panel->ActiveSelf()) {
+        HideSettingsPanel();
+        return;
+    }
+    // Once every pair is found, or the level is over, its end leads on by itself.
+    if (!_attempt || _tileCollected == _tileCount) {
+        return;
+    }
+    auto handler = Ui().Create<WindowLeaveLevel>().Open();
+    handler->EventCompleted.Add(Platform::Delegate<void()>(this, [] { Ui().TransitionTo<ScreenChapter>(); }));
 }
 
 void ScreenGame::ButtonExitOnClicked() {
@@ -412,6 +424,7 @@ bool ScreenGame::Begin() {
     _levelName = level->ToString();
     _tileCount = level->TileCount();
     PrepareForPlay();
+    _attempt = true;
 
     Tarvo::AnalyticsEvent::Create("game", _levelName, "started").SendWithout(WithoutSdk());
     Platform::AnalyticsSdk::NewProgressionEvent(Platform::ProgressionStatus::Start, _levelName);
@@ -484,7 +497,8 @@ Platform::Routine ScreenGame::PlayUntilOver() {
         }
         // Finding the last pair with the last step wins: that is asked first.
         bool over = _tileCollected == _tileCount;
-        if (!over && _steps <= 0 && _animated == 0) {
+        // Nothing is offered while the game waits (the leave window, the turn message).
+        if (!over && _steps <= 0 && _animated == 0 && !Core::GamePause::IsPaused()) {
             co_await OfferMoreSteps();
             over = _steps <= 0;
         }
@@ -513,6 +527,7 @@ Platform::Routine ScreenGame::OfferMoreSteps() {
 
 Platform::Routine ScreenGame::End() {
     _playing = false;
+    _attempt = false;
     const bool lose = IsLost();
     ReportOutcome();
     _delay = -1;

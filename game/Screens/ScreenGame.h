@@ -5,6 +5,7 @@
 // defeat (back to the chapter screen). One routine runs the level from start to end.
 
 #include "framework/ui/ViewScreen.h"
+#include "game/Screens/BackKey.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -42,7 +43,7 @@ struct LevelResult {
     int score = 0;
 };
 
-class ScreenGame : public Tarvo::UI::ViewScreen {
+class ScreenGame : public Tarvo::UI::ViewScreen, public IBackKeyHandler {
 public:
     // Seconds a resolved pair stays face up unless the player taps on.
     static constexpr float PairDelay = 0.7f;
@@ -55,6 +56,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    // Closes the settings panel when it is open, else asks whether to leave the level and lose the attempt.
+    void OnBackKey() override;
     void OnDestroy() override;
     void VisitFields(Platform::FieldVisitor& v) override;
     [[nodiscard]] std::string TypeName() const override { return "ScreenGame"; }
@@ -150,6 +153,8 @@ private:
     int _animated = 0;
     bool _playing = false;
     bool _dealt = false;
+    // From the deal until the level is over: what leaving would lose.
+    bool _attempt = false;
     bool _screenChanged = false;
     int _lastStars = 0;
     // The level being played, set by Begin.

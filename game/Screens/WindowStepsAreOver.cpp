@@ -55,6 +55,10 @@ void WindowStepsAreOver::ButtonCancelOnClicked() {
     Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance().TransitionTo<ScreenChapter>();
 }
 
+void WindowStepsAreOver::OnBackKey() {
+    ButtonCancelOnClicked();
+}
+
 void WindowStepsAreOver::OnEnable() {
     ViewDialog<bool>::OnEnable();
     SetResult(false);
