@@ -25,6 +25,8 @@ public:
     void OnEnable() override;
     // Back to the menu.
     void OnBackKey() override;
+    // Keyboard and gamepad focus starts on the next level to play.
+    [[nodiscard]] Platform::SceneObject* FirstFocus() override;
     void VisitFields(Platform::FieldVisitor& v) override;
 
     Tarvo::PoolSerializable<Behaviours::ChapterLevelSelector> levelSelectors;

@@ -39,6 +39,8 @@ public:
     // Closes the settings panel when it is open, else asks before the game quits.
     void OnBackKey() override;
     void VisitFields(Platform::FieldVisitor& v) override;
+    // Keyboard and gamepad focus starts here.
+    [[nodiscard]] Platform::SceneObject* FirstFocus() override;
 
     std::vector<Platform::Ref<Behaviours::MenuChapterSelector>> chapters;
     Platform::Ref<Platform::Text> totalStarsLabel;

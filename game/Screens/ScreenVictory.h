@@ -28,6 +28,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // Keyboard and gamepad focus starts on the next level.
+    [[nodiscard]] Platform::SceneObject* FirstFocus() override;
     void OnDisable() override;
     // Back to the chapter screen, as the exit button.
     void OnBackKey() override;

@@ -17,6 +17,8 @@ public:
     void OnEnable() override;
     // Back to the game.
     void OnBackKey() override;
+    // Keyboard and gamepad focus starts on staying in the game.
+    [[nodiscard]] Platform::SceneObject* FirstFocus() override;
     void VisitFields(Platform::FieldVisitor& v) override;
 
     Platform::Ref<Platform::Button> buttonAccept;

@@ -28,6 +28,8 @@ public:
     void OnEnable() override;
     // As its close button.
     void OnBackKey() override;
+    // Keyboard and gamepad focus starts on closing the window.
+    [[nodiscard]] Platform::SceneObject* FirstFocus() override;
     void OnDisable() override;
     void VisitFields(Platform::FieldVisitor& v) override;
 

@@ -30,6 +30,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // Keyboard and gamepad focus starts on the video once one is ready, else on declining.
+    [[nodiscard]] Platform::SceneObject* FirstFocus() override;
     void OnDisable() override;
     // Declines, as its cancel button.
     void OnBackKey() override;
