@@ -90,6 +90,12 @@ bool ViewShots::Start(Platform::Application& app, const std::filesystem::path& f
     return true;
 }
 
+void ViewShots::Take(const std::string& name) {
+    if (State* s = Holder().get()) {
+        Picture(*s, name);
+    }
+}
+
 const std::vector<std::filesystem::path>& ViewShots::Written() {
     static const std::vector<std::filesystem::path> none;
     return Holder() ? Holder()->written : none;
