@@ -33,7 +33,9 @@ void WindowStepsAreOver::VisitFields(Platform::FieldVisitor& v) {
 
 std::shared_ptr<Tarvo::UI::DialogHandler<bool>> WindowStepsAreOver::Open(int stepCount) {
     if (Platform::Text* label = labelMoves.Get()) {
-        label->SetText("x" + std::to_string(stepCount));
+        std::string text = "x";
+        text += std::to_string(stepCount);
+        label->SetText(text);
     }
     SetResult(false);
     return Show();
