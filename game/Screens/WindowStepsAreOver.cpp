@@ -33,9 +33,7 @@ void WindowStepsAreOver::VisitFields(Platform::FieldVisitor& v) {
 
 std::shared_ptr<Tarvo::UI::DialogHandler<bool>> WindowStepsAreOver::Open(int stepCount) {
     if (Platform::Text* label = labelMoves.Get()) {
-        std::string text = "x";
-        text += std::to_string(stepCount);
-        label->SetText(text);
+        label->SetText("x" + std::to_string(stepCount));
     }
     SetResult(false);
     return Show();
