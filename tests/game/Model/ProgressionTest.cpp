@@ -277,6 +277,8 @@ TEST_F(ProgressionTest, TheConfiguredContentIsPlayable) {
         bool presentation =
             HasFlag(chapter->Config().available, Sources::Core::AvailableContent::Presentation);
         EXPECT_EQ(presentation, chapter.get() == chapters.back().get());
+        // Coming soon means no levels yet: such a chapter is never presented as opened nor entered.
+        EXPECT_EQ(presentation, chapter->Levels().empty());
         auto tiles = chapter->LoadTiles();
         ASSERT_NE(tiles, nullptr);
         EXPECT_EQ(tiles->Count(), Sources::Scriptables::TileSet::MAX_TILE_COUNT);
