@@ -185,7 +185,7 @@ std::filesystem::path Assets::Root() {
 }
 
 std::shared_ptr<Asset> Assets::Load(std::string_view path, const std::type_info& type,
-                                    bool (*check)(const Asset&)) {
+                                    bool (*check)(const Asset*)) {
     auto& s = S();
     std::string why;
     if (!ValidPath(path, why)) {
@@ -259,7 +259,7 @@ std::shared_ptr<Asset> Assets::Load(std::string_view path, const std::type_info&
         S().cache.emplace(key, made);
         asset = std::move(made);
     }
-    if (check != nullptr && !check(*asset)) {
+    if (check != nullptr && !check(asset.get())) {
         Console::Error(Quote(path) + " is a " + SimpleTypeName(typeid(*asset)) + ", not a " +
                        SimpleTypeName(type));
         return nullptr;
@@ -268,7 +268,7 @@ std::shared_ptr<Asset> Assets::Load(std::string_view path, const std::type_info&
 }
 
 std::shared_ptr<AssetRequest> Assets::LoadAsync(std::string_view path, const std::type_info& type,
-                                                bool (*check)(const Asset&),
+                                                bool (*check)(const Asset*),
                                                 std::function<void(const std::shared_ptr<Asset>&)> callback) {
     auto request = std::make_shared<AssetRequest>();
     request->_path = std::string(path);
