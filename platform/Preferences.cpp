@@ -27,12 +27,8 @@ struct State {
 };
 
 State& Raw() {
-    static std::unique_ptr<State> s;
-    if (!s) {
-        s = std::make_unique<State>();
-        Statics::OnReset([] { s.reset(); });
-    }
-    return *s;
+    static ProcessWide<State> state;
+    return state.Get();
 }
 
 constexpr std::size_t NotFound = std::string_view::npos;
