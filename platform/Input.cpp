@@ -32,7 +32,6 @@ struct InputState {
     InputDevice lastDevice = InputDevice::None;
     Event<const PointerEvent&> eventPointer;
     Event<Key> eventKeyDown;
-    bool registered = false;
 
     InputState() {
         pointerQueue.reserve(64);
@@ -44,12 +43,8 @@ struct InputState {
 };
 
 InputState& S() {
-    static InputState state;
-    if (!state.registered) {
-        state.registered = true;
-        Statics::OnReset([] { state = InputState{}; });
-    }
-    return state;
+    static ProcessWide<InputState> state;
+    return state.Get();
 }
 
 } // namespace
@@ -178,6 +173,10 @@ bool Input::GetButtonDown(GamepadButton button) {
 bool Input::GetActionDown(InputAction action) {
     const auto& actions = S().actionsThisFrame;
     return std::find(actions.begin(), actions.end(), action) != actions.end();
+}
+
+bool Input::UseActionDown(InputAction action) {
+    return std::erase(S().actionsThisFrame, action) > 0;
 }
 
 std::span<const InputAction> Input::Actions() {

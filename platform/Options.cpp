@@ -1,23 +1,33 @@
 #include "platform/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <type_traits>
 
 namespace Platform {
 
 namespace {
 
+// The whole text as a number; "nan" and "inf" are no numbers of a frame time or a position.
 template <class T> bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto result = std::from_chars(text.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end;
+    if (result.ec != std::errc() || result.ptr != end) {
+        return false;
+    }
+    if constexpr (std::is_floating_point_v<T>) {
+        return std::isfinite(out);
+    }
+    return true;
 }
 
 bool ParseSize(const std::string& text, int& width, int& height) {
     auto x = text.find('x');
     return x != std::string::npos && ParseNumber(text.substr(0, x), width) &&
-           ParseNumber(text.substr(x + 1), height) && width > 0 && height > 0;
+           ParseNumber(text.substr(x + 1), height) && width > 0 && height > 0 &&
+           width <= Options::MaxScreenSide && height <= Options::MaxScreenSide;
 }
 
 bool ParseSafeArea(const std::string& text, std::array<float, 4>& out) {
@@ -62,19 +72,27 @@ CommandLine::CommandLine() {
     _definitions = {
         {"help", "", "show this help and exit", true},
         {"headless", "", "run without a window, on a fixed frame time", true},
-        {"frames", "N", "end after N frames", true},
+        {"frames", "N", "end after N frames (0, the default: run until the game quits)", true},
         {"seed", "N", "seed the random generator", true},
         {"data-dir", "DIR", "keep preferences and logs in DIR instead of the per-user folder", true},
         {"assets", "DIR", "read the game's assets from DIR", true},
-        {"screen", "WxH", "play as a screen of W by H pixels (default 2340x1080, a landscape phone)", true},
+        {"screen", "WxH",
+         "play as a screen of W by H pixels, each side 1 to " + std::to_string(Options::MaxScreenSide) +
+             " (default 2340x1080, a landscape phone)",
+         true},
         {"safe-area", "x,y,w,h", "the screen's safe area in pixels, origin at the bottom left", true},
         {"resize-at", "N:WxH,...",
          "change the screen to W by H pixels before frame N, as a turned device or a resized window", true},
         {"language", "NAME", "use this language instead of the system's (for example German)", true},
-        {"dev", "", "development build behaviour (test ads, extra logging)", true},
+        {"dev", "",
+         "development build: debug panels that fill or reset progress, and test ads (the ad network's test "
+         "mode, "
+         "with its published sample ad units)",
+         true},
         {"screenshot", "FILE", "write a PNG of the last frame to FILE when the run ends", true},
-        {"screenshot-every", "N", "with --screenshot, also write it every N frames", true},
-        {"frame-time", "SECONDS", "headless frame duration (default 1/60)", true},
+        {"screenshot-every", "N", "with --screenshot, also write it every N frames (0: only at the end)",
+         true},
+        {"frame-time", "SECONDS", "headless frame duration, more than 0 (default 1/60)", true},
         {"fps", "N", "draw a window's frames N times a second (default: the display's refresh rate, else 60)",
          true},
         {"audio", "BACKEND", "mixer or silent (default: mixer in a window, silent headless)", false},
@@ -141,7 +159,8 @@ std::string CommandLine::Parse(int argc, const char* const* argv, Options& optio
             options.assetsDir = value;
         } else if (name == "screen") {
             if (!ParseSize(value, options.screenWidth, options.screenHeight)) {
-                return bad();
+                return "bad value '" + value + "' for --screen (expected WxH, each side 1 to " +
+                       std::to_string(Options::MaxScreenSide) + " pixels)";
             }
             options.screenGiven = true;
         } else if (name == "safe-area") {

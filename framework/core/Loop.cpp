@@ -2,7 +2,7 @@
 
 #include "framework/core/LoopHost.h"
 #include "platform/Application.h"
-#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/Statics.h"
 
 #include <algorithm>
@@ -38,12 +38,8 @@ struct LoopState {
 };
 
 LoopState& S() {
-    static std::unique_ptr<LoopState> state;
-    if (!state) {
-        state = std::make_unique<LoopState>();
-        Platform::Statics::OnReset([] { state.reset(); });
-    }
-    return *state;
+    static Platform::ProcessWide<LoopState> state;
+    return state.Get();
 }
 
 void RaiseUpdate() {

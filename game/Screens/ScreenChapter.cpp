@@ -89,6 +89,10 @@ void ScreenChapter::Place(Behaviours::ChapterLevelSelector& selector, int index,
     cell->SetAnchoredPosition({x, y});
 }
 
+void ScreenChapter::OnBackKey() {
+    ButtonExitOnClicked();
+}
+
 void ScreenChapter::ButtonExitOnClicked() {
     Game::UI().TransitionTo<ScreenMenu>();
 }
@@ -139,6 +143,30 @@ void ScreenChapter::VisitFields(Platform::FieldVisitor& v) {
     Platform::Field(v, "buttonFillRandomLevels", buttonFillRandomLevels);
     Platform::Field(v, "gridColumns", gridColumns);
     Platform::Field(v, "gridSpacing", gridSpacing);
+}
+
+Platform::SceneObject* ScreenChapter::FirstFocus() {
+    Chapter* chapter = Game::Data().Chapter;
+    if (chapter == nullptr || chapter->Levels().empty()) {
+        return nullptr;
+    }
+    // The first level without stars; when every level has some, the first that can still earn more.
+    Level* next = nullptr;
+    if (!chapter->FindNextLevel(next)) {
+        next = chapter->Levels().front().get();
+        for (const auto& level : chapter->Levels()) {
+            if (level->Stars() < 3) {
+                next = level.get();
+                break;
+            }
+        }
+    }
+    for (Behaviours::ChapterLevelSelector* selector : levelSelectors) {
+        if (selector->GetLevel() == next) {
+            return &selector->GetSceneObject();
+        }
+    }
+    return nullptr;
 }
 
 } // namespace Sources::UI

@@ -5,6 +5,7 @@
 // defeat (back to the chapter screen). One routine runs the level from start to end.
 
 #include "framework/ui/ViewScreen.h"
+#include "game/Screens/BackKey.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -40,9 +41,12 @@ struct LevelResult {
     int stars = 0;
     int stepsLeft = 0;
     int score = 0;
+    // Taps of the whole level, extra steps included, and the seconds from the end of the preview.
+    int stepsUsed = 0;
+    float seconds = 0;
 };
 
-class ScreenGame : public Tarvo::UI::ViewScreen {
+class ScreenGame : public Tarvo::UI::ViewScreen, public IBackKeyHandler {
 public:
     // Seconds a resolved pair stays face up unless the player taps on.
     static constexpr float PairDelay = 0.7f;
@@ -55,7 +59,11 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    // Closes the settings panel when it is open, else asks whether to leave the level and lose the attempt.
+    void OnBackKey() override;
     void OnDestroy() override;
+    // Keyboard and gamepad focus starts on the first face-down tile.
+    [[nodiscard]] Platform::SceneObject* FirstFocus() override;
     void VisitFields(Platform::FieldVisitor& v) override;
     [[nodiscard]] std::string TypeName() const override { return "ScreenGame"; }
 
@@ -124,6 +132,7 @@ private:
     void AddTilesToScore(Platform::Vector2 pos1, Platform::Vector2 pos2);
     void AddStepsToScore(int& stars, float& time);
     void RaiseFinished(bool victory, int stars);
+    void RecordStatistics(const LevelResult& result);
     static void PushStar(Platform::CanvasGroup& star);
     // Pools and the tween engine made large enough for the largest level, once.
     void PrepareForPlay();
@@ -148,8 +157,13 @@ private:
     bool _waitSwap = false;
     Platform::Vector2 _fireflyScorePosition{0, 0};
     int _animated = 0;
+    int _stepsUsed = 0;
+    // Game time since the end of the preview, not yet counted in the statistics.
+    float _playSeconds = 0;
     bool _playing = false;
     bool _dealt = false;
+    // From the deal until the level is over: what leaving would lose.
+    bool _attempt = false;
     bool _screenChanged = false;
     int _lastStars = 0;
     // The level being played, set by Begin.

@@ -224,6 +224,14 @@ void ScreenMenu::ButtonPolicyOnClicked() {
     Platform::Device::OpenUrl(*url);
 }
 
+void ScreenMenu::OnBackKey() {
+    if (Platform::SceneObject* panel = panelSettings.Get(); panel != nullptr && panel->ActiveSelf()) {
+        SwitchSettingsPanel();
+        return;
+    }
+    ButtonExitOnClicked();
+}
+
 void ScreenMenu::ButtonExitOnClicked() {
     auto handler = Game::UI().Create<WindowExitConfirm>().Open();
     handler->EventCompleted.Add(
@@ -243,6 +251,16 @@ void ScreenMenu::VisitFields(Platform::FieldVisitor& v) {
     Platform::Field(v, "buttonFillChapter", buttonFillChapter);
     Platform::Field(v, "buttonLanguage", buttonLanguage);
     Platform::Field(v, "policyHost", policyHost);
+}
+
+Platform::SceneObject* ScreenMenu::FirstFocus() {
+    const Chapter* active = ChapterHelpers::FindActive(Game::Chapters());
+    for (const auto& selector : chapters) {
+        if (selector.Get() != nullptr && selector->GetChapter() == active) {
+            return &selector->GetSceneObject();
+        }
+    }
+    return nullptr;
 }
 
 } // namespace Sources::UI

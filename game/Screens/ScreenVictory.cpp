@@ -6,9 +6,8 @@
 #include "game/Model/Game.h"
 #include "game/Model/Level.h"
 #include "game/Model/PlayerOptions.h"
-#include "game/Screens/BackKey.h"
 #include "game/Screens/Header.h"
-#include "game/Screens/ScreenChapter.h"
+#include "game/Screens/LevelExit.h"
 #include "game/Screens/ScreenGame.h"
 #include "game/Screens/ScreenMenu.h"
 #include "game/Services/Ads.h"
@@ -60,7 +59,7 @@ void ScreenVictory::Awake() {
 void ScreenVictory::ButtonExitOnClicked() {
     Ui().CloseDialogs();
     Game::Ads().Interstitial().Show();
-    Ui().TransitionTo<ScreenChapter>();
+    LevelExit::Leave();
 }
 
 void ScreenVictory::ButtonRetryOnClicked() {
@@ -94,10 +93,8 @@ void ScreenVictory::NextLevel() {
     }
 }
 
-void ScreenVictory::Update() {
-    if (BackKey::Pressed(*this)) {
-        ButtonExitOnClicked();
-    }
+void ScreenVictory::OnBackKey() {
+    ButtonExitOnClicked();
 }
 
 void ScreenVictory::OnEnable() {
@@ -168,6 +165,10 @@ void ScreenVictory::OnDisplayed() {
 void ScreenVictory::OnHide() {
     ViewScreen::OnHide();
     Header::Show();
+}
+
+Platform::SceneObject* ScreenVictory::FirstFocus() {
+    return buttonNextLevel.Get() != nullptr ? &buttonNextLevel->GetSceneObject() : nullptr;
 }
 
 } // namespace Sources::UI

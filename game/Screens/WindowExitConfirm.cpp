@@ -33,6 +33,10 @@ void WindowExitConfirm::ButtonAcceptOnClicked() {
     CloseComplete();
 }
 
+void WindowExitConfirm::OnBackKey() {
+    CloseCancel();
+}
+
 void WindowExitConfirm::ButtonCancelOnClicked() {
     CloseCancel();
 }
@@ -41,6 +45,10 @@ void WindowExitConfirm::VisitFields(Platform::FieldVisitor& v) {
     ViewDialog::VisitFields(v);
     Platform::Field(v, "buttonAccept", buttonAccept);
     Platform::Field(v, "buttonCancel", buttonCancel);
+}
+
+Platform::SceneObject* WindowExitConfirm::FirstFocus() {
+    return buttonCancel.Get() != nullptr ? &buttonCancel->GetSceneObject() : nullptr;
 }
 
 } // namespace Sources::UI

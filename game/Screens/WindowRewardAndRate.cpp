@@ -61,11 +61,19 @@ void WindowRewardAndRate::ButtonCloseOnClicked() {
     CloseComplete();
 }
 
+void WindowRewardAndRate::OnBackKey() {
+    ButtonCloseOnClicked();
+}
+
 void WindowRewardAndRate::VisitFields(Platform::FieldVisitor& v) {
     ViewDialog::VisitFields(v);
     Platform::Field(v, "buttonClose", buttonClose);
     Platform::Field(v, "buttonRate", buttonRate);
     Platform::Field(v, "images", images);
+}
+
+Platform::SceneObject* WindowRewardAndRate::FirstFocus() {
+    return buttonClose.Get() != nullptr ? &buttonClose->GetSceneObject() : nullptr;
 }
 
 } // namespace Sources::UI
