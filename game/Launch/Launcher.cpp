@@ -12,6 +12,7 @@
 #include "game/Board/BoardTypes.h"
 #include "game/Dev/Tools.h"
 #include "game/Launch/GameLaunch.h"
+#include "game/Model/ContentError.h"
 #include "game/Model/ModelTypes.h"
 #include "game/Screens/ScreenTypes.h"
 #include "game/Services/AnalyticsSdkProvider.h"
@@ -88,7 +89,14 @@ int Launcher::Main(int argc, const char* const* argv) {
         (options.frames > 0 ? ", " + std::to_string(options.frames) + " frames" : ""));
     Platform::EndSignals::Install();
     Platform::Application app(options);
-    Boot(app);
+    try {
+        Boot(app);
+    } catch (const Core::ContentError& missing) {
+        Platform::Console::Error(std::string("Cannot start: ") + missing.what());
+        app.Shutdown();
+        Platform::Statics::ResetAll();
+        return 1;
+    }
     int code = options.headless ? Platform::RunHeadless(app) : Platform::RunWindow(app, "Tarvo Memory");
     app.Shutdown();
     // Whoever started the run must not take it for a success when the progress it made is not on disk.

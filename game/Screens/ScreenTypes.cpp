@@ -10,6 +10,7 @@
 #include "game/Screens/ScreenMenu.h"
 #include "game/Screens/ScreenStatistics.h"
 #include "game/Screens/ScreenVictory.h"
+#include "game/Screens/TextCurve.h"
 #include "game/Screens/TurnDeviceMessage.h"
 #include "game/Screens/WindowExitConfirm.h"
 #include "game/Screens/WindowLeaveLevel.h"
@@ -42,6 +43,7 @@ void RegisterScreenTypes() {
     TypeRegistry::RegisterComponent<Behaviours::OptionSwitch>();
     TypeRegistry::RegisterComponent<UI::WindowLeaveLevel>();
     TypeRegistry::RegisterComponent<UI::TurnDeviceMessage>();
+    TypeRegistry::RegisterComponent<Tarvo::TextExt::TextCurve>();
 }
 
 } // namespace Sources
