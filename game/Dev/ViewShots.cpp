@@ -89,7 +89,7 @@ bool ViewShots::Start(Platform::Application& app, const std::filesystem::path& f
 }
 
 void ViewShots::Take(const std::string& name) {
-    if (State* s = Holder().get()) {
+    if (State* s = Holder().Find()) {
         Picture(*s, name);
     }
 }
