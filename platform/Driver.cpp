@@ -102,6 +102,10 @@ void PumpEvents(Application& app) {
         case SDL_QUIT:
             app.RequestQuit();
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            RenderSystem::RedrawWhole();
+            break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -296,9 +300,6 @@ int RunHeadless(Application& app) {
 
 int RunWindow(Application& app, const std::string& title) {
     const auto& options = app.GetOptions();
-    // The ending signals are the engine's own (EndSignals): SDL would turn them into a quit only while its
-    // events run, and not a hang-up.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Console::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return 1;
@@ -379,6 +380,7 @@ int RunWindow(Application& app, const std::string& title) {
     Gamepads::Stop();
     DisplayWatch::Stop();
     LeakCheck::KeepLibrariesLoaded();
+    RenderSystem::ForgetRenderer(g_window.renderer);
     TextureSource::ForgetRenderer(g_window.renderer);
     SDL_DestroyRenderer(g_window.renderer);
     SDL_DestroyWindow(g_window.window);
