@@ -1,18 +1,13 @@
 #include "platform/Options.h"
 
-#include <charconv>
+#include "platform/NumberText.h"
+
 #include <cstdio>
 #include <sstream>
 
 namespace Platform {
 
 namespace {
-
-template <class T> bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto result = std::from_chars(text.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end;
-}
 
 bool ParseSize(const std::string& text, int& width, int& height) {
     auto x = text.find('x');
