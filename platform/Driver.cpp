@@ -4,6 +4,7 @@
 #include "platform/Input.h"
 #include "platform/RenderSystem.h"
 #include "platform/Screenshot.h"
+#include "platform/SdlKeys.h"
 #include "platform/TextureSource.h"
 
 #include <SDL.h>
@@ -24,35 +25,6 @@ struct WindowState {
     int logicalHeight = 0;
     bool fullscreen = false;
 } g_window;
-
-Key TranslateKey(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-        return Key::Escape;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return Key::Enter;
-    case SDLK_SPACE:
-        return Key::Space;
-    case SDLK_TAB:
-        return Key::Tab;
-    case SDLK_BACKSPACE:
-        return Key::Backspace;
-    case SDLK_LEFT:
-        return Key::Left;
-    case SDLK_RIGHT:
-        return Key::Right;
-    case SDLK_UP:
-        return Key::Up;
-    case SDLK_DOWN:
-        return Key::Down;
-    case SDLK_F11:
-        return Key::F11;
-    default:
-        return Key::Unknown;
-    }
-}
 
 // SDL reports logical coordinates with the origin at the top left; the engine's screen starts at the bottom.
 Vector2 ToScreen(int x, int y) {
@@ -115,7 +87,7 @@ void PumpEvents(Application& app) {
                     (event.key.keysym.sym == SDLK_RETURN) && (event.key.keysym.mod & KMOD_ALT) != 0;
                 if (event.key.keysym.sym == SDLK_F11 || altEnter) {
                     Window::ToggleFullscreen();
-                } else if (Key key = TranslateKey(event.key.keysym.sym); key != Key::Unknown) {
+                } else if (Key key = KeyFromSdl(event.key.keysym.sym); key != Key::Unknown) {
                     Input::QueueKey(key);
                 }
             }
@@ -223,6 +195,15 @@ int RunWindow(Application& app, const std::string& title) {
     g_window = {};
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 0;
+}
+
+int Run(std::unique_ptr<Application> app, const std::string& title, std::function<void()> atEnd) {
+    const int code = app->GetOptions().headless ? RunHeadless(*app) : RunWindow(*app, title);
+    app->Shutdown();
+    if (atEnd) {
+        atEnd();
+    }
+    return code;
 }
 
 SDL_Window* Window::Handle() noexcept {

@@ -4,10 +4,19 @@
 
 #include "platform/Application.h"
 
+#include <functional>
+#include <memory>
+
 struct SDL_Window;
 struct SDL_Renderer;
 
 namespace Platform {
+
+// Runs the application with this target's driver (headless or a window on the desktop, the page in a
+// browser) until it ends, shuts it down, calls atEnd while the application still exists, then lets it go.
+// Returns the exit code. A browser draws its frames between calls of its own, after main has returned:
+// there this returns at once, and the rest happens when the game quits.
+int Run(std::unique_ptr<Application> app, const std::string& title, std::function<void()> atEnd);
 
 // Runs frames of the options' frame time until the frame count (when set) or a quit request. Returns the
 // exit code.

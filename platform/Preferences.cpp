@@ -2,6 +2,7 @@
 
 #include "platform/Console.h"
 #include "platform/Device.h"
+#include "platform/FileStorage.h"
 #include "platform/Json.h"
 #include "platform/Statics.h"
 
@@ -130,6 +131,7 @@ void Load(State& s) {
     }
     Console::Error("Preferences file '" + s.file.string() + "' is unusable (" + why + "); moved it to '" +
                    aside.string() + "' and started with empty preferences");
+    FileStorage::Commit(s.file.parent_path());
 }
 
 State& S() {
@@ -250,6 +252,9 @@ bool Preferences::Flush() {
         Fail("syncing the folder", folder);
     }
     ::close(dir);
+    if (ok) {
+        FileStorage::Commit(folder);
+    }
     return ok;
 }
 

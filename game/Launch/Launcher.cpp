@@ -27,6 +27,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace Sources {
@@ -95,14 +96,11 @@ int Launcher::Main(int argc, const char* const* argv) {
     Tarvo::Logger<Launcher>::Info(
         std::string("started ") + (options.headless ? "headless" : "in a window") +
         (options.frames > 0 ? ", " + std::to_string(options.frames) + " frames" : ""));
-    Platform::Application app(options);
-    Boot(app);
-    int code = options.headless ? Platform::RunHeadless(app) : Platform::RunWindow(app, "Tarvo Memory");
-    app.Shutdown();
+    auto app = std::make_unique<Platform::Application>(options);
+    Boot(*app);
     // Process-wide state (services, sessions, the game's configuration and the assets it holds) goes while
     // the engine it refers to still exists, not in the undefined order of static destruction.
-    Platform::Statics::ResetAll();
-    return code;
+    return Platform::Run(std::move(app), "Tarvo Memory", [] { Platform::Statics::ResetAll(); });
 }
 
 } // namespace Sources
