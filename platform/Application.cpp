@@ -29,6 +29,13 @@ struct Application::Scenes {
 Application::Application(Options options)
     : _options(std::move(options)), _scheduler(std::make_unique<Scheduler>()),
       _scenes(std::make_unique<Scenes>()) {
+    _screen.width = _options.screenWidth;
+    _screen.height = _options.screenHeight;
+    if (const auto& area = _options.safeArea) {
+        _screen.safeArea = {(*area)[0], (*area)[1], (*area)[2], (*area)[3]};
+    } else {
+        _screen.safeArea = {0, 0, static_cast<float>(_screen.width), static_cast<float>(_screen.height)};
+    }
     assert(g_application == nullptr && "one application at a time");
     g_application = this;
     _components.reserve(1024);
@@ -169,11 +176,27 @@ void Application::NotifyPause(bool pause) {
     ForEachComponent([pause](Component& component) { component.OnApplicationPause(pause); });
 }
 
+void Application::NotifyScreen(const ScreenShape& screen) {
+    if (screen == _screen || screen.width <= 0 || screen.height <= 0) {
+        return;
+    }
+    _screen = screen;
+    Guarded([&] { _eventScreenChanged.Raise(); });
+}
+
+void Application::NotifyQuit() {
+    if (_quitNotified) {
+        return;
+    }
+    _quitNotified = true;
+    ForEachComponent([](Component& component) { component.OnApplicationQuit(); });
+}
+
 void Application::Shutdown() {
     if (_shutDown) {
         return;
     }
-    ForEachComponent([](Component& component) { component.OnApplicationQuit(); });
+    NotifyQuit();
     _shutDown = true;
     FlushDestroyed();
     for (auto& scene : _scenes->loaded) {

@@ -11,6 +11,7 @@
 
 #include "platform/Console.h"
 #include "platform/Event.h"
+#include "platform/Math.h"
 #include "platform/Options.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
@@ -43,6 +44,15 @@ enum class FrameStage {
     Count
 };
 
+// The screen the game draws to, in pixels, and the part of it clear of notches and rounded corners (origin
+// at the bottom left).
+struct ScreenShape {
+    int width = 0;
+    int height = 0;
+    Rect safeArea;
+    bool operator==(const ScreenShape&) const = default;
+};
+
 class Application {
 public:
     explicit Application(Options options = {});
@@ -69,7 +79,17 @@ public:
     // Platform notifications, delivered by the driver before the next frame.
     void NotifyFocus(bool focus);
     void NotifyPause(bool pause);
-    // Calls OnApplicationQuit everywhere and destroys every scene. Idempotent.
+    // A resized window, a turned device or a changed browser viewport; raises EventScreenChanged when the
+    // shape differs from the current one.
+    void NotifyScreen(const ScreenShape& screen);
+
+    // The screen: the options' at the start, then as the drivers report it.
+    [[nodiscard]] const ScreenShape& Screen() const noexcept { return _screen; }
+    [[nodiscard]] Event<>& EventScreenChanged() noexcept { return _eventScreenChanged; }
+    // Calls OnApplicationQuit everywhere, once: what saves the player's progress. Shutdown begins with it;
+    // an ending that leaves no time for more (the display connection is gone) calls it alone.
+    void NotifyQuit();
+    // Calls OnApplicationQuit everywhere (unless NotifyQuit did) and destroys every scene. Idempotent.
     void Shutdown();
     [[nodiscard]] bool IsShutDown() const noexcept { return _shutDown; }
 
@@ -127,8 +147,11 @@ private:
     std::vector<Component*> _components;
     std::vector<Object*> _destroyQueue;
     Event<bool> _eventFocusChanged;
+    ScreenShape _screen;
+    Event<> _eventScreenChanged;
     Event<> _stages[static_cast<int>(FrameStage::Count)];
     bool _booted = false;
+    bool _quitNotified = false;
     bool _shutDown = false;
     bool _quitRequested = false;
     static inline std::uint64_t s_serials = 0;

@@ -126,6 +126,17 @@ void AudioDevice::Forget() {
     s.backend.reset();
 }
 
+void AudioDevice::Pause(bool pause) {
+    if (S().backend != AudioBackend::Mixer) {
+        return;
+    }
+    if (pause) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
 std::string AudioDevice::DriverName() {
     const char* name = S().backend == AudioBackend::Mixer ? SDL_GetCurrentAudioDriver() : nullptr;
     return name != nullptr ? name : "";

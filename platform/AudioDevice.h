@@ -54,6 +54,9 @@ public:
     // True while the mixer still sounds the voice (always false when silent).
     [[nodiscard]] static bool IsSounding(const Voice& voice);
     [[nodiscard]] static int ChannelCount();
+    // Holds every voice where it is, or lets them go on: the mixer stops while the game's clock does (a
+    // hidden window), so that what is heard stays in step with it.
+    static void Pause(bool pause);
     // Changes each time the mixer is opened (decoded PCM is in the format of one opening).
     [[nodiscard]] static unsigned Generation();
 };

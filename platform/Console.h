@@ -38,5 +38,8 @@ std::string SimpleTypeName(const char* mangledName);
 template <class T> std::string SimpleTypeName() {
     return SimpleTypeName(typeid(T));
 }
+// A type's name as it reads in the code, template arguments included, without namespaces and without the
+// standard library's default arguments: "Signal<string const&, vector<int>>".
+std::string ReadableTypeName(const std::type_info& type);
 
 } // namespace Platform

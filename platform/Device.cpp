@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace Platform {
@@ -19,6 +20,7 @@ struct State {
     std::function<Device::Clock::time_point()> clock;
     std::function<bool(const std::string&)> urlOpener;
     std::string packageIdentifier = kDefaultPackageIdentifier;
+    std::optional<ScreenOrientation> orientation;
 };
 
 State& S() {
@@ -52,26 +54,95 @@ bool IsOpenable(std::string_view url, std::string& why) {
     return false;
 }
 
+ScreenShape CurrentScreen() {
+    if (Application::Exists()) {
+        return Application::Current().Screen();
+    }
+    const Options defaults;
+    return {defaults.screenWidth, defaults.screenHeight,
+            Rect{0, 0, static_cast<float>(defaults.screenWidth), static_cast<float>(defaults.screenHeight)}};
+}
+
 } // namespace
 
 int Device::ScreenWidth() {
-    return CurrentOptions().screenWidth;
+    return CurrentScreen().width;
 }
 int Device::ScreenHeight() {
-    return CurrentOptions().screenHeight;
+    return CurrentScreen().height;
 }
 
 ScreenOrientation Device::Orientation() {
-    return ScreenWidth() >= ScreenHeight() ? ScreenOrientation::Landscape : ScreenOrientation::Portrait;
+    if (const auto& set = S().orientation) {
+        return *set;
+    }
+    const ScreenShape screen = CurrentScreen();
+    return screen.width >= screen.height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+}
+
+void Device::SetOrientation(std::optional<ScreenOrientation> orientation) {
+    S().orientation = orientation;
+}
+
+bool Device::IsPortrait() {
+    const ScreenShape screen = CurrentScreen();
+    return screen.height > screen.width;
 }
 
 Rect Device::SafeArea() {
-    const auto& options = CurrentOptions();
-    if (options.safeArea) {
-        const auto& a = *options.safeArea;
-        return {a[0], a[1], a[2], a[3]};
+    return CurrentScreen().safeArea;
+}
+
+void Device::SetScreen(int width, int height, const Rect& safeArea) {
+    if (Application::Exists()) {
+        Application::Current().NotifyScreen({width, height, safeArea});
     }
-    return {0, 0, static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)};
+}
+
+void Device::Resize(int width, int height) {
+    const ScreenShape screen = CurrentScreen();
+    SetScreen(width, height,
+              SafeAreaAfterResize(screen.width, screen.height, screen.safeArea, width, height));
+}
+
+Rect Device::SafeAreaAfterResize(int width, int height, const Rect& safeArea, int newWidth, int newHeight) {
+    float left = safeArea.x;
+    float bottom = safeArea.y;
+    float right = static_cast<float>(width) - safeArea.XMax();
+    float top = static_cast<float>(height) - safeArea.YMax();
+    const bool wasLandscape = width >= height;
+    const bool isLandscape = newWidth >= newHeight;
+    if (wasLandscape && !isLandscape) {
+        // Turned a quarter clockwise: the left edge goes to the top.
+        const float oldLeft = left;
+        left = bottom;
+        bottom = right;
+        right = top;
+        top = oldLeft;
+    } else if (!wasLandscape && isLandscape) {
+        const float oldTop = top;
+        top = right;
+        right = bottom;
+        bottom = left;
+        left = oldTop;
+    }
+    const auto w = static_cast<float>(newWidth);
+    const auto h = static_cast<float>(newHeight);
+    // Insets that would leave no screen (a window made tiny) give way rather than invert the area.
+    left = std::clamp(left, 0.0f, w / 2);
+    right = std::clamp(right, 0.0f, w / 2);
+    bottom = std::clamp(bottom, 0.0f, h / 2);
+    top = std::clamp(top, 0.0f, h / 2);
+    return Rect::MinMax(left, bottom, w - right, h - top);
+}
+
+Event<>& Device::EventScreenChanged() {
+    if (Application::Exists()) {
+        return Application::Current().EventScreenChanged();
+    }
+    // Without an application the screen never changes; handlers added here are never called.
+    static Event<> none;
+    return none;
 }
 
 Device::Clock::time_point Device::Now() {

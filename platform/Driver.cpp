@@ -1,7 +1,14 @@
 #include "platform/Driver.h"
 
+#include "platform/AudioDevice.h"
 #include "platform/Console.h"
+#include "platform/Device.h"
+#include "platform/DisplayWatch.h"
+#include "platform/EndSignals.h"
+#include "platform/FramePacer.h"
+#include "platform/Gamepads.h"
 #include "platform/Input.h"
+#include "platform/LeakCheck.h"
 #include "platform/RenderSystem.h"
 #include "platform/Screenshot.h"
 #include "platform/SdlKeys.h"
@@ -10,8 +17,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace Platform {
@@ -23,12 +32,39 @@ struct WindowState {
     SDL_Renderer* renderer = nullptr;
     int logicalWidth = 0;
     int logicalHeight = 0;
+    // Output pixels per pixel of the game's screen, fixed when the window opens: a resized window keeps the
+    // density and changes the screen's shape, as a turned phone or a resized browser does.
+    double pixelScale = 1;
+    bool resized = false;
     bool fullscreen = false;
+    // Nothing is drawn while the window is hidden or minimized.
+    bool hidden = false;
+    bool minimized = false;
+    bool wasVisible = true;
+    bool displayChanged = false;
+
+    [[nodiscard]] bool Visible() const noexcept { return !hidden && !minimized; }
 } g_window;
+
+// While the window is hidden the loop sleeps on events; it still wakes this often, so that a quit requested
+// meanwhile without an event is seen.
+constexpr int HiddenWakeMilliseconds = 250;
 
 // SDL reports logical coordinates with the origin at the top left; the engine's screen starts at the bottom.
 Vector2 ToScreen(int x, int y) {
     return {static_cast<float>(x), static_cast<float>(g_window.logicalHeight - y)};
+}
+
+// A hidden window is a paused application, as one sent to the background on a phone: the loop's suspend and
+// resume follow it, and the mixer stops with the game's clock so that sounds stay in step with it. Applied
+// once the queued events are handled: a window that SDL hides and shows again while it sets itself up has
+// not gone anywhere.
+void NotifyVisibility(Application& app) {
+    if (g_window.Visible() != g_window.wasVisible) {
+        g_window.wasVisible = g_window.Visible();
+        AudioDevice::Pause(!g_window.wasVisible);
+        app.NotifyPause(!g_window.wasVisible);
+    }
 }
 
 void PumpEvents(Application& app) {
@@ -46,11 +82,20 @@ void PumpEvents(Application& app) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 app.NotifyFocus(false);
                 break;
-            case SDL_WINDOWEVENT_MINIMIZED:
-                app.NotifyPause(true);
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_SHOWN:
+                g_window.hidden = event.window.event == SDL_WINDOWEVENT_HIDDEN;
                 break;
+            case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_RESTORED:
-                app.NotifyPause(false);
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                g_window.minimized = event.window.event == SDL_WINDOWEVENT_MINIMIZED;
+                break;
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                g_window.displayChanged = true;
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                g_window.resized = true;
                 break;
             default:
                 break;
@@ -81,20 +126,98 @@ void PumpEvents(Application& app) {
                                  static_cast<int>(event.tfinger.fingerId)});
             break;
         }
-        case SDL_KEYDOWN:
-            if (event.key.repeat == 0) {
+        case SDL_KEYDOWN: {
+            const Key key = KeyFromSdl(event.key.keysym.sym);
+            // An arrow held down moves on; other keys act once per press.
+            const bool arrow = key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down;
+            if (event.key.repeat == 0 || arrow) {
                 bool altEnter =
                     (event.key.keysym.sym == SDLK_RETURN) && (event.key.keysym.mod & KMOD_ALT) != 0;
                 if (event.key.keysym.sym == SDLK_F11 || altEnter) {
                     Window::ToggleFullscreen();
-                } else if (Key key = KeyFromSdl(event.key.keysym.sym); key != Key::Unknown) {
-                    Input::QueueKey(key);
+                } else if (key != Key::Unknown) {
+                    Input::QueueKey(key, (event.key.keysym.mod & KMOD_SHIFT) != 0);
                 }
             }
             break;
+        }
         default:
+            Gamepads::Handle(event);
             break;
         }
+    }
+    NotifyVisibility(app);
+}
+
+// Sleeps until an event comes (or for a while) and handles what came.
+void WaitWhileHidden(Application& app) {
+    if (SDL_WaitEventTimeout(nullptr, HiddenWakeMilliseconds) != 0) {
+        PumpEvents(app);
+    }
+}
+
+// The refresh rate of the window's display, or the rate that the command line set.
+double FrameRate(const Options& options) {
+    if (options.fps > 0) {
+        return options.fps;
+    }
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(g_window.window);
+    if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return FramePacer::DefaultRate;
+}
+
+void SetLogicalSize(int width, int height) {
+    g_window.logicalWidth = width;
+    g_window.logicalHeight = height;
+    SDL_RenderSetLogicalSize(g_window.renderer, width, height);
+}
+
+// The window's new size becomes the screen's: one change for all the size events of a drag.
+void FollowWindowSize() {
+    if (!g_window.resized) {
+        return;
+    }
+    g_window.resized = false;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_GetRendererOutputSize(g_window.renderer, &outputWidth, &outputHeight) != 0) {
+        return;
+    }
+    const int width = std::max(1, static_cast<int>(std::lround(outputWidth / g_window.pixelScale)));
+    const int height = std::max(1, static_cast<int>(std::lround(outputHeight / g_window.pixelScale)));
+    // A window sized for a given screen comes back a pixel off after rounding: that is the same screen.
+    if (std::abs(width - g_window.logicalWidth) <= 1 && std::abs(height - g_window.logicalHeight) <= 1) {
+        return;
+    }
+    SetLogicalSize(width, height);
+    Device::Resize(width, height);
+}
+
+// The changes of --resize-at due before this frame (counted from 1).
+void ApplyScreenChanges(const Options& options, int frame) {
+    for (const ScreenChange& change : options.screenChanges) {
+        if (change.frame != frame) {
+            continue;
+        }
+        if (g_window.window != nullptr) {
+            SetLogicalSize(change.width, change.height);
+            int outputWidth = 0;
+            int outputHeight = 0;
+            int windowWidth = 0;
+            int windowHeight = 0;
+            SDL_GetRendererOutputSize(g_window.renderer, &outputWidth, &outputHeight);
+            SDL_GetWindowSize(g_window.window, &windowWidth, &windowHeight);
+            // Window coordinates differ from output pixels on high-density displays.
+            const double density = windowWidth > 0 ? static_cast<double>(outputWidth) / windowWidth : 1.0;
+            SDL_SetWindowSize(
+                g_window.window,
+                std::max(1, static_cast<int>(std::lround(change.width * g_window.pixelScale / density))),
+                std::max(1, static_cast<int>(std::lround(change.height * g_window.pixelScale / density))));
+        }
+        Device::Resize(change.width, change.height);
     }
 }
 
@@ -113,6 +236,15 @@ void AfterFrame(const Options& options, int frame) {
     }
 }
 
+// A caught ending signal ends the run as a quit does, which saves the progress.
+bool EndRequested(Application& app) {
+    if (const int signal = EndSignals::Caught(); signal != 0 && !app.IsQuitRequested()) {
+        Console::Log(std::string("Ending on ") + EndSignals::Name(signal) + "; saving the progress first");
+        app.RequestQuit();
+    }
+    return app.IsQuitRequested();
+}
+
 void AtEnd(const Options& options) {
     if (!options.screenshot.empty()) {
         Screenshot::Capture(options.screenshot);
@@ -124,7 +256,9 @@ void AtEnd(const Options& options) {
 int RunHeadless(Application& app) {
     const auto& options = app.GetOptions();
     RenderSystem::Attach();
-    for (int frame = 0; !app.IsQuitRequested() && (options.frames == 0 || frame < options.frames); ++frame) {
+    for (int frame = 0; !EndRequested(app) && (options.frames == 0 || frame < options.frames); ++frame) {
+        ApplyScreenChanges(options, frame + 1);
+        Gamepads::Pump();
         app.RunFrame(options.frameTime);
         AfterFrame(options, frame + 1);
     }
@@ -134,6 +268,9 @@ int RunHeadless(Application& app) {
 
 int RunWindow(Application& app, const std::string& title) {
     const auto& options = app.GetOptions();
+    // The ending signals are the engine's own (EndSignals): SDL would turn them into a quit only while its
+    // events run, and not a hang-up.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Console::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return 1;
@@ -168,27 +305,52 @@ int RunWindow(Application& app, const std::string& title) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_RenderSetLogicalSize(g_window.renderer, options.screenWidth, options.screenHeight);
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_GetRendererOutputSize(g_window.renderer, &outputWidth, &outputHeight) == 0 && outputWidth > 0) {
+        g_window.pixelScale = static_cast<double>(outputWidth) / options.screenWidth;
+    }
     SDL_SetRenderDrawBlendMode(g_window.renderer, SDL_BLENDMODE_BLEND);
     RenderSystem::Attach();
+    Gamepads::Start();
+    DisplayWatch::Start(app);
 
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    for (int frame = 0; !app.IsQuitRequested() && (options.frames == 0 || frame < options.frames); ++frame) {
-        PumpEvents(app);
-        if (app.IsQuitRequested()) {
-            break;
+    FramePacer pacer(FrameRate(options));
+    FramePacer::Clock::time_point last = FramePacer::Clock::now();
+    for (int frame = 0; !EndRequested(app) && (options.frames == 0 || frame < options.frames);) {
+        if (!g_window.Visible()) {
+            WaitWhileHidden(app);
+            continue;
         }
-        Uint64 now = SDL_GetPerformanceCounter();
-        double delta = static_cast<double>(now - last) / frequency;
-        last = now;
+        if (g_window.displayChanged) {
+            g_window.displayChanged = false;
+            pacer.SetRate(FrameRate(options));
+        }
+        const FramePacer::Clock::time_point start = pacer.WaitForNextFrame();
+        PumpEvents(app);
+        if (app.IsQuitRequested() || !g_window.Visible()) {
+            continue;
+        }
+        FollowWindowSize();
+        ApplyScreenChanges(options, frame + 1);
+        // The time since the last frame drawn, hidden stretches included: the frame-time cap keeps the
+        // game's clock from leaping, while real time follows the wall clock.
+        const double delta = std::chrono::duration<double>(start - last).count();
+        last = start;
         SDL_SetRenderDrawColor(g_window.renderer, 0, 0, 0, 255);
         SDL_RenderClear(g_window.renderer);
         app.RunFrame(delta);
         SDL_RenderPresent(g_window.renderer);
-        AfterFrame(options, frame + 1);
+        AfterFrame(options, ++frame);
     }
     AtEnd(options);
+    if (!g_window.Visible()) {
+        AudioDevice::Pause(false);
+    }
     app.Shutdown();
+    Gamepads::Stop();
+    DisplayWatch::Stop();
+    LeakCheck::KeepLibrariesLoaded();
     TextureSource::ForgetRenderer(g_window.renderer);
     SDL_DestroyRenderer(g_window.renderer);
     SDL_DestroyWindow(g_window.window);
@@ -197,11 +359,11 @@ int RunWindow(Application& app, const std::string& title) {
     return 0;
 }
 
-int Run(std::unique_ptr<Application> app, const std::string& title, std::function<void()> atEnd) {
-    const int code = app->GetOptions().headless ? RunHeadless(*app) : RunWindow(*app, title);
+int Run(std::unique_ptr<Application> app, const std::string& title, std::function<int(int code)> atEnd) {
+    int code = app->GetOptions().headless ? RunHeadless(*app) : RunWindow(*app, title);
     app->Shutdown();
     if (atEnd) {
-        atEnd();
+        code = atEnd(code);
     }
     return code;
 }

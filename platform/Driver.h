@@ -1,6 +1,8 @@
 #pragma once
 // Drivers run the application's frames: headless on a fixed frame time, or in an SDL window whose events
-// become the host's focus, pause and quit calls and the input queue.
+// become the host's focus, pause and quit calls and the input queue. The window's frames are paced to its
+// display's refresh rate (or the options' fps) whether or not presenting waits for the display; while the
+// window is hidden or minimized nothing is drawn, the application is paused and the loop sleeps on events.
 
 #include "platform/Application.h"
 
@@ -13,10 +15,10 @@ struct SDL_Renderer;
 namespace Platform {
 
 // Runs the application with this target's driver (headless or a window on the desktop, the page in a
-// browser) until it ends, shuts it down, calls atEnd while the application still exists, then lets it go.
-// Returns the exit code. A browser draws its frames between calls of its own, after main has returned:
-// there this returns at once, and the rest happens when the game quits.
-int Run(std::unique_ptr<Application> app, const std::string& title, std::function<void()> atEnd);
+// browser) until it ends, shuts it down, calls atEnd with the driver's exit code while the application
+// still exists, then lets it go. Returns what atEnd returned. A browser draws its frames between calls of
+// its own, after main has returned: there this returns 0 at once, and the rest happens when the game quits.
+int Run(std::unique_ptr<Application> app, const std::string& title, std::function<int(int code)> atEnd);
 
 // Runs frames of the options' frame time until the frame count (when set) or a quit request. Returns the
 // exit code.

@@ -219,7 +219,7 @@ Component* InstantiateComponent(const Component& original, SceneObject* parent) 
     return it != cloner.counterpart.end() ? static_cast<Component*>(it->second) : nullptr;
 }
 
-SceneObject* Instantiate(const Template& source, SceneObject* parent) {
+SceneObject* Instantiate(const Template& source, SceneObject* parent, Activation activation) {
     const std::string name = "Asset '" + source.Path() + "'";
     auto roots = source.Roots();
     if (roots.size() != 1) {
@@ -228,7 +228,11 @@ SceneObject* Instantiate(const Template& source, SceneObject* parent) {
     }
     TemplateBuilder builder(name);
     SceneObject* root = builder.Build(*roots.front(), parent);
-    builder.Finish();
+    if (activation == Activation::Inactive) {
+        builder.FinishInactive();
+    } else {
+        builder.Finish();
+    }
     return root;
 }
 

@@ -28,8 +28,12 @@ requires(!std::same_as<T, Template> &&
     return static_cast<T*>(InstantiateComponent(original, parent));
 }
 
+// Whether a template's copy is activated as its root node says, or left inactive whatever it says.
+enum class Activation { AsAuthored, Inactive };
+
 // The tree of a template asset (its root object); null, with an error line, when it cannot be built.
-SceneObject* Instantiate(const Template& source, SceneObject* parent = nullptr);
+SceneObject* Instantiate(const Template& source, SceneObject* parent = nullptr,
+                         Activation activation = Activation::AsAuthored);
 // The same, giving the root's component of type T (null, with an error line, when there is none).
 template <class T> T* Instantiate(const Template& source, SceneObject* parent = nullptr);
 

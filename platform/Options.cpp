@@ -26,6 +26,31 @@ bool ParseSafeArea(const std::string& text, std::array<float, 4>& out) {
     return !std::getline(stream, part, ',') && out[2] > 0 && out[3] > 0;
 }
 
+// "300:1080x2340,600:2340x1080": frames in increasing order.
+bool ParseScreenChanges(const std::string& text, std::vector<ScreenChange>& out) {
+    if (text.empty() || text.back() == ',') {
+        return false;
+    }
+    std::stringstream stream(text);
+    std::string part;
+    std::vector<ScreenChange> changes;
+    while (std::getline(stream, part, ',')) {
+        auto colon = part.find(':');
+        ScreenChange change;
+        if (colon == std::string::npos || !ParseNumber(part.substr(0, colon), change.frame) ||
+            change.frame < 1 || !ParseSize(part.substr(colon + 1), change.width, change.height) ||
+            (!changes.empty() && change.frame <= changes.back().frame)) {
+            return false;
+        }
+        changes.push_back(change);
+    }
+    if (changes.empty()) {
+        return false;
+    }
+    out = std::move(changes);
+    return true;
+}
+
 } // namespace
 
 CommandLine::CommandLine() {
@@ -38,11 +63,15 @@ CommandLine::CommandLine() {
         {"assets", "DIR", "read the game's assets from DIR", true},
         {"screen", "WxH", "play as a screen of W by H pixels (default 2340x1080, a landscape phone)", true},
         {"safe-area", "x,y,w,h", "the screen's safe area in pixels, origin at the bottom left", true},
+        {"resize-at", "N:WxH,...",
+         "change the screen to W by H pixels before frame N, as a turned device or a resized window", true},
         {"language", "NAME", "use this language instead of the system's (for example German)", true},
         {"dev", "", "development build behaviour (test ads, extra logging)", true},
         {"screenshot", "FILE", "write a PNG of the last frame to FILE when the run ends", true},
         {"screenshot-every", "N", "with --screenshot, also write it every N frames", true},
         {"frame-time", "SECONDS", "headless frame duration (default 1/60)", true},
+        {"fps", "N", "draw a window's frames N times a second (default: the display's refresh rate, else 60)",
+         true},
         {"audio", "BACKEND", "mixer or silent (default: mixer in a window, silent headless)", false},
     };
 }
@@ -116,6 +145,10 @@ std::string CommandLine::Parse(int argc, const char* const* argv, Options& optio
                 return bad();
             }
             options.safeArea = area;
+        } else if (name == "resize-at") {
+            if (!ParseScreenChanges(value, options.screenChanges)) {
+                return bad();
+            }
         } else if (name == "language") {
             options.language = value;
         } else if (name == "dev") {
@@ -124,6 +157,10 @@ std::string CommandLine::Parse(int argc, const char* const* argv, Options& optio
             options.screenshot = value;
         } else if (name == "screenshot-every") {
             if (!ParseNumber(value, options.screenshotEvery) || options.screenshotEvery < 0) {
+                return bad();
+            }
+        } else if (name == "fps") {
+            if (!ParseNumber(value, options.fps) || options.fps <= 0) {
                 return bad();
             }
         } else if (name == "frame-time") {

@@ -10,6 +10,15 @@
 
 namespace Platform {
 
+// A change of the screen's size before a given frame (counted from 1): a test hook for turning the device
+// or resizing the window while the game runs.
+struct ScreenChange {
+    int frame = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const ScreenChange&) const = default;
+};
+
 struct Options {
     bool headless = false;
     int frames = 0; // 0: run until quit
@@ -20,11 +29,13 @@ struct Options {
     int screenHeight = 1080;
     bool screenGiven = false;
     std::optional<std::array<float, 4>> safeArea; // x, y, width, height in pixels, origin bottom left
+    std::vector<ScreenChange> screenChanges;      // in frame order
     std::string language;
     bool development = false;
     std::string screenshot;        // PNG written at the end of the run
     int screenshotEvery = 0;       // and every N frames when set
     double frameTime = 1.0 / 60.0; // headless frame duration
+    int fps = 0;                   // a window's frames a second; 0: the display's refresh rate
     std::map<std::string, std::string> extra;
 
     [[nodiscard]] bool Has(const std::string& name) const { return extra.contains(name); }

@@ -16,6 +16,9 @@ struct PointerEventData {
 class IPointerClickHandler {
 public:
     virtual void OnPointerClick(const PointerEventData& data) = 0;
+    // Whether a click would be taken now (a button that is not interactable takes none); the keyboard and
+    // gamepad focus rests only on handlers that would.
+    [[nodiscard]] virtual bool AcceptsClick() const { return true; }
 
 protected:
     ~IPointerClickHandler() = default;

@@ -1,6 +1,7 @@
 #include "platform/Preferences.h"
 
 #include "platform/Console.h"
+#include "platform/DataFiles.h"
 #include "platform/Device.h"
 #include "platform/FileStorage.h"
 #include "platform/Json.h"
@@ -8,15 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
 #include <cstring>
-#include <ctime>
-#include <fcntl.h>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
-#include <unistd.h>
+#include <vector>
 
 namespace Platform {
 
@@ -26,8 +22,9 @@ struct State {
     bool loaded = false;
     std::filesystem::path file;
     std::map<std::string, std::string> values;
-    // False while an unreadable file could not be moved out of the way: saving would destroy it.
+    // False while a file that was not read whole could not be kept aside: saving would destroy it.
     bool writable = true;
+    bool lastFlushFailed = false;
 };
 
 State& Raw() {
@@ -39,88 +36,191 @@ State& Raw() {
     return *s;
 }
 
-std::string Errno() {
-    return std::strerror(errno);
+constexpr std::size_t NotFound = std::string_view::npos;
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-std::filesystem::path AsideName(const std::filesystem::path& file) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
-    auto base = file.string() + ".corrupt-" + stamp;
-    std::filesystem::path candidate = base;
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(candidate, ec); ++n) {
-        candidate = base + "-" + std::to_string(n);
+// Just past the closing quote of the string that opens at i; NotFound when the text ends first.
+std::size_t StringEnd(std::string_view text, std::size_t i) {
+    for (++i; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '"') {
+            return i + 1;
+        }
     }
-    return candidate;
+    return NotFound;
 }
 
-// Reads the file; false with the reason when it is there but unusable.
-bool ReadStore(const std::filesystem::path& file, std::map<std::string, std::string>& values,
-               std::string& why) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        why = "it is not a regular file";
-        return false;
+// The end of the value that starts at i: just past a string, or else the comma or bracket that ends the
+// member at this level. NotFound when the text ends first.
+std::size_t ValueEnd(std::string_view text, std::size_t i) {
+    if (text[i] == '"') {
+        return StringEnd(text, i);
     }
-    if (std::filesystem::file_size(file, ec) == 0 && !ec) {
+    int depth = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            i = StringEnd(text, i);
+            if (i == NotFound) {
+                return NotFound;
+            }
+            --i;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if ((c == ']' || c == '}' || c == ',') && depth == 0) {
+            return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return NotFound;
+}
+
+// One "key": value of the file's object, each as its own text.
+struct Member {
+    std::size_t at; // 1-based byte of the key
+    std::string_view key;
+    std::string_view value;
+};
+
+// Splits the text into the members of one JSON object without reading them, so that a member that cannot
+// be read costs only itself. 0 when the text has that shape; otherwise the 1-based byte where it breaks
+// (a torn or a foreign file).
+std::size_t SplitMembers(std::string_view text, std::vector<Member>& members) {
+    std::size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    auto skip = [&] {
+        while (i < text.size() && IsSpace(text[i])) {
+            ++i;
+        }
+    };
+    auto at = [&](char c) { return i < text.size() && text[i] == c; };
+    skip();
+    if (!at('{')) {
+        return i + 1;
+    }
+    ++i;
+    skip();
+    if (at('}')) {
+        ++i;
+    } else {
+        for (;;) {
+            if (!at('"')) {
+                return i + 1;
+            }
+            const std::size_t keyStart = i;
+            i = StringEnd(text, i);
+            if (i == NotFound) {
+                return text.size() + 1;
+            }
+            const std::string_view key = text.substr(keyStart, i - keyStart);
+            skip();
+            if (!at(':')) {
+                return i + 1;
+            }
+            ++i;
+            skip();
+            const std::size_t valueStart = i;
+            if (i >= text.size() || (i = ValueEnd(text, i)) == NotFound) {
+                return text.size() + 1;
+            }
+            std::size_t valueEnd = i;
+            while (valueEnd > valueStart && IsSpace(text[valueEnd - 1])) {
+                --valueEnd;
+            }
+            if (valueEnd == valueStart) {
+                return i + 1;
+            }
+            members.push_back({keyStart + 1, key, text.substr(valueStart, valueEnd - valueStart)});
+            skip();
+            if (at(',')) {
+                ++i;
+                skip();
+            } else if (at('}')) {
+                ++i;
+                break;
+            } else {
+                return i + 1;
+            }
+        }
+    }
+    skip();
+    return i == text.size() ? 0 : i + 1;
+}
+
+// Why a text that is not one object of members is unusable, in the parser's words where it has them.
+std::string WhyNotAnObject(const std::string& text, std::size_t brokenAt) {
+    try {
+        if (!nlohmann::json::parse(text).is_object()) {
+            return "it is not a JSON object";
+        }
+    } catch (const nlohmann::json::parse_error& e) {
+        return "it is not valid JSON (byte " + std::to_string(e.byte) + ")";
+    } catch (const nlohmann::json::exception&) {
+        // A number out of range ("1e999999") is not a parse error, but the file is as unusable.
+        return "it is not valid JSON (a number out of range)";
+    }
+    return "it is not valid JSON (byte " + std::to_string(brokenAt) + ")";
+}
+
+// Reads the members into values; each one that cannot be read, and each key given again, is a problem.
+void ReadMembers(const std::vector<Member>& members, std::map<std::string, std::string>& values,
+                 std::vector<std::string>& problems) {
+    std::map<std::string, std::size_t> firstAt;
+    for (const Member& member : members) {
+        std::string error;
+        const auto key = ParseJson(member.key, error);
+        if (!key) {
+            problems.push_back("the key at byte " + std::to_string(member.at) + " is not readable (" + error +
+                               "); that entry is left out");
+            continue;
+        }
+        const std::string name = key->get<std::string>();
+        const auto value = ParseJson(member.value, error);
+        if (!value || !value->is_string()) {
+            problems.push_back("the value of '" + name + "' " +
+                               (value ? "is not a string (" + std::string(JsonKindName(*value)) + ")"
+                                      : "is not readable (" + error + ")") +
+                               "; that entry is left out");
+            continue;
+        }
+        if (auto [first, added] = firstAt.emplace(name, member.at); !added) {
+            problems.push_back("the key '" + name + "' is given again at byte " + std::to_string(member.at) +
+                               " (first at byte " + std::to_string(first->second) +
+                               "); the last value is used");
+        }
+        values[name] = value->get<std::string>();
+    }
+}
+
+// Reads the file into values; false with the reason when it is there but unusable as a whole.
+bool ReadStore(const std::string& bytes, std::map<std::string, std::string>& values,
+               std::vector<std::string>& problems, std::string& why) {
+    if (bytes.empty()) {
         why = "it is empty";
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream buffer;
-    if (!in || !(buffer << in.rdbuf()) || in.bad()) {
-        why = "it cannot be read";
-        return false;
-    }
-    if (const auto at = JsonDepthExceededAt(buffer.str()); at != 0) {
+    if (const auto at = JsonDepthExceededAt(bytes); at != 0) {
         why = "it is nested deeper than " + std::to_string(MaxJsonDepth) + " levels (byte " +
               std::to_string(at) + ")";
         return false;
     }
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(buffer.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        why = "it is not valid JSON (byte " + std::to_string(e.byte) + ")";
-        return false;
-    } catch (const nlohmann::json::exception&) {
-        // A number out of range ("1e999999") is not a parse error, but the file is as unusable.
-        why = "it is not valid JSON (a number out of range)";
+    std::vector<Member> members;
+    if (const std::size_t brokenAt = SplitMembers(bytes, members); brokenAt != 0) {
+        why = WhyNotAnObject(bytes, brokenAt);
         return false;
     }
-    if (!json.is_object()) {
-        why = "it is not a JSON object";
-        return false;
-    }
-    for (const auto& [key, value] : json.items()) {
-        if (!value.is_string()) {
-            why = "the value of '" + key + "' is not a string";
-            return false;
-        }
-        values[key] = value.get<std::string>();
-    }
+    ReadMembers(members, values, problems);
     return true;
 }
 
-void Load(State& s) {
-    s.loaded = true;
-    if (s.file.empty()) {
-        s.file = Device::DataFolder() / "preferences.json";
-    }
-    std::error_code ec;
-    if (!std::filesystem::exists(s.file, ec)) {
-        return;
-    }
-    std::string why;
-    if (ReadStore(s.file, s.values, why)) {
-        return;
-    }
+void MoveAside(State& s, const std::string& why) {
     s.values.clear();
-    auto aside = AsideName(s.file);
+    const auto aside = DataFiles::AsideName(s.file, ".corrupt-");
+    std::error_code ec;
     std::filesystem::rename(s.file, aside, ec);
     if (ec) {
         s.writable = false;
@@ -134,6 +234,58 @@ void Load(State& s) {
     FileStorage::Commit(s.file.parent_path());
 }
 
+// The next save will not hold what the file held: it is kept as it was under a name of its own first.
+void KeepCopy(State& s, const std::string& bytes, const std::vector<std::string>& problems) {
+    const auto copy = DataFiles::AsideName(s.file, ".corrupt-");
+    const auto failure = DataFiles::CreateNew(copy, bytes);
+    if (failure) {
+        s.writable = false;
+    } else {
+        FileStorage::Commit(s.file.parent_path());
+    }
+    for (const std::string& problem : problems) {
+        Console::Error("Preferences file '" + s.file.string() + "': " + problem +
+                       (failure ? "; the file could not be copied aside (" + failure->step + " '" +
+                                      failure->path.string() + "' failed: " + std::strerror(failure->error) +
+                                      "), so it will not be saved over"
+                                : "; the file as it was is kept as '" + copy.string() + "'"));
+    }
+}
+
+void Load(State& s) {
+    s.loaded = true;
+    if (s.file.empty()) {
+        s.file = Device::DataFolder() / "preferences.json";
+    }
+    std::string bytes;
+    int error = 0;
+    std::string why;
+    switch (DataFiles::Read(s.file, bytes, error)) {
+    case DataFiles::ReadResult::Missing:
+        return;
+    case DataFiles::ReadResult::Link:
+        why = "it is a symbolic link to '" + DataFiles::LinkTarget(s.file) + "', which is not followed";
+        break;
+    case DataFiles::ReadResult::NotRegular:
+        why = "it is not a regular file";
+        break;
+    case DataFiles::ReadResult::Failed:
+        why = std::string("it cannot be read: ") + std::strerror(error);
+        break;
+    case DataFiles::ReadResult::Read: {
+        std::vector<std::string> problems;
+        if (ReadStore(bytes, s.values, problems, why)) {
+            if (!problems.empty()) {
+                KeepCopy(s, bytes, problems);
+            }
+            return;
+        }
+        break;
+    }
+    }
+    MoveAside(s, why);
+}
+
 State& S() {
     auto& s = Raw();
     if (!s.loaded) {
@@ -142,24 +294,23 @@ State& S() {
     return s;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+bool Write(State& s) {
+    if (!s.writable) {
+        Console::Error("Preferences not saved: the file '" + s.file.string() +
+                       "' that could not be read whole is still in its place");
+        return false;
+    }
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& [key, value] : s.values) {
+        json[key] = value;
+    }
+    const std::string text = json.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (auto failure = DataFiles::Replace(s.file, text)) {
+        Console::Error("Preferences not saved: " + failure->step + " '" + failure->path.string() +
+                       "' failed: " + std::strerror(failure->error));
+        return false;
     }
     return true;
-}
-
-bool Fail(const std::string& step, const std::filesystem::path& path) {
-    Console::Error("Preferences not saved: " + step + " '" + path.string() + "' failed: " + Errno());
-    return false;
 }
 
 } // namespace
@@ -198,64 +349,17 @@ void Preferences::UseFile(std::filesystem::path file) {
 }
 
 bool Preferences::Flush() {
-    auto& s = S();
-    if (!s.writable) {
-        Console::Error("Preferences not saved: the unusable file '" + s.file.string() +
-                       "' is still in its place");
-        return false;
-    }
-    nlohmann::json json = nlohmann::json::object();
-    for (const auto& [key, value] : s.values) {
-        json[key] = value;
-    }
-    const std::string text = json.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
-
-    const auto folder = s.file.has_parent_path() ? s.file.parent_path() : std::filesystem::path(".");
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const auto temporary = std::filesystem::path(s.file.string() + ".tmp");
-
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return Fail("creating", temporary);
-    }
-    bool ok = WriteAll(fd, text);
-    if (!ok) {
-        Fail("writing", temporary);
-    } else if (::fsync(fd) != 0) {
-        ok = Fail("syncing", temporary);
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = Fail("closing", temporary);
-    }
-    // The folder is opened before the rename, so that a folder that cannot be opened fails the save while
-    // the previous file is still in place; the rename is durable only once the folder is synced.
-    int dir = -1;
+    State& s = S();
+    const bool ok = Write(s);
+    s.lastFlushFailed = !ok;
     if (ok) {
-        dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir < 0) {
-            ok = Fail("opening the folder", folder);
-        }
-    }
-    if (ok && ::rename(temporary.c_str(), s.file.c_str()) != 0) {
-        ok = Fail("renaming the new file to", s.file);
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        if (dir >= 0) {
-            ::close(dir);
-        }
-        return false;
-    }
-    ok = ::fsync(dir) == 0;
-    if (!ok) {
-        Fail("syncing the folder", folder);
-    }
-    ::close(dir);
-    if (ok) {
-        FileStorage::Commit(folder);
+        FileStorage::Commit(s.file.has_parent_path() ? s.file.parent_path() : std::filesystem::path("."));
     }
     return ok;
+}
+
+bool Preferences::LastFlushFailed() {
+    return S().lastFlushFailed;
 }
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Camera.h"
 #include "platform/ClickArea2D.h"
+#include "platform/Device.h"
 #include "platform/Driver.h"
 #include "platform/Input.h"
 #include "platform/Painter.h"
@@ -148,11 +149,11 @@ void RenderSystem::Attach() {
 }
 
 int RenderSystem::ScreenWidth() {
-    return Application::Exists() ? Application::Current().GetOptions().screenWidth : 1080;
+    return Device::ScreenWidth();
 }
 
 int RenderSystem::ScreenHeight() {
-    return Application::Exists() ? Application::Current().GetOptions().screenHeight : 2340;
+    return Device::ScreenHeight();
 }
 
 void RenderSystem::Add(Renderer* renderer) {

@@ -351,4 +351,9 @@ void TemplateBuilder::Finish() {
     _roots.clear();
 }
 
+void TemplateBuilder::FinishInactive() {
+    ReadFields();
+    _roots.clear();
+}
+
 } // namespace Platform

@@ -53,6 +53,9 @@ public:
     SceneObject* Build(const Json& node, SceneObject* parent);
     // Reads every field, then activates the roots as their nodes say.
     void Finish();
+    // Reads every field and leaves the roots inactive, whatever their nodes say: nothing of the trees runs
+    // until they are activated.
+    void FinishInactive();
 
     [[nodiscard]] int Errors() const noexcept { return _context.errors; }
     [[nodiscard]] int Warnings() const noexcept { return _context.warnings; }

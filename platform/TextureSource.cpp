@@ -12,11 +12,10 @@ namespace Platform {
 
 namespace {
 
-// Every live source, so that a renderer going away can take its textures back from all of them.
-std::vector<TextureSource*>& Live() {
-    static std::vector<TextureSource*> live;
-    return live;
-}
+// Every live source, so that a renderer going away can take its textures back from all of them. The list is
+// threaded through the sources themselves from a plain pointer, which no static destructor frees: sources
+// kept by other process-wide state may still go away while the program exits.
+TextureSource* g_firstLive = nullptr;
 
 SDL_Surface* ToRgba(SDL_Surface* surface) {
     if (surface == nullptr) {
@@ -58,14 +57,20 @@ SDL_Surface* GrayscaleCopy(SDL_Surface* source) {
 
 } // namespace
 
-TextureSource::TextureSource(SDL_Surface* surface) : _surface(ToRgba(surface)) {
-    Live().push_back(this);
+TextureSource::TextureSource(SDL_Surface* surface) : _surface(ToRgba(surface)), _nextLive(g_firstLive) {
+    if (_nextLive != nullptr) {
+        _nextLive->_previousLive = this;
+    }
+    g_firstLive = this;
 }
 
 TextureSource::~TextureSource() {
     Release();
     SDL_FreeSurface(_surface);
-    std::erase(Live(), this);
+    (_previousLive != nullptr ? _previousLive->_nextLive : g_firstLive) = _nextLive;
+    if (_nextLive != nullptr) {
+        _nextLive->_previousLive = _previousLive;
+    }
 }
 
 int TextureSource::Width() const noexcept {
@@ -138,7 +143,7 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
 }
 
 void TextureSource::ForgetRenderer(SDL_Renderer* renderer) {
-    for (TextureSource* source : Live()) {
+    for (TextureSource* source = g_firstLive; source != nullptr; source = source->_nextLive) {
         auto it = std::find_if(source->_uploads.begin(), source->_uploads.end(),
                                [&](const Upload& u) { return u.renderer == renderer; });
         if (it == source->_uploads.end()) {

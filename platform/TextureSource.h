@@ -46,6 +46,8 @@ private:
     SDL_Surface* _surface = nullptr;
     std::vector<Upload> _uploads;
     int _version = 0;
+    TextureSource* _previousLive = nullptr;
+    TextureSource* _nextLive = nullptr;
 };
 
 } // namespace Platform

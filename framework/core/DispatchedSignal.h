@@ -50,7 +50,7 @@ protected:
     virtual void OnDispatched() {
         ILogger& logger = Logger();
         if (logger.IsDebugAllowed()) {
-            logger.Debug("Signal " + Platform::SimpleTypeName(typeid(*this)) + " is dispatched");
+            logger.Debug("Signal " + Platform::ReadableTypeName(typeid(*this)) + " is dispatched");
         }
     }
 

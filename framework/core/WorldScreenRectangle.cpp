@@ -1,6 +1,6 @@
 #include "framework/core/WorldScreenRectangle.h"
 
-#include "platform/Application.h"
+#include "platform/Device.h"
 #include "platform/Random.h"
 
 namespace Tarvo {
@@ -11,12 +11,10 @@ WorldScreenRectangle::WorldScreenRectangle(float cameraOrthographicSize)
 }
 
 void WorldScreenRectangle::Calculate() {
-    const Platform::Options defaults;
-    const Platform::Options& options =
-        Platform::Application::Exists() ? Platform::Application::Current().GetOptions() : defaults;
-    const auto w = static_cast<float>(options.screenWidth);
-    const auto h = static_cast<float>(options.screenHeight);
-    const std::array<float, 4> s = options.safeArea.value_or(std::array<float, 4>{0, 0, w, h});
+    const auto w = static_cast<float>(Platform::Device::ScreenWidth());
+    const auto h = static_cast<float>(Platform::Device::ScreenHeight());
+    const Platform::Rect area = Platform::Device::SafeArea();
+    const std::array<float, 4> s{area.x, area.y, area.width, area.height};
 
     _ratio = w / h;
     const float height = CameraOrthographicSize * 2;

@@ -1,6 +1,6 @@
 #pragma once
-// The world-space rectangle the camera shows and the platform's safe area mapped into it, computed once
-// from the screen size at construction (later changes of the screen size are not followed).
+// The world-space rectangle the camera shows and the platform's safe area mapped into it, computed from the
+// screen at construction and again by Calculate (its owner calls it when the screen changes).
 
 #include "platform/Math.h"
 
@@ -21,7 +21,7 @@ public:
     [[nodiscard]] float Ratio() const noexcept { return _ratio; }
     void SetRatio(float ratio) noexcept { _ratio = ratio; }
 
-    // From the application's screen size and safe area (the full screen when none is given).
+    // From the device's screen size and safe area.
     void Calculate();
 
     // A random value in [xMin + offset, xMax - offset], both ends included.

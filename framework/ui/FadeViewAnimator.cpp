@@ -31,9 +31,10 @@ void FadeViewAnimator::Awake() {
 }
 
 void FadeViewAnimator::OnDisable() {
-    // The running fade's callbacks are never called; the handle stays set.
+    // The running fade's callbacks are never called; it no longer plays, so nothing may wait for it.
     if (routine.IsValid()) {
         StopRoutine(routine);
+        routine = {};
     }
 }
 

@@ -32,10 +32,14 @@ void ProcessorSafeArea::Unsubscribe(SafeAreaRect* rect) {
 
 void ProcessorSafeArea::OnUpdate() {
     const Platform::Rect current = Platform::Device::SafeArea();
-    if (ready && current == safeArea) {
+    const int width = Platform::Device::ScreenWidth();
+    const int height = Platform::Device::ScreenHeight();
+    if (ready && current == safeArea && width == _screenWidth && height == _screenHeight) {
         return;
     }
     safeArea = current;
+    _screenWidth = width;
+    _screenHeight = height;
     if (!std::isfinite(current.x) || !std::isfinite(current.y)) {
         ready = false;
         return;

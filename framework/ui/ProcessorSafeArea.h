@@ -1,6 +1,7 @@
 #pragma once
-// Watches the screen's safe area once per frame and re-anchors every subscribed SafeAreaRect when it changes
-// (a rotation, another device). A service: made by the first rectangle that becomes active, kept for the run.
+// Watches the screen's safe area once per frame and re-anchors every subscribed SafeAreaRect when it or the
+// screen's size changes (a rotation, a resized window: the anchors are shares of the screen). A service: made
+// by the first rectangle that becomes active, kept for the run.
 
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -34,6 +35,9 @@ private:
     std::vector<Platform::Ref<SafeAreaRect>> items;
     bool ready = false;
     Platform::Rect safeArea{};
+    // The screen the anchors were computed for.
+    int _screenWidth = 0;
+    int _screenHeight = 0;
 };
 
 } // namespace Implementation

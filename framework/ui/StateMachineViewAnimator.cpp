@@ -20,7 +20,10 @@ void StateMachineViewAnimator::Awake() {
 }
 
 void StateMachineViewAnimator::OnDisable() {
+    // The stopped wait no longer plays, so nothing may wait for it.
     StopAllRoutines();
+    routine = {};
+    readyEvent = nullptr;
     if (animationType == Type::Trigger) {
         if (Platform::Animator* a = animator.Get()) {
             a->ResetTrigger(animationShowName);

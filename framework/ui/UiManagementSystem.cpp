@@ -155,10 +155,14 @@ ViewShading& UiManagementSystem::PreparedShading() {
 void UiManagementSystem::NotifyDialogOpen(ViewComponent& dialog) {
     _screenLayer.NotifySuspend();
     _dialogLayer.NotifySuspend();
-    if (_dialogLayer.Count() == 0) {
-        PreparedShading().ShowInternal();
+    // A shading destroyed while dialogs were open (the layer has warned of it) is made again, as for the
+    // first.
+    const bool shown = _dialogLayer.Count() != 0 && _shading.Get() != nullptr;
+    ViewShading& shading = PreparedShading();
+    if (!shown) {
+        shading.ShowInternal();
     }
-    _dialogLayer.PushToTop(*_shading);
+    _dialogLayer.PushToTop(shading);
     _dialogLayer.PushToTop(dialog);
 }
 
@@ -268,6 +272,9 @@ void UiManagementSystem::OnActiveSceneChanged(Platform::Scene*, Platform::Scene*
 void UiManagementSystem::CheckAndInitializeEventSystem() {
     // The engine's dispatcher is one per application rather than a scene object: make sure it listens.
     Platform::EventSystem::Attach();
+    if (_focus.Get() == nullptr) {
+        _focus = &FocusNavigator::Create(*this);
+    }
 }
 
 } // namespace Tarvo::UI

@@ -3,6 +3,7 @@
 // exact view class, the screen layer and the dialog layer, the active screen and the shading under the
 // topmost dialog, and adopts the views that loaded scenes contain.
 
+#include "framework/ui/FocusNavigator.h"
 #include "framework/ui/Layer.h"
 #include "framework/ui/ViewDialog.h"
 #include "framework/ui/ViewResolvers.h"
@@ -104,6 +105,8 @@ public:
     [[nodiscard]] const Implementation::Layer& ScreenLayer() const noexcept { return _screenLayer; }
     [[nodiscard]] const Implementation::Layer& DialogLayer() const noexcept { return _dialogLayer; }
     [[nodiscard]] ViewShading* Shading() const noexcept { return _shading.Get(); }
+    // The keyboard and gamepad focus; made with the first scene.
+    [[nodiscard]] FocusNavigator* Focus() const noexcept { return _focus.Get(); }
 
     // The template path of a view class: the templates folder (or the class name when it is empty), "/", the
     // name.
@@ -142,6 +145,7 @@ private:
     std::vector<ViewComponent*> _listed;
     Platform::Ref<ViewScreen> _activeScreen;
     Platform::Ref<ViewShading> _shading;
+    Platform::Ref<FocusNavigator> _focus;
     Implementation::Layer _screenLayer{0, 90, 10};
     Implementation::Layer _dialogLayer{100, 1000, 10};
     UI::Settings _settings;

@@ -3,7 +3,7 @@
 #include "framework/core/Service.h"
 #include "framework/ui/FadeViewAnimator.h"
 #include "framework/ui/UiManagementSystem.h"
-#include "platform/Application.h"
+#include "platform/Device.h"
 #include "platform/SceneObject.h"
 #include "platform/SortingLayers.h"
 #include "platform/ui/Canvas.h"
@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace Tarvo::UI::Implementation {
 
@@ -200,13 +201,26 @@ void ViewComponent::Reset() {
         }
         scaler->uiScaleMode = Platform::ScaleMode::ScaleWithScreenSize;
         scaler->screenMatchMode = Platform::ScreenMatchMode::MatchWidthOrHeight;
-        const auto& options = Platform::Application::Current().GetOptions();
-        if (options.screenHeight > options.screenWidth) {
+        using Platform::ScreenOrientation;
+        switch (const ScreenOrientation orientation = Platform::Device::Orientation()) {
+        case ScreenOrientation::Portrait:
+        case ScreenOrientation::PortraitUpsideDown:
             scaler->referenceResolution = {1024, 2048};
-        } else {
+            scaler->matchWidthOrHeight = 1;
+            break;
+        case ScreenOrientation::LandscapeLeft:
+        case ScreenOrientation::LandscapeRight:
             scaler->referenceResolution = {2048, 1024};
+            scaler->matchWidthOrHeight = 1;
+            break;
+        case ScreenOrientation::AutoRotation:
+            // Either way up: halfway between fitting the width and fitting the height.
+            scaler->referenceResolution = {2048, 1024};
+            scaler->matchWidthOrHeight = 0.5f;
+            break;
+        default:
+            throw std::out_of_range("orientation: " + std::to_string(static_cast<int>(orientation)));
         }
-        scaler->matchWidthOrHeight = 1;
         canvas->SetRenderMode(Platform::RenderMode::ScreenSpaceOverlay);
     }
     object.AddComponent<Animations::FadeViewAnimator>();

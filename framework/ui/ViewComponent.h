@@ -46,6 +46,10 @@ public:
     [[nodiscard]] int Order() const;
     void SetOrder(int order);
     [[nodiscard]] Platform::Canvas* GetCanvas() const noexcept { return _canvas.Get(); }
+    // Where keyboard and gamepad focus starts while the view is on top, followed until the player moves it;
+    // null for the first element in reading order. Views whose start depends on their state (the next level,
+    // the first unturned tile) say so here.
+    [[nodiscard]] virtual Platform::SceneObject* FirstFocus() const { return nullptr; }
 
     // Internal to the UI subsystem.
     void ShowInternal(Callback onComplete = {});

@@ -14,8 +14,8 @@ namespace {
 
 using DestroyHandler = Platform::Delegate<void(ViewComponent&)>;
 
-// Loads the template, keeps the template itself inactive for the rest of the run (copies then start inactive
-// and run none of their activation code before they are shown), and copies it.
+// Loads the template and copies it inactive, whatever its root says, so that the copy runs none of its
+// activation code before it is first shown.
 template <class TView> TView* CopyTemplate(const std::string& path, bool required) {
     // An optional template that is not there is no error.
     if (!required && !Platform::Assets::Exists(path)) {
@@ -28,11 +28,10 @@ template <class TView> TView* CopyTemplate(const std::string& path, bool require
         }
         return nullptr;
     }
-    Platform::SceneObject* copy = Platform::Instantiate(*source, nullptr);
+    Platform::SceneObject* copy = Platform::Instantiate(*source, nullptr, Platform::Activation::Inactive);
     if (copy == nullptr) {
         throw std::runtime_error("No view template found at path " + path);
     }
-    copy->SetActive(false);
     auto* view = copy->GetComponent<TView>();
     if (view == nullptr) {
         Platform::Object::Destroy(copy);

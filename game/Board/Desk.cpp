@@ -3,6 +3,7 @@
 #include "framework/core/ArrayExtensions.h"
 #include "game/Model/Chapter.h"
 #include "game/Model/Game.h"
+#include "game/Model/PlayerOptions.h"
 #include "game/Model/PresetConfig.h"
 #include "game/Model/TileSet.h"
 #include "platform/SceneObject.h"
@@ -24,6 +25,7 @@ Desk::Desk(Tile& tileTemplate) {
     _tiles = Tarvo::Pool<Tile*>::Build(&tileTemplate, &root->GetTransform());
     _tiles->Initialize(InitialTiles);
     Tile::EventSwapped().Add(Platform::Event<Tile&>::Handler::Bind<&Desk::TileOnEventSwapped>(this));
+    Core::Options::EventChanged().Add(Platform::Event<>::Handler::Bind<&Desk::OptionsOnEventChanged>(this));
 }
 
 Desk::~Desk() {
@@ -70,6 +72,7 @@ void Desk::ChooseTiles(const Scriptables::TileSet& tileSet, int levelIndex,
 }
 
 void Desk::Reserve(int tiles) {
+    _places.reserve(static_cast<std::size_t>(std::max(tiles, 0)));
     if (tiles <= _tiles->SlotCount()) {
         return;
     }
@@ -107,29 +110,88 @@ void Desk::Spawn(const Scriptables::TileSet& tileSet, const Core::PresetConfig& 
 
     float maxX = 0;
     float maxY = 0;
+    _places.clear();
     for (const Platform::Vector2& position : preset.Positions()) {
         maxX = std::max(maxX, position.x);
         maxY = std::max(maxY, position.y);
-        Tile* tile = _tiles->Pull();
-        tile->GetTransform().SetLocalPosition(Vector3(position.x, position.y, 0));
-        TileInfo info = Tarvo::ArrayExtensions::PickRandom(deal);
-        tile->SetImage(info.Sprite);
-        tile->GetSceneObject().SetActive(true);
-        if (preview) {
-            tile->Open(0, false);
-        } else {
-            tile->Close(0, false);
-        }
-        // z stays 1: a flat scale would make the tile's matrix singular.
-        tile->GetTransform().SetLocalScale(Vector3(0, 0, 1));
-        tile->SetAlpha(0);
-        Appear(*tile, std::sqrt(position.x * position.x + position.y * position.y));
+        Place(*_tiles->Pull(), position, Tarvo::ArrayExtensions::PickRandom(deal).Sprite, preview);
     }
     Fit(rect, maxX, maxY);
 }
 
+void Desk::Spawn(const Scriptables::TileSet& tileSet, const Core::PresetConfig& preset,
+                 const Platform::Rect& rect, bool preview, std::span<const int> pictures) {
+    _tiles->ReleaseAll();
+    float maxX = 0;
+    float maxY = 0;
+    _places.clear();
+    std::size_t index = 0;
+    for (const Platform::Vector2& position : preset.Positions()) {
+        maxX = std::max(maxX, position.x);
+        maxY = std::max(maxY, position.y);
+        const int picture = index < pictures.size() ? pictures[index] : -1;
+        ++index;
+        Place(*_tiles->Pull(), position,
+              picture >= 0 && picture < tileSet.Count() ? tileSet[picture] : nullptr, preview);
+    }
+    Fit(rect, maxX, maxY);
+}
+
+void Desk::Place(Tile& tile, Platform::Vector2 position, std::shared_ptr<Platform::Sprite> picture,
+                 bool preview) {
+    _places.emplace_back(&tile);
+    tile.GetTransform().SetLocalPosition(Vector3(position.x, position.y, 0));
+    tile.SetImage(std::move(picture));
+    tile.SetHighContrast(Core::Options::HighContrast());
+    tile.GetSceneObject().SetActive(true);
+    if (preview) {
+        tile.Open(0, false);
+    } else {
+        tile.Close(0, false);
+    }
+    tile.SetAlpha(0);
+    Appear(tile, std::sqrt(position.x * position.x + position.y * position.y));
+}
+
+void Desk::Refit(const Core::PresetConfig& preset, const Platform::Rect& rect) {
+    const auto& positions = preset.Positions();
+    float maxX = 0;
+    float maxY = 0;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const Platform::Vector2& position = positions[i];
+        maxX = std::max(maxX, position.x);
+        maxY = std::max(maxY, position.y);
+        if (Tile* tile = i < _places.size() ? _places[i].Get() : nullptr) {
+            // A hop in place would land back where the tile was.
+            Platform::Tweens::KillByTarget(&tile->GetTransform(), true);
+            tile->GetTransform().SetLocalPosition(Vector3(position.x, position.y, 0));
+        }
+    }
+    if (Platform::Transform* desk = _deskTransform.Get()) {
+        desk->SetLocalScale(Vector3(1, 1, 1));
+    }
+    Fit(rect, maxX, maxY);
+}
+
+void Desk::OptionsOnEventChanged() {
+    const bool contrast = Core::Options::HighContrast();
+    for (Tile* tile : *_tiles) {
+        tile->SetHighContrast(contrast);
+    }
+}
+
 void Desk::Appear(Tile& tile, float distance) {
     Platform::Transform& transform = tile.GetTransform();
+    if (Core::Options::ReducedMotion()) {
+        transform.SetLocalScale(Vector3(1, 1, 1));
+        Platform::Tweens::NewSequence()
+            .AppendInterval(distance * WaveDelay)
+            .Append(tile.TweenFade(1, 0.5f))
+            .SetTarget(&tile.GetSceneObject());
+        return;
+    }
+    // z stays 1: a flat scale would make the tile's matrix singular.
+    transform.SetLocalScale(Vector3(0, 0, 1));
     Platform::Tweens::NewSequence()
         .AppendInterval(distance * WaveDelay)
         .Append(Platform::DoScale(transform, Vector3(1.1f, 1.1f, 1), 0.5f))
@@ -182,10 +244,12 @@ void Desk::DropTiles() {
 
 void Desk::Reset() {
     _openedTile = {};
+    _places.clear();
     _tiles->ReleaseAll();
 }
 
 void Desk::Clear() {
+    _places.clear();
     _tiles->ReleaseAll();
 }
 
@@ -195,6 +259,8 @@ void Desk::Dispose() {
     }
     _disposed = true;
     Tile::EventSwapped().Remove(Platform::Event<Tile&>::Handler::Bind<&Desk::TileOnEventSwapped>(this));
+    Core::Options::EventChanged().Remove(
+        Platform::Event<>::Handler::Bind<&Desk::OptionsOnEventChanged>(this));
     _tiles->ReleaseAll();
     if (Platform::Transform* desk = _deskTransform.Get()) {
         Platform::Object::Destroy(&desk->GetSceneObject());

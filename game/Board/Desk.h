@@ -1,6 +1,7 @@
 #pragma once
 // The board of one level: chooses the pictures, deals each twice onto the layout, plays the appearance
-// wave, fits the layout into the area it is given, and reports every completed pair of turned tiles.
+// wave (a fade alone with reduced motion), fits the layout into the area it is given, and reports every
+// completed pair of turned tiles. Its tiles wear the high-contrast back and frame while that option is on.
 
 #include "game/Board/Tile.h"
 #include "platform/Event.h"
@@ -11,6 +12,7 @@
 #include "framework/core/Pool.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Sources::Scriptables {
@@ -44,6 +46,10 @@ public:
     // preview, otherwise face down.
     void Spawn(const Scriptables::TileSet& tileSet, const Core::PresetConfig& preset,
                const Platform::Rect& rect, bool preview);
+    // A board dealt beforehand: the tile set's picture of each position of the layout, in order. Nothing is
+    // chosen and no impression counted.
+    void Spawn(const Scriptables::TileSet& tileSet, const Core::PresetConfig& preset,
+               const Platform::Rect& rect, bool preview, std::span<const int> pictures);
     // The pictures a level deals, in deal order (before doubling): exposed for the choice's rules.
     [[nodiscard]] static std::vector<TileInfo> ChooseTiles(const Scriptables::TileSet& tileSet,
                                                            int levelIndex,
@@ -54,6 +60,10 @@ public:
                             const std::vector<int>& impressions, int pairCount, std::vector<TileInfo>& infos);
     // Makes the pool hold at least this many tiles, so that dealing a board of that size makes none.
     void Reserve(int tiles);
+
+    // Lays the dealt board out again for a changed screen: the tiles keep their pictures and states and move
+    // to their places in the preset's layout for the screen's shape, fitted into the new rectangle.
+    void Refit(const Core::PresetConfig& preset, const Platform::Rect& rect);
 
     // Face down as a wave from the centre.
     void HideTiles();
@@ -78,6 +88,9 @@ public:
 
 private:
     void TileOnEventSwapped(Tile& tile);
+    void OptionsOnEventChanged();
+    void Place(Tile& tile, Platform::Vector2 position, std::shared_ptr<Platform::Sprite> picture,
+               bool preview);
     void Appear(Tile& tile, float distance);
     void Fit(const Platform::Rect& rect, float maxX, float maxY);
 
@@ -88,6 +101,8 @@ private:
     Platform::Ref<Tile> _openedTile;
     // The deal of the current board, kept for the next one.
     std::vector<TileInfo> _deal;
+    // The board's tiles by their place in the preset.
+    std::vector<Platform::Ref<Tile>> _places;
     bool _disposed = false;
 };
 

@@ -1,6 +1,7 @@
 #include "game/Board/Tile.h"
 
 #include "framework/core/TweenExtensions.h"
+#include "game/Model/PlayerOptions.h"
 #include "platform/Statics.h"
 #include "platform/Transform.h"
 #include "platform/tween/Sequence.h"
@@ -131,6 +132,10 @@ void Tile::Close(float delay, bool animated) {
 void Tile::Swap(SwapAction swap, float delay) {
     _isAnimated = true;
     EventSwap().Raise(*this);
+    if (Core::Options::ReducedMotion()) {
+        CrossFade(swap, delay);
+        return;
+    }
     Platform::Transform& transform = GetTransform();
     Platform::Sequence sequence = Platform::Tweens::NewSequence();
     sequence.Append(Platform::DoLocalRotate(transform, Platform::Vector3(0, 90, 0), HalfTurnSeconds))
@@ -142,6 +147,58 @@ void Tile::Swap(SwapAction swap, float delay) {
         })
         .SetTarget(&GetSceneObject())
         .SetDelay(delay);
+}
+
+Platform::SpriteRenderer* Tile::BackRenderer() const {
+    Platform::SceneObject* back = tmp.Get();
+    return back != nullptr ? back->GetComponent<Platform::SpriteRenderer>() : nullptr;
+}
+
+// Both sides show while the back fades out (turning up) or in (turning down), for as long as a turn takes;
+// the turn then ends as a rotated one does.
+void Tile::CrossFade(SwapAction swap, float delay) {
+    const bool opening = _isOpened;
+    Platform::Sequence sequence = Platform::Tweens::NewSequence();
+    sequence.AppendCallback([this, opening] {
+        SetObjectActive(tmp.Get(), true);
+        if (Platform::SpriteRenderer* renderer = image.Get()) {
+            renderer->GetSceneObject().SetActive(true);
+        }
+        if (Platform::SpriteRenderer* back = BackRenderer()) {
+            back->SetAlpha(opening ? 1.0f : 0.0f);
+        }
+    });
+    sequence.Append(Platform::Tweens::To(
+        [this] {
+            Platform::SpriteRenderer* back = BackRenderer();
+            return back != nullptr ? back->Alpha() : 0.0f;
+        },
+        [this](float alpha) {
+            if (Platform::SpriteRenderer* back = BackRenderer()) {
+                back->SetAlpha(alpha);
+            }
+        },
+        opening ? 0.0f : 1.0f, 2 * HalfTurnSeconds));
+    sequence
+        .AppendCallback([this, swap] {
+            swap();
+            if (Platform::SpriteRenderer* back = BackRenderer()) {
+                back->SetAlpha(Alpha());
+            }
+            _isAnimated = false;
+            EventSwapped().Raise(*this);
+        })
+        .SetTarget(&GetSceneObject())
+        .SetDelay(delay);
+}
+
+void Tile::SetHighContrast(bool on) {
+    if (Platform::SpriteRenderer* back = BackRenderer()) {
+        back->SetSprite(on && contrastBack ? contrastBack : _back);
+    }
+    if (Platform::SpriteRenderer* renderer = frame.Get()) {
+        renderer->SetSprite(on && contrastFrame ? contrastFrame : _frame);
+    }
 }
 
 Platform::Tween Tile::TweenFade(float endValue, float duration) {
@@ -159,22 +216,42 @@ void Tile::OnPointerClick(const Platform::PointerEventData&) {
     }
     EventClicked().Raise(*this);
     Open(0, true);
-    Platform::Transform& transform = GetTransform();
-    Platform::DoLocalJump(transform, transform.LocalPosition(), 0.75f, 1, 0.4f);
+    if (!Core::Options::ReducedMotion()) {
+        Platform::Transform& transform = GetTransform();
+        Platform::DoLocalJump(transform, transform.LocalPosition(), 0.75f, 1, 0.4f);
+    }
 }
 
 void Tile::Reset() {
     Platform::Tweens::KillByTarget(&GetSceneObject());
     _isAnimated = false;
     _isOpened = true;
+    // A turn stopped half way (the level left while a pair turned back) leaves the tile edge-on, or its back
+    // half faded; the next board must get it flat and whole.
+    GetTransform().SetLocalEulerAngles(Platform::Vector3(0, 0, 0));
+    if (Platform::SpriteRenderer* back = BackRenderer()) {
+        back->SetAlpha(1);
+    }
     ShowFace();
     GetSceneObject().SetActive(false);
+}
+
+void Tile::Awake() {
+    if (Platform::SpriteRenderer* back = BackRenderer()) {
+        _back = back->GetSprite();
+    }
+    if (Platform::SpriteRenderer* renderer = frame.Get()) {
+        _frame = renderer->GetSprite();
+    }
 }
 
 void Tile::VisitFields(Platform::FieldVisitor& v) {
     Component::VisitFields(v);
     Platform::Field(v, "image", image);
     Platform::Field(v, "tmp", tmp);
+    Platform::Field(v, "frame", frame);
+    Platform::Field(v, "contrastBack", contrastBack);
+    Platform::Field(v, "contrastFrame", contrastFrame);
 }
 
 } // namespace Sources::Behaviours

@@ -1,6 +1,8 @@
 #pragma once
 // One tile of the board, made from the authored tile template and recycled through the board's pool. It
-// turns by rotating around y through 90 degrees; the picture changes while the tile is edge-on.
+// turns by rotating around y through 90 degrees; the picture changes while the tile is edge-on. With reduced
+// motion it turns by a cross-fade of its back over the same time, and it does not hop when tapped. The way a
+// tap goes from here through the level is mapped at the top of game/Screens/ScreenGame.cpp.
 
 #include "platform/Component.h"
 #include "platform/Delegate.h"
@@ -54,6 +56,8 @@ public:
     void Swap(SwapAction swap, float delay);
     // Moves the tile's transparency to the value; the tween's target is the tile's object.
     Platform::Tween TweenFade(float endValue, float duration);
+    // The high-contrast back and frame, or the authored ones.
+    void SetHighContrast(bool on);
 
     // The tap: a step for the player unless the tile is turning, face up, or taps are off.
     void OnPointerClick(const Platform::PointerEventData& data) override;
@@ -65,20 +69,30 @@ public:
     void SetOwner(Tarvo::Implementation::IPoolContainer* owner) override { _owner = owner; }
     void Reset() override;
 
+    void Awake() override;
     void VisitFields(Platform::FieldVisitor& v) override;
 
     // The picture (the face).
     Platform::Ref<Platform::SpriteRenderer> image;
     // The back cover shown while face down.
     Platform::Ref<Platform::SceneObject> tmp;
+    // Behind the picture.
+    Platform::Ref<Platform::SpriteRenderer> frame;
+    std::shared_ptr<Platform::Sprite> contrastBack;
+    std::shared_ptr<Platform::Sprite> contrastFrame;
 
 private:
     void ShowFace();
     void ShowBack();
+    void CrossFade(SwapAction swap, float delay);
+    [[nodiscard]] Platform::SpriteRenderer* BackRenderer() const;
     // Found on the tile's object at the first use and kept.
     Tarvo::Entities::Transparency::EntityTransparency* Transparency();
 
     Platform::Ref<Tarvo::Entities::Transparency::EntityTransparency> _transparency;
+    // The authored looks, for going back from the high-contrast ones.
+    std::shared_ptr<Platform::Sprite> _back;
+    std::shared_ptr<Platform::Sprite> _frame;
     bool _isOpened = true;
     bool _isAnimated = false;
     int _id = -1;

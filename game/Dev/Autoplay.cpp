@@ -1,7 +1,6 @@
 #include "game/Dev/Autoplay.h"
 
 #include "framework/core/Loop.h"
-#include "framework/core/Service.h"
 #include "framework/ui/UiManagementSystem.h"
 #include "game/Board/Desk.h"
 #include "game/Board/Tile.h"
@@ -29,20 +28,25 @@
 #include <cctype>
 #include <vector>
 
-namespace Sources::UI {
+namespace Sources::Dev {
 
 using Behaviours::Tile;
 using Core::Game;
+using UI::LevelResult;
+using UI::ScreenChapter;
+using UI::ScreenGame;
+using UI::ScreenMenu;
+using UI::ScreenVictory;
+using UI::UiPoint;
+using UI::WindowStepsAreOver;
 
 namespace {
 
 constexpr int ClickCooldownFrames = 3;
 // A window waiting for a video that never loads is given up after this many frames.
 constexpr int DialogPatienceFrames = 600;
-
-Tarvo::UI::UiManagementSystem& Ui() {
-    return Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
-}
+// A player who still runs out of steps after this many videos in one level lets the level go.
+constexpr int RewardedPerLevel = 3;
 
 std::unique_ptr<Autoplay>& Current() {
     static std::unique_ptr<Autoplay> current;
@@ -66,7 +70,7 @@ std::string Lower(std::string text) {
 // The tiles on the board that take part in play: active, and not fading out after a match.
 void BoardTiles(std::vector<Tile*>& tiles) {
     tiles.clear();
-    auto* game = dynamic_cast<ScreenGame*>(Ui().ActiveScreen());
+    auto* game = dynamic_cast<ScreenGame*>(Game::UI().ActiveScreen());
     Behaviours::Desk* desk = game != nullptr ? game->GetDesk() : nullptr;
     if (desk == nullptr) {
         return;
@@ -76,6 +80,13 @@ void BoardTiles(std::vector<Tile*>& tiles) {
             tiles.push_back(tile);
         }
     }
+}
+
+// Can be entered now: opened by its price, with levels, and not a coming-soon chapter.
+bool IsPlayable(const Chapter& chapter, int totalStars, int levelCount) {
+    return !chapter.Levels().empty() &&
+           !Core::HasFlag(chapter.Config().available, Core::AvailableContent::Presentation) &&
+           totalStars >= ChapterHelpers::Price(chapter.Index(), levelCount);
 }
 
 // The button of a dialog that closes it without accepting anything.
@@ -166,6 +177,7 @@ Autoplay::Autoplay(Settings settings, std::FILE* output)
     _memory.reserve(Room);
     _tiles.reserve(Room);
     _closed.reserve(Room);
+    _unknown.reserve(Room);
     ScreenGame::EventLevelFinished().Add(
         Platform::Delegate<void(const LevelResult&)>::Bind<&Autoplay::ScreenGameOnEventLevelFinished>(this));
 }
@@ -227,7 +239,7 @@ bool Autoplay::HandleFullScreenAd() {
 bool Autoplay::HandleDialog() {
     // The topmost open dialog; the shading beneath it lives in the same layer.
     Tarvo::UI::ViewDialog<>* top = nullptr;
-    for (const auto& view : Ui().DialogLayer().Views()) {
+    for (const auto& view : Game::UI().DialogLayer().Views()) {
         auto* dialog = dynamic_cast<Tarvo::UI::ViewDialog<>*>(view.Get());
         if (dialog != nullptr && dialog->IsDisplayed()) {
             top = dialog;
@@ -242,23 +254,28 @@ bool Autoplay::HandleDialog() {
     }
     ++_dialogFrames;
     if (auto* window = dynamic_cast<WindowStepsAreOver*>(top)) {
-        Platform::Button* watch = window->buttonWatch.Get();
-        if (_settings.watchRewarded && _dialogFrames < DialogPatienceFrames) {
-            if (watch != nullptr && watch->IsInteractable()) {
-                Click(*watch);
-                _cooldown = 30;
-            }
-            return true;
-        }
-        if (Platform::Button* cancel = window->buttonCancel.Get()) {
-            Click(*cancel);
-        }
-        return true;
-    }
-    if (Platform::Button* close = FindCloseButton(top->GetSceneObject())) {
+        HandleStepsAreOver(*window);
+    } else if (Platform::Button* close = FindCloseButton(top->GetSceneObject())) {
         Click(*close);
     }
     return true;
+}
+
+void Autoplay::HandleStepsAreOver(WindowStepsAreOver& window) {
+    const bool watch = _settings.watchRewarded && _rewardedWatched < RewardedPerLevel &&
+                       _dialogFrames < DialogPatienceFrames;
+    if (!watch) {
+        if (Platform::Button* cancel = window.buttonCancel.Get()) {
+            Click(*cancel);
+        }
+        return;
+    }
+    if (Platform::Button* button = window.buttonWatch.Get(); button != nullptr && button->IsInteractable()) {
+        Click(*button);
+        ++_rewardedWatched;
+        // The video opens over the window; give it time to begin.
+        _cooldown = 30;
+    }
 }
 
 void Autoplay::Step() {
@@ -269,7 +286,7 @@ void Autoplay::Step() {
     if (HandleFullScreenAd() || HandleDialog()) {
         return;
     }
-    Tarvo::UI::ViewScreen* screen = Ui().ActiveScreen();
+    Tarvo::UI::ViewScreen* screen = Game::UI().ActiveScreen();
     if (screen == nullptr || !screen->IsDisplayed() || screen->IsTransition() || !screen->Interactable()) {
         return;
     }
@@ -287,13 +304,45 @@ void Autoplay::Step() {
     }
 }
 
+Level* Autoplay::FindTarget() {
+    const auto& chapters = Game::Chapters();
+    const int total = ChapterHelpers::CalculateTotalStars(chapters);
+    const int levelCount = Game::Config().chapterSettings.levelCount;
+    Level* weakest = nullptr;
+    for (const auto& chapter : chapters) {
+        if (!IsPlayable(*chapter, total, levelCount)) {
+            continue;
+        }
+        if (Level* next = nullptr; chapter->FindNextLevel(next)) {
+            return next;
+        }
+        for (const auto& level : chapter->Levels()) {
+            if (level->Stars() < 3 && (weakest == nullptr || level->Stars() < weakest->Stars())) {
+                weakest = level.get();
+            }
+        }
+    }
+    return weakest;
+}
+
 void Autoplay::PlayMenu() {
-    Chapter* active = ChapterHelpers::FindActive(Game::Chapters());
+    Level* target = FindTarget();
+    if (target == nullptr) {
+        _nothingLeft = true;
+        if (_output != nullptr) {
+            std::fprintf(
+                _output,
+                "Nothing left to play: every level of the open chapters has three stars (%d stars)\n",
+                ChapterHelpers::CalculateTotalStars(Game::Chapters()));
+            std::fflush(_output);
+        }
+        return;
+    }
     std::vector<Behaviours::MenuChapterSelector*> selectors;
-    Ui().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::MenuChapterSelector>(selectors,
-                                                                                                   false);
+    Game::UI().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::MenuChapterSelector>(
+        selectors, false);
     for (Behaviours::MenuChapterSelector* selector : selectors) {
-        if (selector->GetChapter() == active) {
+        if (selector->GetChapter() == &target->GetChapter()) {
             Click(*selector);
             return;
         }
@@ -301,24 +350,18 @@ void Autoplay::PlayMenu() {
 }
 
 void Autoplay::PlayChapter() {
-    Chapter* chapter = Game::Data().Chapter;
-    if (chapter == nullptr) {
+    Level* target = FindTarget();
+    if (target == nullptr || &target->GetChapter() != Game::Data().Chapter) {
+        // The next step of progress is elsewhere, or nothing is left: the menu knows.
+        if (Platform::Button* back =
+                dynamic_cast<ScreenChapter*>(Game::UI().ActiveScreen())->buttonExit.Get()) {
+            Click(*back);
+        }
         return;
     }
-    Level* target = nullptr;
-    if (!chapter->FindNextLevel(target)) {
-        // Every level has stars: improve the first one below three, else start from the first.
-        target = chapter->Levels().front().get();
-        for (const auto& level : chapter->Levels()) {
-            if (level->Stars() < 3) {
-                target = level.get();
-                break;
-            }
-        }
-    }
     std::vector<Behaviours::ChapterLevelSelector*> selectors;
-    Ui().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::ChapterLevelSelector>(selectors,
-                                                                                                    false);
+    Game::UI().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::ChapterLevelSelector>(
+        selectors, false);
     for (Behaviours::ChapterLevelSelector* selector : selectors) {
         if (selector->GetLevel() == target) {
             Click(*selector);
@@ -328,9 +371,15 @@ void Autoplay::PlayChapter() {
 }
 
 void Autoplay::PlayVictory() {
-    auto* victory = dynamic_cast<ScreenVictory*>(Ui().ActiveScreen());
-    if (Platform::Button* next = victory->buttonNextLevel.Get(); next != nullptr && next->IsInteractable()) {
-        Click(*next);
+    auto* victory = dynamic_cast<ScreenVictory*>(Game::UI().ActiveScreen());
+    Level* played = Game::Data().Level;
+    Level* target = FindTarget();
+    // Straight on when the next step of progress is the following level (or the chapter is done and
+    // the menu comes next); otherwise back to the chapter's levels.
+    const bool onward = played != nullptr && (played->Next() == target || played->Next() == nullptr);
+    Platform::Button* button = onward ? victory->buttonNextLevel.Get() : victory->buttonExit.Get();
+    if (button != nullptr && button->IsInteractable()) {
+        Click(*button);
     }
 }
 
@@ -369,11 +418,12 @@ void Autoplay::Forget() {
 }
 
 void Autoplay::PlayLevel() {
-    auto* game = dynamic_cast<ScreenGame*>(Ui().ActiveScreen());
+    auto* game = dynamic_cast<ScreenGame*>(Game::UI().ActiveScreen());
     if (!game->IsPlaying()) {
         if (!_inLevel) {
             _memory.clear();
             _first.Reset();
+            _rewardedWatched = 0;
         }
         // The preview shows every tile face up.
         Observe();
@@ -404,14 +454,18 @@ void Autoplay::PlayLevel() {
     }
     Forget();
     auto known = [this](const Tile* tile) { return Recall(tile); };
+    // Any tile it does not remember, as a player picks one, not the first in the board's order; any tile
+    // at all when it remembers every one.
     auto unseen = [&]() -> Tile* {
+        _unknown.clear();
         for (Tile* tile : closed) {
             if (known(tile) == nullptr) {
-                return tile;
+                _unknown.push_back(tile);
             }
         }
-        std::uniform_int_distribution<std::size_t> any(0, closed.size() - 1);
-        return closed[any(_random)];
+        const std::vector<Tile*>& pool = _unknown.empty() ? closed : _unknown;
+        std::uniform_int_distribution<std::size_t> any(0, pool.size() - 1);
+        return pool[any(_random)];
     };
     Tile* choice = nullptr;
     Tile* first = _first.Get();
@@ -448,4 +502,4 @@ void Autoplay::PlayLevel() {
     Click(UiPoint::WorldToScreen(choice->GetTransform().Position()));
 }
 
-} // namespace Sources::UI
+} // namespace Sources::Dev

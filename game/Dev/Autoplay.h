@@ -2,8 +2,10 @@
 // The built-in player: plays levels through the same pointer input a mouse gives (presses and releases
 // queued for the next frame), from the menu through the chapter to the level and the victory screen and on.
 // A perfect bot remembers every tile it has seen face up; a human bot forgets each remembered tile with a
-// seeded probability before every move. One line per finished level goes to standard output; after the
-// last one the application quits.
+// seeded probability before every move. It plays as a player makes a first pass: the levels of the open
+// chapters in order, then, while a blocked chapter waits for stars, the levels with the fewest stars again.
+// One line per finished level goes to standard output; after the last one, or once every open level has
+// three stars and nothing is left to play (said in a last line), the application quits.
 
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -23,13 +25,19 @@ class Sprite;
 struct Options;
 } // namespace Platform
 
+namespace Sources {
+class Level;
+}
+
 namespace Sources::Behaviours {
 class Tile;
 }
-
 namespace Sources::UI {
-
 struct LevelResult;
+class WindowStepsAreOver;
+} // namespace Sources::UI
+
+namespace Sources::Dev {
 
 class Autoplay {
 public:
@@ -66,14 +74,21 @@ public:
 
     [[nodiscard]] int Finished() const noexcept { return _finished; }
     [[nodiscard]] int Victories() const noexcept { return _victories; }
-    [[nodiscard]] bool IsDone() const noexcept { return _finished >= _settings.levels; }
+    [[nodiscard]] bool IsDone() const noexcept { return _nothingLeft || _finished >= _settings.levels; }
+    // Every level of the open chapters has three stars.
+    [[nodiscard]] bool IsNothingLeft() const noexcept { return _nothingLeft; }
+
+    // The level a player makes the next step of progress on: the first level without stars of the first open
+    // chapter that has one, else the level with the fewest stars below three; null when nothing is left.
+    [[nodiscard]] static Level* FindTarget();
 
 private:
-    void ScreenGameOnEventLevelFinished(const LevelResult& result);
+    void ScreenGameOnEventLevelFinished(const UI::LevelResult& result);
     void Click(const Platform::Vector2& screen);
     void Click(const Platform::Component& component);
     bool HandleFullScreenAd();
     bool HandleDialog();
+    void HandleStepsAreOver(UI::WindowStepsAreOver& window);
     void PlayMenu();
     void PlayChapter();
     void PlayLevel();
@@ -90,14 +105,18 @@ private:
     int _victories = 0;
     int _cooldown = 0;
     int _dialogFrames = 0;
+    // Rewarded videos watched in the level being played.
+    int _rewardedWatched = 0;
     bool _inLevel = false;
+    bool _nothingLeft = false;
     // What the bot knows of the board: tile -> picture, sorted by tile. Flat and reused, like the lists of
     // tiles below, so that the player adds no allocation to the frames it plays.
     using Memory = std::pair<const Behaviours::Tile*, const Platform::Sprite*>;
     std::vector<Memory> _memory;
     std::vector<Behaviours::Tile*> _tiles;
     std::vector<Behaviours::Tile*> _closed;
+    std::vector<Behaviours::Tile*> _unknown;
     Platform::Ref<Behaviours::Tile> _first;
 };
 
-} // namespace Sources::UI
+} // namespace Sources::Dev

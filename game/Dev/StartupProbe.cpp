@@ -16,7 +16,7 @@
 #include <sstream>
 #include <unistd.h>
 
-namespace Sources::UI {
+namespace Sources::Dev {
 
 namespace {
 
@@ -96,8 +96,8 @@ bool StartupProbe::IsMenuInteractive() {
         }
     }
     Tarvo::UI::ViewScreen* screen = ui.ActiveScreen();
-    return dynamic_cast<ScreenMenu*>(screen) != nullptr && screen->IsDisplayed() && !screen->IsTransition() &&
-           screen->Interactable();
+    return dynamic_cast<UI::ScreenMenu*>(screen) != nullptr && screen->IsDisplayed() &&
+           !screen->IsTransition() && screen->Interactable();
 }
 
 Platform::Routine StartupProbe::Run(std::FILE* output) {
@@ -124,4 +124,4 @@ Platform::Routine StartupProbe::Run(std::FILE* output) {
     Platform::Application::Current().RequestQuit();
 }
 
-} // namespace Sources::UI
+} // namespace Sources::Dev

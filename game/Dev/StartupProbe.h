@@ -18,7 +18,7 @@ namespace Platform {
 class CommandLine;
 }
 
-namespace Sources::UI {
+namespace Sources::Dev {
 
 class StartupProbe {
 public:
@@ -44,4 +44,4 @@ public:
     static Platform::Routine Run(std::FILE* output);
 };
 
-} // namespace Sources::UI
+} // namespace Sources::Dev

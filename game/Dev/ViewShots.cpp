@@ -12,7 +12,7 @@
 #include <memory>
 #include <system_error>
 
-namespace Sources::UI {
+namespace Sources::Dev {
 
 namespace {
 
@@ -101,4 +101,4 @@ void ViewShots::OnEndOfFrame() {
     }
 }
 
-} // namespace Sources::UI
+} // namespace Sources::Dev

@@ -16,7 +16,7 @@ namespace Tarvo::UI::Implementation {
 class ViewComponent;
 }
 
-namespace Sources::UI {
+namespace Sources::Dev {
 
 class ViewShots {
 public:
@@ -32,4 +32,4 @@ private:
     static void OnEndOfFrame();
 };
 
-} // namespace Sources::UI
+} // namespace Sources::Dev

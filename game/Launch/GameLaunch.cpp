@@ -11,15 +11,14 @@
 #include "framework/core/Music.h"
 #include "framework/core/Service.h"
 #include "framework/ui/UiManagementSystem.h"
-#include "game/Launch/Ads.h"
 #include "game/Model/Game.h"
 #include "game/Screens/ScreenMenu.h"
+#include "game/Services/Ads.h"
 #include "platform/Assets.h"
 #include "platform/Instantiate.h"
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneObject.h"
-#include "platform/Statics.h"
 #include "platform/Template.h"
 #include "platform/sdk/Analytics.h"
 
@@ -28,58 +27,17 @@
 
 namespace Sources::Core {
 
-namespace {
-
-struct Services {
-    Tarvo::UI::UiManagementSystem* ui = nullptr;
-    Tarvo::Localization* localization = nullptr;
-    Tarvo::Analytics* analytics = nullptr;
-};
-
-Services& S() {
-    static std::unique_ptr<Services> s;
-    if (!s) {
-        s = std::make_unique<Services>();
-        Platform::Statics::OnReset([] { s.reset(); });
-    }
-    return *s;
-}
-
-template <class T> T& Require(T* service, const char* name) {
-    if (service == nullptr) {
-        throw std::logic_error(std::string("Game.") + name + " is used before the game was initialized");
-    }
-    return *service;
-}
-
-} // namespace
-
-void GameLaunch::CreateServices() {
-    Services& s = S();
-    if (s.ui != nullptr) {
-        return;
-    }
+void GameLaunch::Initialize() {
     // Without its configuration the game cannot start at all: that is the error to name first.
     (void)Game::Config();
-    s.ui = &Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
-    s.localization = &Tarvo::Service<Tarvo::Localization>::Instance();
-    s.analytics = &Tarvo::Service<Tarvo::Analytics>::Instance();
-}
-
-void GameLaunch::RequestLaunch() {
+    Game::Shared shared;
+    shared.ui = &Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
+    shared.localization = &Tarvo::Service<Tarvo::Localization>::Instance();
+    shared.analytics = &Tarvo::Service<Tarvo::Analytics>::Instance();
+    shared.ads = std::make_shared<Ads>();
+    Game::Share(std::move(shared));
+    Game::Initialize();
     Tarvo::Loop::StartRoutine(Launch());
-}
-
-Tarvo::UI::UiManagementSystem& GameLaunch::UI() {
-    return Require(S().ui, "UI");
-}
-
-Tarvo::Localization& GameLaunch::Localization() {
-    return Require(S().localization, "Localization");
-}
-
-Tarvo::Analytics& GameLaunch::Analytics() {
-    return Require(S().analytics, "Analytics");
 }
 
 Platform::Routine GameLaunch::Launch() {
@@ -90,7 +48,7 @@ Platform::Routine GameLaunch::Launch() {
     EnsureHeader();
     Platform::AnalyticsSdk::Initialize();
     Tarvo::AnalyticsEvent::Create(LaunchedEvent);
-    UI().TransitionTo<UI::ScreenMenu>();
+    Game::UI().TransitionTo<UI::ScreenMenu>();
     PlayMusic();
     Game::Ads().Banner().Show(Tarvo::Ads::AdAnchor::Bottom);
 }
@@ -124,22 +82,6 @@ void GameLaunch::PlayMusic() {
     instance->SetFade(MusicFade)
         .SetChannel(Tarvo::AudioChannel::Music)
         .EventCompleted(Tarvo::AudioInstance::Callback::Bind<&GameLaunch::PlayMusic>());
-}
-
-} // namespace Sources::Core
-
-namespace Sources::Core {
-
-Tarvo::UI::UiManagementSystem& Game::UI() {
-    return GameLaunch::UI();
-}
-
-Tarvo::Localization& Game::Localization() {
-    return GameLaunch::Localization();
-}
-
-Tarvo::Analytics& Game::Analytics() {
-    return GameLaunch::Analytics();
 }
 
 } // namespace Sources::Core

@@ -9,17 +9,17 @@
 #include "framework/core/Loop.h"
 #include "framework/core/SessionProviderAsPreferences.h"
 #include "framework/ui/Ui.h"
-#include "game/Dev/Autoplay.h"
-#include "game/Dev/StartupProbe.h"
-#include "game/Dev/ViewShots.h"
-#include "game/Launch/AnalyticsSdkProvider.h"
-#include "game/Launch/GameTypes.h"
-#include "game/Model/Game.h"
-#include "game/Screens/LevelTypes.h"
-#include "game/Screens/MenuTypes.h"
+#include "game/Board/BoardTypes.h"
+#include "game/Dev/Tools.h"
+#include "game/Launch/GameLaunch.h"
+#include "game/Model/ModelTypes.h"
+#include "game/Screens/ScreenTypes.h"
+#include "game/Services/AnalyticsSdkProvider.h"
 #include "platform/Console.h"
 #include "platform/Driver.h"
+#include "platform/EndSignals.h"
 #include "platform/PlatformTypes.h"
+#include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/SceneLoader.h"
 #include "platform/Statics.h"
@@ -38,14 +38,11 @@ void Launcher::AddStartupHooks(Platform::Application& app) {
                        &Tarvo::Implementation::SessionProviderAsPreferences::Registration);
     app.AddStartupHook(StartupStage::AfterAssembliesLoaded, "AdMobNetwork.Registration",
                        &Tarvo::AdMob::AdMobNetwork::Registration);
-    app.AddStartupHook(StartupStage::BeforeSceneLoad, "Game.Initialize", &Core::Game::Initialize);
+    app.AddStartupHook(StartupStage::BeforeSceneLoad, "Game.Initialize", &Core::GameLaunch::Initialize);
     app.AddStartupHook(StartupStage::AfterSceneLoad, "Loop.Initialize", &Tarvo::Loop::Initialize);
     app.AddStartupHook(StartupStage::AfterSceneLoad, "GameAudio.Initialize", &Tarvo::GameAudio::Initialize);
     app.AddStartupHook(StartupStage::AfterSceneLoad, "AnalyticsSdkProvider.Initialize",
                        &Core::AnalyticsSdkProvider::Initialize);
-    app.AddStartupHook(StartupStage::AfterSceneLoad, "Autoplay.Initialize", &UI::Autoplay::Initialize);
-    app.AddStartupHook(StartupStage::AfterSceneLoad, "StartupProbe.Initialize",
-                       &UI::StartupProbe::Initialize);
 }
 
 void Launcher::RegisterTypes() {
@@ -54,26 +51,20 @@ void Launcher::RegisterTypes() {
     Tarvo::UI::RegisterTypes();
     Tarvo::Ads::RegisterTypes();
     Tarvo::AdMob::RegisterTypes();
-    Sources::RegisterTypes();
-    Sources::RegisterMenuTypes();
-    Sources::RegisterLevelTypes();
+    Sources::RegisterModelTypes();
+    Sources::RegisterBoardTypes();
+    Sources::RegisterScreenTypes();
 }
 
 void Launcher::DefineOptions(Platform::CommandLine& commandLine) {
-    UI::Autoplay::DefineOptions(commandLine);
-    UI::StartupProbe::DefineOptions(commandLine);
-    commandLine.Define(
-        UI::ViewShots::Option, "DIR",
-        "write a PNG of each screen as it is displayed and of each window as it opens into DIR");
+    Dev::Tools::DefineOptions(commandLine);
 }
 
 void Launcher::Boot(Platform::Application& app) {
     RegisterTypes();
     Platform::SceneLoader::Install();
     AddStartupHooks(app);
-    if (const Platform::Options& options = app.GetOptions(); options.Has(UI::ViewShots::Option)) {
-        UI::ViewShots::Start(app, options.Get(UI::ViewShots::Option));
-    }
+    Dev::Tools::Install(app);
     app.Boot("Main");
 }
 
@@ -96,11 +87,21 @@ int Launcher::Main(int argc, const char* const* argv) {
     Tarvo::Logger<Launcher>::Info(
         std::string("started ") + (options.headless ? "headless" : "in a window") +
         (options.frames > 0 ? ", " + std::to_string(options.frames) + " frames" : ""));
+    Platform::EndSignals::Install();
     auto app = std::make_unique<Platform::Application>(options);
     Boot(*app);
-    // Process-wide state (services, sessions, the game's configuration and the assets it holds) goes while
-    // the engine it refers to still exists, not in the undefined order of static destruction.
-    return Platform::Run(std::move(app), "Tarvo Memory", [] { Platform::Statics::ResetAll(); });
+    return Platform::Run(std::move(app), "Tarvo Memory", [](int code) {
+        // Whoever started the run must not take it for a success when the progress it made is not on disk.
+        if (code == 0 && Platform::Preferences::LastFlushFailed()) {
+            Platform::Console::Error("The progress could not be saved (see above); exiting with status 1");
+            code = 1;
+        }
+        // Process-wide state (services, sessions, the game's configuration and the assets it holds) goes
+        // while the engine it refers to still exists, not in the undefined order of static destruction.
+        Platform::Statics::ResetAll();
+        Platform::EndSignals::EndByCaughtSignal();
+        return code;
+    });
 }
 
 } // namespace Sources

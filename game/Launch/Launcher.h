@@ -8,14 +8,14 @@ namespace Sources {
 class Launcher {
 public:
     static int Main(int argc, const char* const* argv);
-    // Adds every start-up hook of the system to the application, in the order they run.
+    // Adds every start-up hook of the product to the application, in the order they run.
     static void AddStartupHooks(Platform::Application& app);
     // Every library's component and asset types, by name.
     static void RegisterTypes();
-    // Types, scene files, hooks and the game's own options (--shots), then the first scene: what the
+    // Types, scene files, the product's hooks and the development tools, then the first scene: what the
     // program does before its driver runs, shared with the tests.
     static void Boot(Platform::Application& app);
-    // Adds the game's own command-line options.
+    // Adds the game's own command-line options (those of the development tools).
     static void DefineOptions(Platform::CommandLine& commandLine);
 };
 

@@ -2,9 +2,8 @@
 
 #include "framework/core/Session.h"
 #include "framework/core/WorldScreenRectangle.h"
-#include "game/Launch/Ads.h"
-#include "game/Launch/GameLaunch.h"
 #include "platform/Assets.h"
+#include "platform/Device.h"
 #include "platform/Statics.h"
 
 #include <stdexcept>
@@ -19,15 +18,20 @@ struct State {
     std::shared_ptr<GameConfig> config;
     Tarvo::WorldScreenRectangle screen{Game::CameraSize};
     GameEnvironment data;
-    std::unique_ptr<Sources::Core::Ads> ads;
+    Game::Shared shared;
     std::vector<std::unique_ptr<Chapter>> chapters;
 };
 
-State& S() {
+std::unique_ptr<State>& Holder() {
     static std::unique_ptr<State> s;
+    return s;
+}
+
+State& S() {
+    auto& s = Holder();
     if (!s) {
         s = std::make_unique<State>();
-        Platform::Statics::OnReset([] { s.reset(); });
+        Platform::Statics::OnReset([] { Holder().reset(); });
     }
     return *s;
 }
@@ -58,22 +62,41 @@ GameEnvironment& Game::Data() {
     return S().data;
 }
 
-Ads& Game::Ads() {
-    State& s = S();
-    if (!s.ads) {
-        s.ads = std::make_unique<Sources::Core::Ads>();
+namespace {
+template <class T> T& Require(T* shared, const char* name) {
+    if (shared == nullptr) {
+        throw std::logic_error(std::string("Game.") + name + " is used before the game was initialized");
     }
-    return *s.ads;
+    return *shared;
+}
+} // namespace
+
+Tarvo::UI::UiManagementSystem& Game::UI() {
+    return Require(S().shared.ui, "UI");
+}
+
+Tarvo::Localization& Game::Localization() {
+    return Require(S().shared.localization, "Localization");
+}
+
+Tarvo::Analytics& Game::Analytics() {
+    return Require(S().shared.analytics, "Analytics");
+}
+
+Ads& Game::Ads() {
+    return Require(S().shared.ads.get(), "Ads");
 }
 
 const std::vector<std::unique_ptr<Chapter>>& Game::Chapters() {
     return S().chapters;
 }
 
+void Game::Share(Shared shared) {
+    S().shared = std::move(shared);
+}
+
 void Game::Initialize() {
     State& s = S();
-    GameLaunch::CreateServices();
-    (void)Ads();
     const GameConfig& config = Config();
     GameSession& session = Session();
     std::size_t count = config.chapters.size();
@@ -89,7 +112,14 @@ void Game::Initialize() {
             std::make_unique<Chapter>(static_cast<int>(i), session.chapters[i], config.chapters[i]));
     }
 
-    GameLaunch::RequestLaunch();
+    Platform::Device::EventScreenChanged().Add(
+        Platform::Event<>::Handler::Bind<&Game::DeviceOnEventScreenChanged>());
+}
+
+void Game::DeviceOnEventScreenChanged() {
+    if (const auto& s = Holder()) {
+        s->screen.Calculate();
+    }
 }
 
 } // namespace Sources::Core

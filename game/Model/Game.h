@@ -1,7 +1,7 @@
 #pragma once
 // The game's static facade: the configuration, the stored progress, the chapters built from both, the
-// player's current selection and the world rectangle of the screen. Initialize builds the chapters once,
-// before the first scene loads; the launch fills in the shared services.
+// player's current selection, the world rectangle of the screen, and the shared services and placements that
+// the launch hands over. Every layer of the game reads it; it knows nothing of them.
 
 #include "game/Model/Chapter.h"
 #include "game/Model/GameConfig.h"
@@ -30,24 +30,37 @@ public:
     static constexpr float CameraSize = 5.12f;
     static constexpr const char* ConfigPath = "GameConfig";
 
+    // The shared services and the game's ad placements, which the launch makes before the chapters are
+    // built (game/Launch/GameLaunch.h); they live for the run.
+    struct Shared {
+        Tarvo::UI::UiManagementSystem* ui = nullptr;
+        Tarvo::Localization* localization = nullptr;
+        Tarvo::Analytics* analytics = nullptr;
+        std::shared_ptr<Sources::Core::Ads> ads;
+    };
+
     // Loaded on first use. Throws std::runtime_error naming the asset when it is missing or malformed.
     [[nodiscard]] static GameConfig& Config();
     [[nodiscard]] static GameSession& Session();
     [[nodiscard]] static Tarvo::WorldScreenRectangle& Screen();
     [[nodiscard]] static GameEnvironment& Data();
-    // The shared services, taken at the start of Initialize (game/GameLaunch.h); they live for the run.
+    // What Share gave; each throws std::logic_error when used before.
     [[nodiscard]] static Tarvo::UI::UiManagementSystem& UI();
     [[nodiscard]] static Tarvo::Localization& Localization();
     [[nodiscard]] static Tarvo::Analytics& Analytics();
-    // The game's ad placements; built (and registered with the mediator) on first use, which Initialize
-    // makes happen before the chapters are built.
     [[nodiscard]] static Sources::Core::Ads& Ads();
     // Empty until Initialize has run.
     [[nodiscard]] static const std::vector<std::unique_ptr<Chapter>>& Chapters();
 
-    // Start-up hook (before the first scene loads): joins the stored progress with the configuration, so
-    // that a save made with more or fewer chapters or levels keeps all progress that still has a place.
+    static void Share(Shared shared);
+    // Joins the stored progress with the configuration, so that a save made with more or fewer chapters or
+    // levels keeps all progress that still has a place, and builds the chapters. Run once at start-up, by
+    // the launch's hook, before the first scene loads.
     static void Initialize();
+
+private:
+    // The world rectangle follows the screen (a turned device, a resized window).
+    static void DeviceOnEventScreenChanged();
 };
 
 } // namespace Sources::Core

@@ -8,12 +8,18 @@ namespace Sources::Core {
 
 namespace {
 
+// A type of its own each, so that the signals' debug lines tell them apart.
+struct VictorySignal final : Tarvo::Signal<> {};
+struct LoseSignal final : Tarvo::Signal<> {};
+struct OutOfMovesSignal final : Tarvo::Signal<> {};
+struct StartSignal final : Tarvo::Signal<> {};
+
 // Created together on first use, in declaration order.
 struct GameSignals {
-    Tarvo::Signal<> victory;
-    Tarvo::Signal<> lose;
-    Tarvo::Signal<> outOfMoves;
-    Tarvo::Signal<> start;
+    VictorySignal victory;
+    LoseSignal lose;
+    OutOfMovesSignal outOfMoves;
+    StartSignal start;
 };
 
 GameSignals& S() {

@@ -7,7 +7,7 @@
 namespace Sources::UI {
 
 bool BackKey::Pressed(const Tarvo::UI::Implementation::ViewComponent& screen) {
-    if (!Platform::Input::GetKeyDown(Platform::Key::Escape)) {
+    if (!Platform::Input::GetActionDown(Platform::InputAction::Back)) {
         return false;
     }
     if (!screen.IsDisplayed() || screen.IsTransition() || !screen.Interactable()) {

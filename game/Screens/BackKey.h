@@ -1,5 +1,5 @@
 #pragma once
-// The system back key (Escape on a desktop) for a screen: pressed while the screen is shown, settled and not
+// The system back key (Escape on a desktop, B on a gamepad) for a screen: pressed while the screen is shown, settled and not
 // covered by a dialog.
 
 namespace Tarvo::UI::Implementation {

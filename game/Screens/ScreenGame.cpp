@@ -1,3 +1,25 @@
+// The level routine and the way of a tap.
+//
+// GameProcess runs one level in four steps: Begin (the start reported, the counters reset, the board dealt
+// face up), Preview (the countdown), PlayUntilOver (taps until every pair is found or more steps are
+// declined), End (the outcome reported, the victory scored or the defeat faded, the next screen).
+//
+// While it plays, a tap goes this way:
+// 1. Tile::OnPointerClick (game/Board/Tile.cpp) drops the tap while the tile turns, lies face up or taps
+//    are off; otherwise it raises the static Tile::EventClicked and turns the tile face up.
+// 2. TileOnEventClicked, here: the tap costs a step (_steps), counts a turned tile whose pair is not yet
+//    resolved (_animated += 1, _waitSwap), and resolves at once a pair still waiting face up.
+// 3. Desk::TileOnEventSwapped (game/Board/Desk.cpp), when the tile has finished turning: the first tile of
+//    a pair waits, the second raises the desk's EventSuccess or EventFailed.
+// 4. Collect, here: the pair waits PairDelay seconds (_delay, counted down in Update) or until the next
+//    tap; the last pair of the level is resolved at once.
+// 5. OnDelayed resolves it: a match explodes, fades and goes back to the pool, and AddTilesToScore flies
+//    its points to the score bar and lights stars, whose last callback settles the pair (_animated -= 2);
+//    a miss turns both tiles back down and settles at once.
+// PlayUntilOver reads only the counters: nothing is decided while _waitSwap is set; the level is won when
+// _tileCollected reaches the tile count, and the steps-are-over window opens when _steps is spent and every
+// pair has settled (_animated == 0).
+
 #include "game/Screens/ScreenGame.h"
 
 #include "framework/core/Analytics/AnalyticsEvent.h"
@@ -10,17 +32,20 @@
 #include "game/Board/Desk.h"
 #include "game/Board/Tile.h"
 #include "game/Board/UiPoint.h"
-#include "game/Launch/AnalyticsSdkProvider.h"
 #include "game/Model/Game.h"
 #include "game/Model/Level.h"
+#include "game/Model/PlayerOptions.h"
 #include "game/Model/Signals.h"
+#include "game/Model/Stars.h"
 #include "game/Model/TileSet.h"
 #include "game/Screens/BackKey.h"
 #include "game/Screens/Header.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenVictory.h"
 #include "game/Screens/WindowStepsAreOver.h"
+#include "game/Services/AnalyticsSdkProvider.h"
 #include "platform/Console.h"
+#include "platform/Device.h"
 #include "platform/ParticleSystem.h"
 #include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
@@ -50,8 +75,6 @@ using Platform::Vector2;
 using Platform::Vector3;
 
 namespace {
-
-constexpr std::array<float, 3> StarThresholds{0.4f, 0.6f, 0.8f};
 
 Tarvo::UI::UiManagementSystem& Ui() {
     return Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
@@ -143,8 +166,8 @@ Platform::Event<const LevelResult&>& ScreenGame::EventLevelFinished() {
     return *event;
 }
 
-void ScreenGame::RaiseFinished(const std::string& level, bool victory, int stars) {
-    LevelResult result{level, victory, stars, std::max(_steps, 0), _score};
+void ScreenGame::RaiseFinished(bool victory, int stars) {
+    LevelResult result{_levelName, victory, stars, std::max(_steps, 0), _score};
     EventLevelFinished().Raise(result);
 }
 
@@ -193,6 +216,9 @@ void ScreenGame::Awake() {
         _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
     }
 
+    Platform::Device::EventScreenChanged().Add(
+        Platform::Event<>::Handler::Bind<&ScreenGame::DeviceOnEventScreenChanged>(this));
+
     if (background) {
         Platform::SceneObject* object = Platform::SceneObject::Create("game_background");
         auto* renderer = object->AddComponent<Platform::SpriteRenderer>();
@@ -206,6 +232,8 @@ void ScreenGame::Awake() {
 void ScreenGame::OnDestroy() {
     // The tile events are static: a destroyed screen must not be called by the next level's tiles.
     Tile::EventClicked().Remove(Platform::Delegate<void(Tile&)>::Bind<&ScreenGame::TileOnEventClicked>(this));
+    Platform::Device::EventScreenChanged().Remove(
+        Platform::Event<>::Handler::Bind<&ScreenGame::DeviceOnEventScreenChanged>(this));
     if (_desk) {
         _desk->Dispose();
         _desk.reset();
@@ -267,6 +295,7 @@ void ScreenGame::OnHide() {
     Platform::Tweens::KillAll();
     _delay = -1;
     _playing = false;
+    _dealt = false;
     if (_desk) {
         _desk->Clear();
     }
@@ -274,7 +303,44 @@ void ScreenGame::OnHide() {
     Header::Show();
 }
 
+void ScreenGame::DeviceOnEventScreenChanged() {
+    // Laid out in the next Update, once the world rectangle has followed the screen too.
+    _screenChanged = true;
+}
+
+void ScreenGame::FollowScreen() {
+    _screenChanged = false;
+    if (Platform::SceneObject* object = _background.Get(); object != nullptr && object->ActiveSelf()) {
+        PlaceBackground();
+    }
+    if (fireflyScorePosition.Get() != nullptr) {
+        _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
+    }
+    const Platform::Rect area = BoardArea();
+    if (Platform::Transform* marker = test.Get()) {
+        marker->SetPosition(Vector3(area.Center(), 0));
+        marker->localScale = Vector3(area.width, area.height, 0);
+    }
+    const Level* level = Game::Data().Level;
+    if (_dealt && level != nullptr && level->Preset() != nullptr) {
+        _desk->Refit(*level->Preset(), area);
+    }
+}
+
+Platform::Rect ScreenGame::BoardArea() {
+    // The safe area less 2.5 % at each side, 12 % at the bottom and 10 % at the top.
+    Platform::Rect area = Game::Screen().SafeArea();
+    area.x += 0.025f * area.width;
+    area.width -= 0.05f * area.width;
+    area.y += 0.12f * area.height;
+    area.height -= 0.22f * area.height;
+    return area;
+}
+
 void ScreenGame::Update() {
+    if (_screenChanged) {
+        FollowScreen();
+    }
     if (BackKey::Pressed(*this)) {
         ButtonExitOnClicked();
     }
@@ -327,31 +393,30 @@ void ScreenGame::SetStarAlpha(float alpha) {
     }
 }
 
-int ScreenGame::StarsFor(float fraction) noexcept {
-    if (fraction >= StarThresholds[2]) {
-        return 3;
+// The level, from the deal to the next screen.
+Platform::Routine ScreenGame::GameProcess() {
+    if (!Begin()) {
+        co_return;
     }
-    if (fraction >= StarThresholds[1]) {
-        return 2;
-    }
-    return fraction >= StarThresholds[0] ? 1 : 0;
+    co_await Preview();
+    co_await PlayUntilOver();
+    co_await End();
 }
 
-Platform::Routine ScreenGame::GameProcess() {
+bool ScreenGame::Begin() {
     Level* level = Game::Data().Level;
     if (level == nullptr || !Game::Data().Tiles) {
         Platform::Console::Error("ScreenGame: no level or tile set selected");
-        co_return;
+        return false;
     }
-    const std::string levelName = level->ToString();
+    _levelName = level->ToString();
+    _tileCount = level->TileCount();
     PrepareForPlay();
 
-    // Start.
-    Tarvo::AnalyticsEvent::Create("game", levelName, "started").SendWithout(WithoutSdk());
-    Platform::AnalyticsSdk::NewProgressionEvent(Platform::ProgressionStatus::Start, levelName);
+    Tarvo::AnalyticsEvent::Create("game", _levelName, "started").SendWithout(WithoutSdk());
+    Platform::AnalyticsSdk::NewProgressionEvent(Platform::ProgressionStatus::Start, _levelName);
     Core::Signals::Game::Start().Dispatch();
 
-    const int tileCount = level->TileCount();
     _animated = 0;
     _delay = -1;
     _tile1.Reset();
@@ -366,7 +431,7 @@ Platform::Routine ScreenGame::GameProcess() {
         slider->SetValue(0);
     }
     _score = 0;
-    _defeatReported = false;
+    _outcomeReported = false;
     SetStarAlpha(0);
     Platform::Tweens::KillAll();
     // The layout is placed by now, which it is not when the screen object is created.
@@ -374,20 +439,20 @@ Platform::Routine ScreenGame::GameProcess() {
         _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
     }
 
-    Platform::Rect area = Game::Screen().SafeArea();
-    area.x += 0.025f * area.width;
-    area.width -= 0.05f * area.width;
-    area.y += 0.12f * area.height;
-    area.height -= 0.22f * area.height;
+    const Platform::Rect area = BoardArea();
     if (Platform::Transform* marker = test.Get()) {
         marker->SetPosition(Vector3(area.Center(), 0));
         marker->localScale = Vector3(area.width, area.height, 0);
     }
     _desk->Spawn(*Game::Data().Tiles, *level->Preset(), area, true);
-    co_await Platform::WaitForSeconds{0.25};
+    _dealt = true;
+    return true;
+}
 
-    // Preview countdown.
-    const int ticks = tileCount / 2;
+Platform::Routine ScreenGame::Preview() {
+    co_await Platform::WaitForSeconds{0.25};
+    // One second per pair.
+    const int ticks = _tileCount / 2;
     if (Platform::Slider* slider = timerSlider.Get()) {
         slider->GetSceneObject().SetActive(true);
         slider->SetValue(1);
@@ -400,80 +465,80 @@ Platform::Routine ScreenGame::GameProcess() {
         }
     }
     co_await Platform::WaitForSeconds{0.25};
+}
 
-    // Play.
+Platform::Routine ScreenGame::PlayUntilOver() {
     Play(Game::Config().sfx.levelStart);
     _desk->HideTiles();
     Tarvo::SceneObjectExtensions::ShowObject(scoreSlider.Get());
     Tarvo::SceneObjectExtensions::HideObject(timerSlider.Get());
     Tile::SetIsInteractable(true);
     _playing = true;
-    bool gameOver = false;
     co_await Platform::WaitForNextFrame{};
 
     while (true) {
+        // A tapped tile's pair is still open: the counters are not settled.
         if (_waitSwap) {
             co_await Platform::WaitForNextFrame{};
             continue;
         }
-        gameOver = _tileCollected == tileCount;
-        if (!gameOver && _steps <= 0 && _animated == 0) {
-            Core::Signals::Game::OutOfMoves().Dispatch();
-            Tarvo::AnalyticsEvent::Create("game", levelName, "moves", "out");
-            auto handler = Ui().Create<WindowStepsAreOver>().Open(ExtraSteps);
-            co_await handler;
-            if (handler->Result()) {
-                Tarvo::AnalyticsEvent::Create("game", levelName, "moves", "earned");
-                Tile::SetIsInteractable(true);
-                _steps = ExtraSteps;
-                ShowSteps(_steps);
-            } else {
-                gameOver = true;
-                // Declining leaves for the chapter screen at once, which stops this routine before the end
-                // of the level is reached: the lost level is reported now.
-                if (_tileCollected < tileCount) {
-                    Platform::Console::Log("GameComplete. Lose:True");
-                    ReportDefeat(levelName);
-                }
-            }
+        // Finding the last pair with the last step wins: that is asked first.
+        bool over = _tileCollected == _tileCount;
+        if (!over && _steps <= 0 && _animated == 0) {
+            co_await OfferMoreSteps();
+            over = _steps <= 0;
         }
-        if (gameOver) {
-            co_await Platform::WaitForSeconds{0.25};
-            break;
+        if (over) {
+            if (!IsLeaving()) {
+                co_await Platform::WaitForSeconds{0.25};
+            }
+            co_return;
         }
         co_await Platform::WaitForNextFrame{};
     }
+}
 
-    // End of level.
-    _playing = false;
-    const bool lose = _steps <= 0 && _tileCollected < tileCount;
-    if (!_defeatReported) {
-        Platform::Console::Log(lose ? "GameComplete. Lose:True" : "GameComplete. Lose:False");
+Platform::Routine ScreenGame::OfferMoreSteps() {
+    Core::Signals::Game::OutOfMoves().Dispatch();
+    Tarvo::AnalyticsEvent::Create("game", _levelName, "moves", "out");
+    auto handler = Ui().Create<WindowStepsAreOver>().Open(ExtraSteps);
+    co_await handler;
+    if (handler->Result()) {
+        Tarvo::AnalyticsEvent::Create("game", _levelName, "moves", "earned");
+        Tile::SetIsInteractable(true);
+        _steps = ExtraSteps;
+        ShowSteps(_steps);
     }
+}
+
+Platform::Routine ScreenGame::End() {
+    _playing = false;
+    const bool lose = IsLost();
+    ReportOutcome();
     _delay = -1;
     _tile1.Reset();
     _tile2.Reset();
     Tile::SetIsInteractable(false);
 
     if (lose) {
-        if (!_defeatReported) {
-            ReportDefeat(levelName);
-        }
         Play(Game::Config().sfx.defeat);
-        co_await Platform::WaitForSeconds{0.25};
+        if (!IsLeaving()) {
+            co_await Platform::WaitForSeconds{0.25};
+        }
         _desk->DropTiles();
         Core::Signals::Game::Lose().Dispatch();
     } else {
-        Tarvo::AnalyticsEvent::Create("game", levelName, "victory").SendWithout(WithoutSdk());
-        Platform::AnalyticsSdk::NewProgressionEvent(Platform::ProgressionStatus::Complete, levelName);
         Core::Signals::Game::Victory().Dispatch();
         co_await GameVictory();
-        RaiseFinished(levelName, true, _lastStars);
+        RaiseFinished(true, _lastStars);
     }
 
-    // Finish.
     Game::Config().vfx.Explosion().ReleaseAll();
     Game::Config().vfx.Firefly().ReleaseAll();
+    // The screen switched to is not disturbed: its tweens run on, and it is not switched to again.
+    if (IsLeaving()) {
+        co_return;
+    }
     Platform::Tweens::KillAll();
     if (lose) {
         Ui().TransitionTo<ScreenChapter>();
@@ -482,11 +547,28 @@ Platform::Routine ScreenGame::GameProcess() {
     }
 }
 
-void ScreenGame::ReportDefeat(const std::string& levelName) {
-    _defeatReported = true;
-    Tarvo::AnalyticsEvent::Create("game", levelName, "defeat").SendWithout(WithoutSdk());
-    Platform::AnalyticsSdk::NewProgressionEvent(Platform::ProgressionStatus::Fail, levelName);
-    RaiseFinished(levelName, false, 0);
+bool ScreenGame::IsLeaving() {
+    return Ui().ActiveScreen() != this;
+}
+
+bool ScreenGame::IsLost() const noexcept {
+    return _steps <= 0 && _tileCollected < _tileCount;
+}
+
+void ScreenGame::ReportOutcome() {
+    if (_outcomeReported) {
+        return;
+    }
+    _outcomeReported = true;
+    const bool lose = IsLost();
+    Platform::Console::Log(lose ? "GameComplete. Lose:True" : "GameComplete. Lose:False");
+    Tarvo::AnalyticsEvent::Create("game", _levelName, lose ? "defeat" : "victory").SendWithout(WithoutSdk());
+    Platform::AnalyticsSdk::NewProgressionEvent(
+        lose ? Platform::ProgressionStatus::Fail : Platform::ProgressionStatus::Complete, _levelName);
+    // A victory is finished once its score has been counted up.
+    if (lose) {
+        RaiseFinished(false, 0);
+    }
 }
 
 void ScreenGame::TileOnEventClicked(Tile&) {
@@ -508,7 +590,8 @@ void ScreenGame::Collect(Tile& t1, Tile& t2) {
     if (_delay > 0) {
         OnDelayed();
     }
-    _delay = PairDelay;
+    // A wrong pair stays up as long as the player chose; a found one always the same.
+    _delay = t1.Image() == t2.Image() ? PairDelay : Core::Options::WrongPairSeconds();
     _tile1 = &t1;
     _tile2 = &t2;
     Level* level = Game::Data().Level;
@@ -530,7 +613,11 @@ void ScreenGame::OnDelayed() {
     }
     if (t1->Image() == t2->Image()) {
         _tileCollected += 2;
+        // With reduced motion the pair only fades: no burst flies out of it.
         for (Tile* tile : {t1, t2}) {
+            if (Core::Options::ReducedMotion()) {
+                break;
+            }
             if (Platform::ParticleSystem* effect = Game::Config().vfx.Explosion().Pull()) {
                 effect->GetTransform().SetPosition(tile->GetTransform().Position());
                 effect->GetSceneObject().SetActive(true);
@@ -579,10 +666,14 @@ void ScreenGame::AddTilesToScore(Vector2 pos1, Vector2 pos2) {
     Platform::Ref<Platform::ParticleSystem> r2(f2);
 
     Platform::Sequence sequence = Platform::Tweens::NewSequence();
-    sequence.AppendInterval(0.15f).AppendCallback([r1, r2] {
+    // With reduced motion the points travel unseen: the score bar fills at the same moments.
+    const bool flying = !Core::Options::ReducedMotion();
+    sequence.AppendInterval(0.15f).AppendCallback([r1, r2, flying] {
         Play(Game::Config().sfx.fireflyLaunch);
-        Tarvo::SceneObjectExtensions::ShowObject(r1.Get());
-        Tarvo::SceneObjectExtensions::ShowObject(r2.Get());
+        if (flying) {
+            Tarvo::SceneObjectExtensions::ShowObject(r1.Get());
+            Tarvo::SceneObjectExtensions::ShowObject(r2.Get());
+        }
     });
     const auto path1 = CreatePath(pos1, _fireflyScorePosition);
     const auto path2 = CreatePath(pos2, _fireflyScorePosition);
@@ -600,14 +691,19 @@ void ScreenGame::AddTilesToScore(Vector2 pos1, Vector2 pos2) {
     if (Platform::Slider* slider = scoreSlider.Get()) {
         sequence.Append(SliderTo(*slider, fraction, 0.15f));
     }
-    const int stars = StarsFor(fraction);
+    const int stars = Core::Stars::For(fraction);
     for (int i = 0; i < stars && i < static_cast<int>(starImages.size()); ++i) {
         Platform::CanvasGroup* star = starImages[static_cast<std::size_t>(i)].Get();
         if (star == nullptr || star->Alpha() >= 1) {
             continue;
         }
-        sequence.Append(Platform::DoPunchScale(star->GetTransform(), Vector3(0.45f, 0.45f, 0), 0.15f, 1, 1));
-        sequence.Join(FadeTo(*star, 1, 0.15f));
+        if (flying) {
+            sequence.Append(
+                Platform::DoPunchScale(star->GetTransform(), Vector3(0.45f, 0.45f, 0), 0.15f, 1, 1));
+            sequence.Join(FadeTo(*star, 1, 0.15f));
+        } else {
+            sequence.Append(FadeTo(*star, 1, 0.15f));
+        }
         sequence.AppendInterval(0.15f);
     }
     Platform::Ref<ScreenGame> self(this);
@@ -620,7 +716,9 @@ void ScreenGame::AddTilesToScore(Vector2 pos1, Vector2 pos2) {
 
 void ScreenGame::PushStar(Platform::CanvasGroup& star) {
     star.SetAlpha(0.1f);
-    Platform::DoPunchScale(star.GetTransform(), Vector3(0.45f, 0.45f, 0), 0.25f, 1, 1);
+    if (!Core::Options::ReducedMotion()) {
+        Platform::DoPunchScale(star.GetTransform(), Vector3(0.45f, 0.45f, 0), 0.25f, 1, 1);
+    }
     FadeTo(star, 1, 0.25f);
 }
 
@@ -634,6 +732,7 @@ void ScreenGame::AddStepsToScore(int& stars, float& time) {
     auto& pool = Game::Config().vfx.Firefly();
     Platform::Ref<ScreenGame> self(this);
     const int steps = _steps;
+    const bool flying = !Core::Options::ReducedMotion();
     for (int i = 0; i < steps; ++i) {
         Platform::ParticleSystem* firefly = pool.Pull();
         firefly->GetSceneObject().SetActive(false);
@@ -642,8 +741,10 @@ void ScreenGame::AddStepsToScore(int& stars, float& time) {
         const int left = steps - (i + 1);
         Platform::DoPath(firefly->GetTransform(), path, 0.45f)
             .SetDelay(static_cast<float>(i) * 0.15f)
-            .OnStart([self, ref, left, i] {
-                Tarvo::SceneObjectExtensions::ShowObject(ref.Get());
+            .OnStart([self, ref, left, i, flying] {
+                if (flying) {
+                    Tarvo::SceneObjectExtensions::ShowObject(ref.Get());
+                }
                 if (ScreenGame* screen = self.Get()) {
                     screen->ShowSteps(left);
                 }
@@ -660,7 +761,7 @@ void ScreenGame::AddStepsToScore(int& stars, float& time) {
                 }
             });
     }
-    stars = fraction >= StarThresholds[2] ? 3 : fraction >= StarThresholds[1] ? 2 : 1;
+    stars = Core::Stars::ForVictory(fraction);
 
     if (Platform::Slider* slider = scoreSlider.Get()) {
         SliderTo(*slider, fraction, static_cast<float>(steps) * 0.15f).SetDelay(0.45f).OnUpdate([self] {
@@ -668,10 +769,10 @@ void ScreenGame::AddStepsToScore(int& stars, float& time) {
             if (screen == nullptr || screen->scoreSlider.Get() == nullptr) {
                 return;
             }
-            const float value = screen->scoreSlider->Value();
-            for (std::size_t k = 0; k < screen->starImages.size() && k < StarThresholds.size(); ++k) {
+            const std::size_t lit = static_cast<std::size_t>(Core::Stars::For(screen->scoreSlider->Value()));
+            for (std::size_t k = 0; k < screen->starImages.size() && k < lit; ++k) {
                 Platform::CanvasGroup* star = screen->starImages[k].Get();
-                if (star != nullptr && value >= StarThresholds[k] && star->Alpha() < 0.02f) {
+                if (star != nullptr && star->Alpha() < 0.02f) {
                     PushStar(*star);
                 }
             }

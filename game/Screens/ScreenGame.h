@@ -91,8 +91,25 @@ protected:
     void OnHide() override;
 
 private:
+    // The level routine, started each time the screen is displayed, and its steps in order. Begin reports the
+    // start, resets the counters and deals the board face up (false: nothing selected to play).
     Platform::Routine GameProcess();
+    bool Begin();
+    // The countdown while the tiles lie face up: one second per pair.
+    Platform::Routine Preview();
+    // Turns the tiles down and lets the player tap until every pair is found or more steps are declined.
+    Platform::Routine PlayUntilOver();
+    // The steps-are-over window: accepting sets the steps to ExtraSteps.
+    Platform::Routine OfferMoreSteps();
+    // Reports the outcome, scores a victory or fades a defeat, and moves on to the next screen.
+    Platform::Routine End();
     Platform::Routine GameVictory();
+    [[nodiscard]] bool IsLost() const noexcept;
+    // Another screen has been switched to (the steps-are-over window's cancel does so at once): this routine
+    // stops with the screen once it has faded out, so the level ends without its pauses.
+    [[nodiscard]] bool IsLeaving();
+    // The level's outcome: the log line, the analytics event and the SDK's progression event, once a level.
+    void ReportOutcome();
 
     void TileOnEventClicked(Behaviours::Tile& tile);
     void Collect(Behaviours::Tile& t1, Behaviours::Tile& t2);
@@ -106,17 +123,20 @@ private:
 
     void AddTilesToScore(Platform::Vector2 pos1, Platform::Vector2 pos2);
     void AddStepsToScore(int& stars, float& time);
-    void RaiseFinished(const std::string& level, bool victory, int stars);
-    void ReportDefeat(const std::string& levelName);
+    void RaiseFinished(bool victory, int stars);
     static void PushStar(Platform::CanvasGroup& star);
     // Pools and the tween engine made large enough for the largest level, once.
     void PrepareForPlay();
     [[nodiscard]] static std::array<Platform::Vector3, 3> CreatePath(Platform::Vector2 from,
                                                                      Platform::Vector2 to);
-    [[nodiscard]] static int StarsFor(float fraction) noexcept;
     void ShowSteps(int steps);
     void SetStarAlpha(float alpha);
     void PlaceBackground();
+    // The world rectangle the board is fitted into: the safe area less the top bar and the banner.
+    [[nodiscard]] static Platform::Rect BoardArea();
+    void DeviceOnEventScreenChanged();
+    // The board, the background and the score target laid out again for a changed screen.
+    void FollowScreen();
 
     std::unique_ptr<Behaviours::Desk> _desk;
     int _tileCollected = 0;
@@ -129,8 +149,13 @@ private:
     Platform::Vector2 _fireflyScorePosition{0, 0};
     int _animated = 0;
     bool _playing = false;
+    bool _dealt = false;
+    bool _screenChanged = false;
     int _lastStars = 0;
-    bool _defeatReported = false;
+    // The level being played, set by Begin.
+    std::string _levelName;
+    int _tileCount = 0;
+    bool _outcomeReported = false;
     Platform::Ref<Platform::SceneObject> _background;
 };
 

@@ -121,9 +121,9 @@ void ScreenMenu::Refresh() {
         }
     }
     if (Platform::Text* label = totalStarsLabel.Get()) {
-        Chapter* active = ChapterHelpers::FindActive(list);
-        int shown = active != nullptr ? active->TotalStars() + active->Index() * step : 0;
-        label->SetText(std::to_string(shown));
+        // The stars the prices are compared with. The active chapter's stars plus a full count for each
+        // chapter before it agree with them only while a chapter costs every star of those before it.
+        label->SetText(std::to_string(total));
     }
     PresentOpenedChapter();
 }

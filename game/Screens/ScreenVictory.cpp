@@ -3,14 +3,15 @@
 #include "framework/core/Service.h"
 #include "framework/core/Sound.h"
 #include "framework/ui/UiManagementSystem.h"
-#include "game/Launch/Ads.h"
 #include "game/Model/Game.h"
 #include "game/Model/Level.h"
+#include "game/Model/PlayerOptions.h"
 #include "game/Screens/BackKey.h"
 #include "game/Screens/Header.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenGame.h"
 #include "game/Screens/ScreenMenu.h"
+#include "game/Services/Ads.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
@@ -106,7 +107,11 @@ void ScreenVictory::OnEnable() {
             group->SetAlpha(0);
         }
     }
-    if (Platform::RectTransform* rays = shine.Get()) {
+    Platform::RectTransform* rays = shine.Get();
+    if (rays != nullptr && Core::Options::ReducedMotion()) {
+        // The rays stand still with reduced motion, upright whatever an earlier showing left.
+        rays->SetLocalEulerAngles(Platform::Vector3(0, 0, 0));
+    } else if (rays != nullptr) {
         Platform::DoLocalRotate(*rays, Platform::Vector3(0, 0, -360), ShinePeriod,
                                 Platform::RotateMode::FastBeyond360)
             .SetEase(Platform::Ease::Linear)
@@ -126,6 +131,8 @@ void ScreenVictory::OnDisplayed() {
     ViewScreen::OnDisplayed();
     const Level* level = Game::Data().Level;
     const int stars = level != nullptr ? level->Stars() : 0;
+    // With reduced motion the stars fade in without their punch, over the same time.
+    const bool reduced = Core::Options::ReducedMotion();
     for (int i = 0; i < stars && i < static_cast<int>(starImages.size()); ++i) {
         Platform::CanvasGroup* star = starImages[static_cast<std::size_t>(i)].Get();
         if (star == nullptr) {
@@ -133,22 +140,28 @@ void ScreenVictory::OnDisplayed() {
         }
         Platform::Ref<Platform::CanvasGroup> ref(star);
         Platform::Ref<ScreenVictory> self(this);
-        Platform::Tweens::NewSequence()
-            .AppendInterval(static_cast<float>(i) * 0.2f)
-            .AppendCallback([self] {
-                if (ScreenVictory* screen = self.Get(); screen != nullptr && screen->sfxStarCollected) {
-                    screen->sfxStarCollected->Play();
-                }
-            })
-            .Append(Platform::DoPunchScale(star->GetTransform(), Platform::Vector3(1, 1, 0), 0.5f, 1, 1))
-            .Join(Platform::Tweens::To([ref] { return ref.Get() != nullptr ? ref->Alpha() : 0.0f; },
-                                       [ref](float value) {
-                                           if (Platform::CanvasGroup* g = ref.Get()) {
-                                               g->SetAlpha(value);
-                                           }
-                                       },
-                                       1.0f, 0.5f)
-                      .SetTarget(&star->GetSceneObject()));
+        Platform::Tween fade =
+            Platform::Tweens::To([ref] { return ref.Get() != nullptr ? ref->Alpha() : 0.0f; },
+                                 [ref](float value) {
+                                     if (Platform::CanvasGroup* g = ref.Get()) {
+                                         g->SetAlpha(value);
+                                     }
+                                 },
+                                 1.0f, 0.5f)
+                .SetTarget(&star->GetSceneObject());
+        Platform::Sequence sequence = Platform::Tweens::NewSequence();
+        sequence.AppendInterval(static_cast<float>(i) * 0.2f).AppendCallback([self] {
+            if (ScreenVictory* screen = self.Get(); screen != nullptr && screen->sfxStarCollected) {
+                screen->sfxStarCollected->Play();
+            }
+        });
+        if (reduced) {
+            sequence.Append(fade);
+        } else {
+            sequence
+                .Append(Platform::DoPunchScale(star->GetTransform(), Platform::Vector3(1, 1, 0), 0.5f, 1, 1))
+                .Join(fade);
+        }
     }
 }
 

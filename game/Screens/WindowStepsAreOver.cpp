@@ -3,9 +3,10 @@
 #include "framework/ads/Placements/AdsRewardedVideoPlacement.h"
 #include "framework/core/Service.h"
 #include "framework/ui/UiManagementSystem.h"
-#include "game/Launch/Ads.h"
 #include "game/Model/Game.h"
+#include "game/Model/PlayerOptions.h"
 #include "game/Screens/ScreenChapter.h"
+#include "game/Services/Ads.h"
 #include "platform/SceneObject.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TransformTweens.h"
@@ -89,6 +90,11 @@ void WindowStepsAreOver::OnChangeState(AdsPlacement& placement) {
         icon->GetSceneObject().SetActive(!fetched);
         // Every state change would otherwise stack one more endless turn on the spinner.
         Platform::Tweens::KillByTarget(icon);
+        if (Core::Options::ReducedMotion()) {
+            // A spinner that stands still: the icon alone says that a video is on its way.
+            icon->SetLocalEulerAngles(Platform::Vector3(0, 0, 0));
+            return;
+        }
         Platform::DoLocalRotate(*icon, Platform::Vector3(0, 0, -360), SpinnerPeriod,
                                 Platform::RotateMode::FastBeyond360)
             .SetRelative()

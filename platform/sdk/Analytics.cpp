@@ -1,10 +1,10 @@
 #include "platform/sdk/Analytics.h"
 
 #include "platform/Console.h"
+#include "platform/DataFiles.h"
 #include "platform/Device.h"
 #include "platform/Statics.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -174,8 +174,20 @@ void DesktopAnalyticsSdk::ProgressionEvent(ProgressionStatus status, std::string
 void DesktopAnalyticsSdk::Append() {
     _line.Append('\n');
     const std::string& text = _line.Text();
-    const int file = ::open(_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (_refused) {
+        return;
+    }
+    const int file = DataFiles::OpenForAppend(_file, 0666);
     if (file < 0) {
+        // Something planted under the file's name is reported once and never written through.
+        if (errno == ELOOP || errno == EINVAL) {
+            _refused = true;
+            Console::Error("Analytics SDK: " + _file.string() +
+                           (errno == ELOOP ? " is a symbolic link to '" + DataFiles::LinkTarget(_file) + "'"
+                                           : std::string(" is not a regular file")) +
+                           ", which is not written to; the events of this run are not kept");
+            return;
+        }
         Console::Error("Analytics SDK: cannot open " + _file.string() + " for writing");
         return;
     }

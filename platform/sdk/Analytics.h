@@ -58,6 +58,8 @@ private:
 
     std::filesystem::path _file;
     bool _initialized = false;
+    // Set once the name turned out to be taken by a link or something else than a file.
+    bool _refused = false;
     // Kept from event to event, so that an event allocates nothing.
     JsonLineWriter _line;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Assets.h"
+#include "platform/Device.h"
 #include "platform/Font.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -49,8 +50,7 @@ Text* Label(SceneObject* parent, const char* name, float size, TextAlignment ali
 }
 
 float ScreenHeight() {
-    return Application::Exists() ? static_cast<float>(Application::Current().GetOptions().screenHeight)
-                                 : 1080.0f;
+    return static_cast<float>(Device::ScreenHeight());
 }
 
 // The full-width size leaves the height to the service: about 9% of the screen, as a phone's banner.

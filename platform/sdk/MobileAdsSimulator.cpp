@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Console.h"
+#include "platform/Device.h"
 #include "platform/NumberText.h"
 #include "platform/Statics.h"
 #include "platform/Time.h"
@@ -69,6 +70,9 @@ struct SimulatorState {
     std::vector<MobileAdsOverlay::BannerView> shownBanners;
     std::vector<MobileAdsOverlay::BannerView> nextBanners;
     MobileAdsOverlay::FullScreenView shownFullScreen;
+    // The screen the overlay was laid out for: banners keep their share of a resized screen.
+    int shownWidth = 0;
+    int shownHeight = 0;
 };
 
 std::unique_ptr<SimulatorState>& Holder() {
@@ -248,9 +252,14 @@ void SyncOverlay() {
         fullScreen.rewardGranted = ad->rewardGranted;
         fullScreen.rewardSeconds = static_cast<int>(std::ceil(std::max(0.0, ad->rewardEnd - Now()) - 1e-6));
     }
-    if (banners == state->shownBanners && fullScreen == state->shownFullScreen) {
+    const int width = Device::ScreenWidth();
+    const int height = Device::ScreenHeight();
+    if (banners == state->shownBanners && fullScreen == state->shownFullScreen &&
+        width == state->shownWidth && height == state->shownHeight) {
         return;
     }
+    state->shownWidth = width;
+    state->shownHeight = height;
     state->overlay.Sync(banners, fullScreen);
     std::swap(state->shownBanners, state->nextBanners);
     state->shownFullScreen = fullScreen;

@@ -13,6 +13,7 @@ public:
     void Press();
 
     void OnPointerClick(const PointerEventData& data) override;
+    [[nodiscard]] bool AcceptsClick() const override { return IsInteractable(); }
 
 private:
     Event<> _eventClick;

@@ -12,6 +12,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -31,6 +32,9 @@ struct State {
     std::uint64_t app = 0;
     std::array<Press, 10> presses;
     Ref<SceneObject> hovered;
+    std::vector<EventSystem::ClickTarget> targets;
+
+    State() { targets.reserve(64); }
 };
 
 State& S() {
@@ -132,24 +136,8 @@ bool Above(const WorldKey& a, const WorldKey& b) {
     return a.sequence > b.sequence;
 }
 
-} // namespace
-
-void EventSystem::Attach() {
-    if (!Application::Exists()) {
-        return;
-    }
-    State& s = S();
-    if (s.app == Application::Current().Serial()) {
-        return;
-    }
-    s.app = Application::Current().Serial();
-    const auto handler = Event<const PointerEvent&>::Handler::Bind<&OnPointer>();
-    Input::EventPointer().Remove(handler);
-    Input::EventPointer().Add(handler);
-}
-
-EventSystem::Hit EventSystem::Raycast(const Vector2& screen) {
-    const auto& items = RenderSystem::CollectUI();
+// The pointer's target among the UI items of this frame, else among the world's click areas.
+EventSystem::Hit RaycastIn(const std::vector<RenderSystem::UiItem>& items, const Vector2& screen) {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (!it->raycastable) {
             continue;
@@ -189,7 +177,130 @@ EventSystem::Hit EventSystem::Raycast(const Vector2& screen) {
             bestKey = key;
         }
     }
-    return best != nullptr ? Hit{&best->GetSceneObject(), false} : Hit{};
+    return best != nullptr ? EventSystem::Hit{&best->GetSceneObject(), false} : EventSystem::Hit{};
+}
+
+bool TakesClick(const SceneObject& object) {
+    for (const auto& c : object.Components()) {
+        if (const auto* handler = dynamic_cast<const IPointerClickHandler*>(c.get());
+            handler != nullptr && c->IsAlive() && c->IsActiveAndEnabled() && handler->AcceptsClick()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Rect Bounds(const Vector2 (&corners)[4]) {
+    float xMin = corners[0].x, xMax = corners[0].x, yMin = corners[0].y, yMax = corners[0].y;
+    for (const Vector2& c : corners) {
+        xMin = std::min(xMin, c.x);
+        xMax = std::max(xMax, c.x);
+        yMin = std::min(yMin, c.y);
+        yMax = std::max(yMax, c.y);
+    }
+    return Rect::MinMax(xMin, yMin, xMax, yMax);
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    return Rect::MinMax(std::min(a.XMin(), b.XMin()), std::min(a.YMin(), b.YMin()),
+                        std::max(a.XMax(), b.XMax()), std::max(a.YMax(), b.YMax()));
+}
+
+void AddTarget(std::vector<EventSystem::ClickTarget>& targets, SceneObject* object, const Rect& screen) {
+    for (EventSystem::ClickTarget& target : targets) {
+        if (target.object == object) {
+            target.screen = Union(target.screen, screen);
+            return;
+        }
+    }
+    targets.push_back({object, screen});
+}
+
+// Below this a graphic is not seen, whatever the pointer makes of it.
+constexpr float VisibleAlpha = 0.05f;
+
+} // namespace
+
+void EventSystem::Attach() {
+    if (!Application::Exists()) {
+        return;
+    }
+    State& s = S();
+    if (s.app == Application::Current().Serial()) {
+        return;
+    }
+    s.app = Application::Current().Serial();
+    const auto handler = Event<const PointerEvent&>::Handler::Bind<&OnPointer>();
+    Input::EventPointer().Remove(handler);
+    Input::EventPointer().Add(handler);
+}
+
+EventSystem::Hit EventSystem::Raycast(const Vector2& screen) {
+    return RaycastIn(RenderSystem::CollectUI(), screen);
+}
+
+const std::vector<EventSystem::ClickTarget>& EventSystem::ClickTargets() {
+    auto& targets = S().targets;
+    targets.clear();
+    const auto& items = RenderSystem::CollectUI();
+    for (const RenderSystem::UiItem& item : items) {
+        if (!item.raycastable || item.alpha * item.graphic->Alpha() < VisibleAlpha) {
+            continue;
+        }
+        SceneObject* handler = HandlerOf<IPointerClickHandler>(&item.graphic->GetSceneObject());
+        if (handler == nullptr) {
+            continue;
+        }
+        const Rect local = item.graphic->GetRectTransform().GetRect();
+        const Vector2 corners[4] = {
+            Vector2(item.toScreen * Vector4(local.XMin(), local.YMin(), 0, 1)),
+            Vector2(item.toScreen * Vector4(local.XMin(), local.YMax(), 0, 1)),
+            Vector2(item.toScreen * Vector4(local.XMax(), local.YMax(), 0, 1)),
+            Vector2(item.toScreen * Vector4(local.XMax(), local.YMin(), 0, 1)),
+        };
+        AddTarget(targets, handler, Bounds(corners));
+    }
+    if (const Camera* camera = Camera::Main()) {
+        for (ClickArea2D* area : RenderSystem::ClickAreas()) {
+            if (!area->IsAlive() || !area->IsActiveAndEnabled()) {
+                continue;
+            }
+            SceneObject* handler = HandlerOf<IPointerClickHandler>(&area->GetSceneObject());
+            if (handler == nullptr) {
+                continue;
+            }
+            const Matrix4 m = area->GetTransform().LocalToWorldMatrix();
+            const Vector2 min = area->offset - area->size / 2.0f;
+            const Vector2 max = area->offset + area->size / 2.0f;
+            const Vector2 local[4] = {{min.x, min.y}, {min.x, max.y}, {max.x, max.y}, {max.x, min.y}};
+            Vector2 corners[4];
+            for (int i = 0; i < 4; ++i) {
+                corners[i] = Vector2(camera->WorldToScreenPoint(Vector3(m * Vector4(local[i], 0, 1))));
+            }
+            AddTarget(targets, handler, Bounds(corners));
+        }
+    }
+    const Rect screen{0, 0, static_cast<float>(RenderSystem::ScreenWidth()),
+                      static_cast<float>(RenderSystem::ScreenHeight())};
+    std::erase_if(targets, [&](const ClickTarget& target) {
+        const Vector2 centre = target.screen.Center();
+        return !screen.Contains(centre) || !TakesClick(*target.object) ||
+               HandlerOf<IPointerClickHandler>(RaycastIn(items, centre).object) != target.object;
+    });
+    return targets;
+}
+
+bool EventSystem::Activate(SceneObject& object) {
+    if (!object.IsAlive() || !object.ActiveInHierarchy() || !TakesClick(object)) {
+        return false;
+    }
+    PointerEventData data;
+    if (!ScreenPointOf(object, data.position)) {
+        data.position = {};
+    }
+    data.pressPosition = data.position;
+    Execute<IPointerClickHandler>(&object, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    return true;
 }
 
 bool EventSystem::IsPointerOverUI(const Vector2& screen) {

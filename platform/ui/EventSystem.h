@@ -8,6 +8,8 @@
 #include "platform/Input.h"
 #include "platform/PointerHandlers.h"
 
+#include <vector>
+
 namespace Platform {
 
 class SceneObject;
@@ -29,6 +31,19 @@ public:
     static void Route(const PointerEvent& event);
     // A press and release at the screen position, routed now.
     static void Click(const Vector2& screenPosition, int pointerId = 0);
+    // What a tap can reach now: each object whose click handler takes a click and that a press at the middle
+    // of its drawn rectangle would hit (not hidden, not covered, not off the screen, not faded out), with
+    // that rectangle in screen pixels (the bounds of its UI graphics or of its world click area). In drawing
+    // order of the UI, then the world's areas. Valid until the next call.
+    struct ClickTarget {
+        SceneObject* object = nullptr;
+        Rect screen{};
+    };
+    [[nodiscard]] static const std::vector<ClickTarget>& ClickTargets();
+    // Clicks the object as a tap on it would, without a pointer: its click handlers run. False when none
+    // takes the click.
+    static bool Activate(SceneObject& object);
+
     // Where to press to hit the object: the centre of its UI graphic's rectangle, of its click area, or of
     // its position as the main camera shows it. False when the object is neither drawn on a canvas nor seen.
     [[nodiscard]] static bool ScreenPointOf(const SceneObject& object, Vector2& screenPosition);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,9 @@ public:
         if (failing) {
             throw std::runtime_error("provider down");
         }
+        if (fail) {
+            fail();
+        }
         names.push_back(e.GetFullEventName());
         sizes.push_back(e.EventData().size());
         filtered.push_back(e.Services() != nullptr);
@@ -36,6 +40,7 @@ public:
     std::vector<std::size_t> sizes;
     std::vector<bool> filtered;
     bool failing = false;
+    std::function<void()> fail; // throws what a provider may throw
 
 private:
     std::string _name;
@@ -182,6 +187,25 @@ TEST_F(AnalyticsTest, AFailingProviderReachesTheSenderAndDoesNotRepeatTheEvent) 
     sdk->failing = false;
     app.RunFrame(1.0 / 60);
     EXPECT_TRUE(sdk->names.empty());
+}
+
+TEST_F(AnalyticsTest, TheFlushGoesOnWhateverAProviderThrows) {
+    const std::pair<std::function<void()>, const char*> failures[] = {
+        {[] { throw std::logic_error("bad event"); }, "logic_error: bad event"},
+        {[] { throw 42; }, "Analytics|A provider failed with a value that is no exception"},
+    };
+    for (const auto& [fail, line] : failures) {
+        SCOPED_TRACE(line);
+        console.Clear();
+        other->names.clear();
+        sdk->fail = fail;
+        AnalyticsEvent::Create("first");
+        AnalyticsEvent::Create("second");
+        app.RunFrame(1.0 / 60);
+        EXPECT_EQ(console.Count(line), 2u) << "one line per failed event";
+        EXPECT_EQ(analytics.IssuedCount(), 0) << "every event of the frame was sent and pooled again";
+        EXPECT_TRUE(other->names.empty()) << "a provider after the failing one is not reached for that event";
+    }
 }
 
 } // namespace

@@ -260,6 +260,22 @@ TEST_F(LocalizationTest, LabelsFollowTheLanguageWhileActive) {
     EXPECT_EQ(pfix->label.Get()->GetText(), "[Play]!") << "and catches up when it becomes active";
 }
 
+TEST_F(LocalizationTest, ALabelLeftActiveAfterTheServiceWentDoesNotMakeItAgain) {
+    WriteAssets({english});
+    Start("English");
+    Platform::SceneObject* object = nullptr;
+    MakeLabel<Tarvo::Localizers::LocalizerText>("play", object);
+    object->SetActive(true);
+    ASSERT_TRUE(Service<Localization>::IsInstantiated());
+    // As at the end of a run, when the process-wide services go before the last objects (the types stay
+    // known, so that the service could be made again).
+    Platform::Statics::ResetAll();
+    Platform::RegisterTypes();
+    Tarvo::RegisterTypes();
+    object->SetActive(false);
+    EXPECT_FALSE(Service<Localization>::IsInstantiated());
+}
+
 TEST_F(LocalizationTest, UpperFirstCharAppliesToTheTranslation) {
     WriteAssets({LanguageFile{"Russian", {}, {{"title", "привет, мир"}}}});
     Start("Russian");

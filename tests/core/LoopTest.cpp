@@ -1,10 +1,15 @@
 #include "CoreFixture.h"
 
 #include "framework/core/Loop.h"
+#include "platform/Driver.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 
+#include <SDL.h>
+
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace Tarvo;
 using Platform::Routine;
@@ -174,6 +179,68 @@ TEST_F(LoopTest, AHandlerAddedDuringARaiseIsFirstCalledByTheNextRaise) {
     EXPECT_EQ(added, 0);
     app.RunFrame(Frame);
     EXPECT_EQ(added, 1);
+}
+
+// In a window on SDL's dummy video driver: the window is hidden after frame 5 and shown again from another
+// thread 0.6 s later, as a desktop or a phone would send it back.
+TEST_F(LoopTest, AHiddenWindowDrawsNothingAndItsClockFollowsThePauseRules) {
+    using WallClock = std::chrono::steady_clock;
+    constexpr auto Hidden = std::chrono::milliseconds(600);
+    app.MutableOptions().headless = false;
+    app.MutableOptions().frames = 60; // a limit in case the window never comes back
+    Boot();
+    struct Frame {
+        long number;
+        double scaled, unscaled, real;
+        WallClock::time_point drawn;
+    };
+    std::vector<Frame> frames;
+    app.Stage(Platform::FrameStage::Render).Add({this, [&frames] {
+                                                     frames.push_back({Platform::Time::FrameCount(),
+                                                                       Platform::Time::ScaledTime(),
+                                                                       Platform::Time::UnscaledTime(),
+                                                                       Platform::Time::RealtimeSinceStartup(),
+                                                                       WallClock::now()});
+                                                 }});
+    WallClock::time_point shown{};
+    std::thread showAgain;
+    Loop::EventUpdate().Add({this, [&] {
+                                 if (Platform::Time::FrameCount() == 5) {
+                                     SDL_HideWindow(Platform::Window::Handle());
+                                     showAgain =
+                                         std::thread([&, id = SDL_GetWindowID(Platform::Window::Handle())] {
+                                             std::this_thread::sleep_for(Hidden);
+                                             shown = WallClock::now();
+                                             SDL_Event event{};
+                                             event.type = SDL_WINDOWEVENT;
+                                             event.window.windowID = id;
+                                             event.window.event = SDL_WINDOWEVENT_SHOWN;
+                                             SDL_PushEvent(&event);
+                                         });
+                                 } else if (Platform::Time::FrameCount() == 10) {
+                                     app.RequestQuit();
+                                 }
+                             }});
+    WatchLifeEvents();
+    Loop::EventSuspend().Add(
+        {&frames, [this] { Note("(frame " + std::to_string(Platform::Time::FrameCount()) + ")"); }});
+
+    EXPECT_EQ(Platform::RunWindow(app, "hidden"), 0);
+    showAgain.join();
+
+    ASSERT_EQ(frames.size(), 10u);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].number, static_cast<long>(i) + 1);
+    }
+    EXPECT_GE(frames[5].drawn, shown) << "no frame is drawn while the window is hidden";
+    EXPECT_EQ(Joined(), "Suspend[--] (frame 5) Pause(1) Resume Pause(0) Suspend[--] (frame 10) Quit[PQ]")
+        << "one suspend when hidden and one resume when shown, between frames 5 and 6; then the quit";
+    // The game's clock goes on by at most the frame-time cap; real time by the whole stretch.
+    const float cap = app.GetClock().maximumDeltaTime;
+    EXPECT_FLOAT_EQ(static_cast<float>(frames[5].unscaled - frames[4].unscaled), cap);
+    EXPECT_FLOAT_EQ(static_cast<float>(frames[5].scaled - frames[4].scaled), cap);
+    EXPECT_GE(frames[5].real - frames[4].real, std::chrono::duration<double>(Hidden).count());
+    EXPECT_LT(frames[6].real - frames[5].real, cap) << "frames go on as before";
 }
 
 } // namespace

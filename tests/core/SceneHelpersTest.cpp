@@ -7,6 +7,7 @@
 #include "framework/core/LifecycleEventsHost.h"
 #include "framework/core/SceneObjectExtensions.h"
 #include "framework/core/WorldScreenRectangle.h"
+#include "platform/Device.h"
 #include "platform/Instantiate.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Random.h"
@@ -132,8 +133,7 @@ TEST_F(SceneHelpersTest, EventDestroyAddsOneComponentAndCallsEveryHandler) {
 }
 
 TEST_F(SceneHelpersTest, WorldScreenRectangleMapsTheScreenAndTheSafeArea) {
-    app.MutableOptions().screenWidth = 2000;
-    app.MutableOptions().screenHeight = 1000;
+    Platform::Device::SetScreen(2000, 1000, {0, 0, 2000, 1000});
     WorldScreenRectangle full(5.12f);
     EXPECT_FLOAT_EQ(full.Ratio(), 2.0f);
     EXPECT_EQ(full.Rect(), (Platform::Rect{-10.24f, -5.12f, 20.48f, 10.24f}));
@@ -143,12 +143,18 @@ TEST_F(SceneHelpersTest, WorldScreenRectangleMapsTheScreenAndTheSafeArea) {
     EXPECT_FLOAT_EQ(full.SafeArea().height, full.Rect().height);
 
     // A notch of 100 px on the left and 50 px at the top.
-    app.MutableOptions().safeArea = std::array<float, 4>{100, 0, 1900, 950};
+    Platform::Device::SetScreen(2000, 1000, {100, 0, 1900, 950});
     WorldScreenRectangle notched(5.12f);
     EXPECT_NEAR(notched.SafeArea().XMin(), -10.24f + 100 * 20.48f / 2000, 1e-5);
     EXPECT_NEAR(notched.SafeArea().XMax(), 10.24f, 1e-5);
     EXPECT_NEAR(notched.SafeArea().YMin(), -5.12f, 1e-5);
     EXPECT_NEAR(notched.SafeArea().YMax(), 5.12f - 50 * 10.24f / 1000, 1e-5);
+
+    // Turned upright: computed again, the rectangle is as tall and a quarter as wide.
+    Platform::Device::SetScreen(1000, 2000, {0, 0, 1000, 2000});
+    notched.Calculate();
+    EXPECT_FLOAT_EQ(notched.Ratio(), 0.5f);
+    EXPECT_EQ(notched.Rect(), (Platform::Rect{-2.56f, -5.12f, 5.12f, 10.24f}));
 
     for (std::uint64_t seed = 0; seed < 50; ++seed) {
         Platform::Random::Seed(seed);

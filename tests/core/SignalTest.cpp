@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace Tarvo;
 
 namespace CoreTests {
@@ -111,7 +116,32 @@ TEST(SignalTest, ADispatchWithoutListenersOnlyWritesTheDebugLineWhenAllowed) {
     Logger<ILogger>::SetAllowed(LogType::All);
     signal.Dispatch(1, 2, 3, 4);
     ASSERT_EQ(console.Lines().size(), 1u);
-    EXPECT_EQ(console.Lines()[0].text, "ILogger|Signal Signal is dispatched");
+    EXPECT_EQ(console.Lines()[0].text, "ILogger|Signal Signal<int, int, int, int> is dispatched");
+}
+
+struct VictorySignal final : Signal<> {};
+
+TEST(SignalTest, TheDebugLineNamesTheSignalsTypeWithItsArguments) {
+    Logger<ILogger>::SetAllowed(LogType::All);
+    Signal<> plain;
+    Signal<const std::string&, Listener&> withArguments;
+    Signal<std::vector<int>> ofVector;
+    VictorySignal named;
+    std::string text = "x";
+    Listener listener{nullptr, ""};
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] { plain.Dispatch(); }, "ILogger|Signal Signal<> is dispatched"},
+        {[&] { withArguments.Dispatch(text, listener); },
+         "ILogger|Signal Signal<string const&, Listener&> is dispatched"},
+        {[&] { ofVector.Dispatch({}); }, "ILogger|Signal Signal<vector<int>> is dispatched"},
+        {[&] { named.Dispatch(); }, "ILogger|Signal VictorySignal is dispatched"},
+    };
+    for (const auto& [dispatch, line] : cases) {
+        TestSupport::ConsoleCapture console;
+        dispatch();
+        ASSERT_EQ(console.Lines().size(), 1u) << line;
+        EXPECT_EQ(console.Lines()[0].text, line);
+    }
 }
 
 TEST(ClassPoolTest, PullReturnsTheLastPushedAndAnEmptyPoolMakesNewObjects) {

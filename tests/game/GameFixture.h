@@ -3,7 +3,8 @@
 
 #include "framework/core/CoreTypes.h"
 #include "framework/core/SessionProviderAsPreferences.h"
-#include "game/Launch/GameTypes.h"
+#include "game/Board/BoardTypes.h"
+#include "game/Model/ModelTypes.h"
 #include "platform/PlatformTypes.h"
 #include "support/TestApp.h"
 
@@ -17,7 +18,8 @@ namespace GameTests {
 inline void RegisterTypes() {
     Platform::RegisterTypes();
     Tarvo::RegisterTypes();
-    Sources::RegisterTypes();
+    Sources::RegisterModelTypes();
+    Sources::RegisterBoardTypes();
 }
 
 class GameFixture : public ::testing::Test {

@@ -149,6 +149,12 @@ protected:
         WaitIdle();
     }
 
+    void Miss(int pairs) {
+        for (int i = 0; i < pairs; ++i) {
+            PlayMiss();
+        }
+    }
+
     [[nodiscard]] std::vector<std::string> AnalyticsLines(std::string_view contains) const {
         std::vector<std::string> lines;
         std::ifstream file(dir.Path() / "analytics.jsonl");

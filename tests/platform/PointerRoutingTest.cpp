@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 using namespace Platform;
 
 namespace {
@@ -48,8 +52,9 @@ protected:
         return object->AddComponent<ClickCounter>();
     }
 
-    SceneObject* MakeCanvas(const std::string& name, int order, bool raycaster = true) {
-        auto* object = SceneObject::CreateWith<RectTransform>(name);
+    SceneObject* MakeCanvas(const std::string& name, int order, bool raycaster = true,
+                            SceneObject* parent = nullptr) {
+        auto* object = SceneObject::CreateWith<RectTransform>(name, parent);
         object->AddComponent<Canvas>()->sortingOrder = order;
         if (raycaster) {
             object->AddComponent<GraphicRaycaster>();
@@ -251,3 +256,78 @@ TEST_F(PointerRouting, FlippedEdgeOnAreaCannotBeClicked) {
 }
 
 } // namespace
+
+// What keyboard and gamepad focus may rest on: exactly what a tap at its middle reaches now.
+TEST_F(PointerRouting, ClickTargetsAreWhatATapReachesNow) {
+    struct Case {
+        const char* what;
+        std::function<void(Button&, SceneObject& canvas)> change;
+        bool reachable;
+    };
+    const std::vector<Case> cases{
+        {"shown and interactable", [](Button&, SceneObject&) {}, true},
+        {"not interactable", [](Button& b, SceneObject&) { b.SetInteractable(false); }, false},
+        {"hidden", [](Button& b, SceneObject&) { b.GetSceneObject().SetActive(false); }, false},
+        {"faded out", [](Button&, SceneObject& c) { c.AddComponent<CanvasGroup>()->alpha = 0; }, false},
+        {"off the screen",
+         [](Button& b, SceneObject&) {
+             RectTransform::Ensure(b.GetSceneObject()).anchoredPosition = {-80, 400};
+         },
+         false},
+        {"under a dialog's panel",
+         [this](Button&, SceneObject& c) { MakePanel(MakeCanvas("dialog", 10, true, &c)); }, false},
+        {"under a panel that blocks nothing",
+         [this](Button&, SceneObject& c) {
+             SceneObject* dialog = MakeCanvas("dialog", 10, true, &c);
+             MakePanel(dialog);
+             dialog->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int clicks = 0;
+        SceneObject* canvas = MakeCanvas("ui", 0);
+        Button* button = MakeButton(canvas, {200, 400}, &clicks);
+        c.change(*button, *canvas);
+        app.RunFrame(1.0 / 60);
+        const auto& targets = EventSystem::ClickTargets();
+        auto found = std::find_if(targets.begin(), targets.end(), [&](const EventSystem::ClickTarget& t) {
+            return t.object == &button->GetSceneObject();
+        });
+        ASSERT_EQ(found != targets.end(), c.reachable);
+        if (c.reachable) {
+            EXPECT_EQ(found->screen, Rect::MinMax(150, 350, 250, 450));
+            EXPECT_TRUE(EventSystem::Activate(button->GetSceneObject()));
+            EXPECT_EQ(clicks, 1);
+        }
+        Object::Destroy(canvas);
+        app.RunFrame(1.0 / 60);
+    }
+}
+
+TEST_F(PointerRouting, AWorldClickAreaIsATargetWithItsRectangleOnTheScreenUnlessUiCoversIt) {
+    ClickCounter* world = WorldTarget();
+    app.RunFrame(1.0 / 60);
+    ASSERT_EQ(EventSystem::ClickTargets().size(), 1u);
+    // 2x2 units at the centre of a 400x800 screen that shows 10 units of height.
+    EXPECT_EQ(EventSystem::ClickTargets()[0].screen, Rect::MinMax(120, 320, 280, 480));
+    EXPECT_TRUE(EventSystem::Activate(world->GetSceneObject()));
+    EXPECT_EQ(world->clicks, 1);
+
+    MakePanel(MakeCanvas("cover", 0));
+    app.RunFrame(1.0 / 60);
+    EXPECT_TRUE(EventSystem::ClickTargets().empty());
+}
+
+TEST_F(PointerRouting, ActivatingWhatTakesNoClickDoesNothing) {
+    int clicks = 0;
+    Button* button = MakeButton(MakeCanvas("ui", 0), {200, 400}, &clicks);
+    button->SetInteractable(false);
+    app.RunFrame(1.0 / 60);
+    EXPECT_FALSE(EventSystem::Activate(button->GetSceneObject()));
+    button->SetInteractable(true);
+    button->GetSceneObject().SetActive(false);
+    EXPECT_FALSE(EventSystem::Activate(button->GetSceneObject()));
+    EXPECT_EQ(clicks, 0);
+}

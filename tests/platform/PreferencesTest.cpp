@@ -68,7 +68,7 @@ TEST_F(PreferencesTest, UnusableFileIsMovedAsideAndTheGameGoesOnEmpty) {
     const Case cases[] = {
         {"{\"general_GameSession\": \"{\\\"chap", "it is not valid JSON (byte 33)"},
         {"[\"a\", \"b\"]", "it is not a JSON object"},
-        {"{\"general_AudioOption\": 3}", "the value of 'general_AudioOption' is not a string"},
+        {"{\"a\": \"x\" \"b\": \"y\"}", "it is not valid JSON (byte 13)"},
         {"", "it is empty"},
         {nullptr, "it is not a regular file"},
     };
@@ -108,6 +108,58 @@ TEST_F(PreferencesTest, UnusableFileIsMovedAsideAndTheGameGoesOnEmpty) {
         Preferences::SetString("general_GameSession", "{}");
         EXPECT_TRUE(Preferences::Flush());
         EXPECT_TRUE(std::filesystem::exists(aside[0])) << "saving again leaves the moved file alone";
+    }
+}
+
+// One entry that cannot be read, or a key given twice, costs nothing else: the other entries load, and the
+// file as it was is copied aside before any save could replace it.
+TEST_F(PreferencesTest, AnEntryThatCannotBeReadCostsOnlyItselfAndTheFileIsKeptAsItWas) {
+    struct Case {
+        std::string content;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {R"({"a": "kept", "general_AudioOption": 3})",
+         "the value of 'general_AudioOption' is not a string (an integer); that entry is left out"},
+        {R"({"general_GameSession": {"chapters": []}, "a": "kept"})",
+         "the value of 'general_GameSession' is not a string (an object); that entry is left out"},
+        {R"({"a": "kept", "b": -1e999999})",
+         "the value of 'b' is not readable (number overflow parsing '-1e999999'); that entry is left out"},
+        {R"({"a": "kept", "\ud800": "x"})", "the key at byte 15 is not readable ("},
+        {R"({"a": "first", "a": "kept"})",
+         "the key 'a' is given again at byte 16 (first at byte 2); the last value is used"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        console.Clear();
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+            std::filesystem::remove_all(entry.path());
+        }
+        WriteText(File(), c.content);
+        Preferences::UseFile(File());
+        EXPECT_EQ(Preferences::GetString("a"), "kept");
+
+        std::vector<std::filesystem::path> copies;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+            if (entry.path().filename().string().starts_with("preferences.json.corrupt-")) {
+                copies.push_back(entry.path());
+            }
+        }
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ReadText(copies[0]), c.content);
+        EXPECT_EQ(ReadText(File()), c.content) << "the file stays until the next save";
+        ASSERT_EQ(console.Lines().size(), 1u);
+        EXPECT_EQ(console.Lines()[0].level, LogLevel::Error);
+        const std::string& line = console.Lines()[0].text;
+        EXPECT_EQ(line.rfind("Preferences file '" + File().string() + "': " + c.problem, 0), 0u) << line;
+        EXPECT_TRUE(line.ends_with("; the file as it was is kept as '" + copies[0].string() + "'")) << line;
+
+        ASSERT_TRUE(Preferences::Flush());
+        console.Clear();
+        Preferences::UseFile(File());
+        EXPECT_EQ(Preferences::GetString("a"), "kept");
+        EXPECT_TRUE(console.Lines().empty()) << "the saved file reads whole";
+        EXPECT_EQ(ReadText(copies[0]), c.content);
     }
 }
 

@@ -38,10 +38,10 @@ TEST(FuzzFindings, NumbersOutOfRangeAreRefusedLikeAnyMalformedText) {
     EXPECT_EQ(Assets::Load<Asset>("Huge"), nullptr);
     EXPECT_TRUE(
         console.Contains(LogLevel::Error, "'Huge': Huge.json is not valid JSON: number overflow parsing"));
-    EXPECT_FALSE(Preferences::HasKey("a"));
-    EXPECT_TRUE(console.Contains(LogLevel::Error,
-                                 "is unusable (it is not valid JSON (a number out of range)); "
-                                 "moved it to '"));
+    // Since then one entry that cannot be read costs only itself.
+    EXPECT_EQ(Preferences::GetString("a"), "kept");
+    EXPECT_TRUE(
+        console.Contains(LogLevel::Error, "the value of 'b' is not readable (number overflow parsing"));
 }
 
 namespace {

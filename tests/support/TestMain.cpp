@@ -1,5 +1,5 @@
-// Test entry: the console stays quiet unless TARVO_TEST_ECHO is set, and every test starts from fresh
-// process state.
+// Test entry: SDL's dummy audio and video drivers unless the environment names others, the console quiet
+// unless TARVO_TEST_ECHO is set, and every test starting from fresh process state.
 
 #include "platform/Console.h"
 #include "platform/Statics.h"
@@ -17,6 +17,9 @@ class FreshStatics : public testing::EmptyTestEventListener {
 } // namespace
 
 int main(int argc, char** argv) {
+    // No sound card and no display are needed; a window opened by a test is SDL's dummy one.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     testing::InitGoogleTest(&argc, argv);
     Platform::Console::SetEcho(std::getenv("TARVO_TEST_ECHO") != nullptr);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshStatics);

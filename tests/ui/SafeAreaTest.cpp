@@ -4,6 +4,7 @@
 #include "framework/core/Service.h"
 #include "framework/ui/ProcessorSafeArea.h"
 #include "framework/ui/SafeAreaRect.h"
+#include "platform/Device.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "support/TestApp.h"
@@ -48,7 +49,7 @@ protected:
     static RectTransform& RectOf(SafeAreaRect* rect) { return RectTransform::Ensure(rect->GetSceneObject()); }
 
     void SetSafeArea(float x, float y, float w, float h) {
-        app.MutableOptions().safeArea = std::array{x, y, w, h};
+        Device::SetScreen(Device::ScreenWidth(), Device::ScreenHeight(), {x, y, w, h});
     }
 
     Application app;
@@ -74,6 +75,24 @@ TEST_F(SafeArea, PhoneWithNotchAndGestureBar) {
     EXPECT_EQ(RectOf(sides).AnchorMax(), Vector2(1050.0f / 1080, 2250.0f / 2340));
     EXPECT_EQ(RectOf(both).AnchorMin(), Vector2(0, 102.0f / 2340))
         << "left and right stay at the parent's edges";
+}
+
+TEST_F(SafeArea, ATurnedScreenReanchorsEvenWhereTheAreaKeepsItsPixels) {
+    SafeAreaRect* all =
+        MakeRect("all", Direction::Left | Direction::Right | Direction::Top | Direction::Bottom);
+    app.RunFrame(1.0 / 60);
+    // Held landscape: the gesture bar (102 px at the bottom) goes to the right, the top inset to the left.
+    Device::Resize(2340, 1080);
+    app.RunFrame(1.0 / 60);
+    EXPECT_EQ(RectOf(all).AnchorMin(), Vector2(90.0f / 2340, 0));
+    EXPECT_EQ(RectOf(all).AnchorMax(), Vector2(2238.0f / 2340, 1));
+
+    // A window made wider with an unchanged safe area in pixels: its shares change all the same.
+    Device::SetScreen(2340, 1080, {0, 0, 2340, 1080});
+    app.RunFrame(1.0 / 60);
+    Device::SetScreen(2400, 1080, {0, 0, 2340, 1080});
+    app.RunFrame(1.0 / 60);
+    EXPECT_EQ(RectOf(all).AnchorMax(), Vector2(2340.0f / 2400, 1));
 }
 
 TEST_F(SafeArea, OffsetsStayAndTheRectangleIsLaidOutInItsParent) {

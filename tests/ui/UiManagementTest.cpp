@@ -9,6 +9,7 @@
 #include "platform/Animator.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
+#include "platform/Device.h"
 #include "platform/Instantiate.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Screenshot.h"
@@ -17,6 +18,7 @@
 #include "platform/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/TestApp.h"
@@ -26,6 +28,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -80,7 +83,42 @@ public:
     }
 };
 
+// Counts the activation code that runs under a view (awake and enable of the view and of a child).
+struct Activations {
+    int awake = 0;
+    int enabled = 0;
+};
+Activations g_activations;
+
+class Counting final : public Platform::Component {
+public:
+    void Awake() override { ++g_activations.awake; }
+    void OnEnable() override { ++g_activations.enabled; }
+};
+
+class CountingDialog : public ViewDialog<> {
+public:
+    std::shared_ptr<DialogHandler<>> Open() { return Show(); }
+    void Awake() override {
+        ++g_activations.awake;
+        ViewDialog<>::Awake();
+    }
+    void OnEnable() override {
+        ++g_activations.enabled;
+        ViewDialog<>::OnEnable();
+    }
+};
+// Templates whose root says "active": true, and says nothing (which means active).
+class ActiveDialog final : public CountingDialog {};
+class DefaultActiveDialog final : public CountingDialog {};
+
 class NotAView final : public Implementation::ViewComponent {};
+
+// A view whose defaults can be applied from a test.
+class ResettableView final : public ViewScreen {
+public:
+    using ViewScreen::Reset;
+};
 
 class UiTest : public testing::Test {
 protected:
@@ -98,6 +136,9 @@ protected:
         TypeRegistry::RegisterComponent<TestInstantScreenB>();
         TypeRegistry::RegisterComponent<TestDialog>();
         TypeRegistry::RegisterComponent<TestTypedDialog>();
+        TypeRegistry::RegisterComponent<Counting>();
+        TypeRegistry::RegisterComponent<ActiveDialog>();
+        TypeRegistry::RegisterComponent<DefaultActiveDialog>();
         Tarvo::Loop::Initialize();
         g_hooks = &hooks;
     }
@@ -225,6 +266,25 @@ TEST_F(UiTest, DialogsStackAboveTheShading) {
     EXPECT_EQ(first.State(), ViewState::Suspended);
 }
 
+TEST_F(UiTest, ADialogOpenedAfterTheShadingWasDestroyedGetsANewOne) {
+    Ui().TransitionTo<TestInstantScreenA>();
+    auto& first = Ui().Create<TestDialog>();
+    first.Open();
+    Platform::Ref<ViewShading> destroyed(Ui().Shading());
+    Platform::Object::Destroy(&destroyed->GetSceneObject());
+    Frames(1);
+    EXPECT_TRUE(console.Contains(Platform::LogLevel::Warning, "Shading destroyed before hiding all dialogs"));
+
+    auto& second = Ui().Create<TestDialog>();
+    second.Open();
+    ViewShading* shading = Ui().Shading();
+    ASSERT_NE(shading, nullptr) << "a new shading is made, as for the first dialog";
+    EXPECT_TRUE(shading->IsDisplayed());
+    EXPECT_EQ(first.Order(), 100);
+    EXPECT_EQ(shading->Order(), 110);
+    EXPECT_EQ(second.Order(), 120);
+}
+
 TEST_F(UiTest, APreparedDialogIsBuiltAheadAndHandedOutAtItsOpening) {
     auto& screen = Ui().TransitionTo<TestInstantScreenA>();
     TestDialog::built = 0;
@@ -247,6 +307,29 @@ TEST_F(UiTest, APreparedDialogIsBuiltAheadAndHandedOutAtItsOpening) {
     auto& second = Ui().Create<TestDialog>();
     EXPECT_NE(&second, &dialog);
     EXPECT_EQ(TestDialog::built, 2) << "an open dialog is not handed out again: a second one is built";
+}
+
+template <class TDialog> void ExpectNoActivationBeforeShown(UiManagementSystem& ui) {
+    g_activations = {};
+    auto& dialog = ui.Create<TDialog>();
+    EXPECT_FALSE(dialog.GetSceneObject().ActiveSelf());
+    EXPECT_EQ(g_activations.awake, 0);
+    EXPECT_EQ(g_activations.enabled, 0);
+    dialog.Open();
+    EXPECT_EQ(g_activations.awake, 2) << "the view and its child awake when first shown";
+    EXPECT_EQ(g_activations.enabled, 2);
+}
+
+TEST_F(UiTest, ACopyOfATemplateAuthoredActiveRunsNoActivationCodeBeforeItIsShown) {
+    Ui().TransitionTo<TestInstantScreenA>();
+    {
+        SCOPED_TRACE("\"active\": true");
+        ExpectNoActivationBeforeShown<ActiveDialog>(Ui());
+    }
+    {
+        SCOPED_TRACE("no \"active\"");
+        ExpectNoActivationBeforeShown<DefaultActiveDialog>(Ui());
+    }
 }
 
 TEST_F(UiTest, ClosingTheTopDialogUncoversTheOneBelow) {
@@ -289,7 +372,7 @@ TEST_F(UiTest, ClosingTheLastDialogHidesTheShadingAndResumesTheScreen) {
     EXPECT_FALSE(second->IsCompleted());
 }
 
-Routine WaitFor(std::shared_ptr<DialogHandler<bool>> handler, bool* resumed) {
+template <class THandler> Routine WaitFor(std::shared_ptr<THandler> handler, bool* resumed) {
     co_await handler;
     *resumed = true;
 }
@@ -351,6 +434,62 @@ TEST_F(UiTest, SkipAnimationReleasesACanceledDialogsRoutineAtOnce) {
     EXPECT_TRUE(handler->KeepWaiting()) << "a canceled dialog waits for its hide animation";
     handler->SetSkipAnimation(true);
     EXPECT_FALSE(handler->KeepWaiting());
+}
+
+// A view whose animator is the fade or the state machine; the state machine's show and hide last 0.5 s.
+enum class AnimatorKind { Fade, StateMachine };
+
+void UseAnimator(Implementation::ViewComponent& view, AnimatorKind kind) {
+    Platform::SceneObject& object = view.GetSceneObject();
+    if (kind == AnimatorKind::Fade) {
+        object.AddComponent<Animations::FadeViewAnimator>();
+    } else {
+        auto controller = std::make_shared<Platform::AnimatorController>();
+        controller->defaultState = "idle";
+        controller->states = {{"idle", 1, true}, {"show", 0.5f, false}, {"hide", 0.5f, false}};
+        object.AddComponent<Platform::Animator>()->SetController(controller);
+        object.AddComponent<Animations::StateMachineViewAnimator>();
+    }
+    view.Initialize();
+}
+
+Routine AwaitTransition(Implementation::ViewComponent& view, bool* ended) {
+    co_await view.AwaitTransitionEnd();
+    *ended = true;
+}
+
+TEST_F(UiTest, AnAnimatorDeactivatedMidAnimationStopsPlaying) {
+    for (AnimatorKind kind : {AnimatorKind::Fade, AnimatorKind::StateMachine}) {
+        SCOPED_TRACE(kind == AnimatorKind::Fade ? "fade" : "state machine");
+        Ui().TransitionTo<TestInstantScreenA>();
+        auto& dialog = Ui().Create<TestDialog>();
+        UseAnimator(dialog, kind);
+        auto handler = dialog.Open();
+        bool transitionEnded = false;
+        Host().StartRoutine(AwaitTransition(dialog, &transitionEnded));
+        Frames(5);
+        ASSERT_TRUE(dialog.IsTransition());
+        dialog.GetSceneObject().SetActive(false);
+        EXPECT_FALSE(dialog.IsTransition()) << "the stopped routine's handle is cleared";
+        Frames(1);
+        EXPECT_TRUE(transitionEnded);
+
+        // A canceled dialog whose hide is cut short releases the routine that waits for it.
+        auto& again = Ui().Create<TestDialog>();
+        UseAnimator(again, kind);
+        auto canceled = again.Open();
+        bool resumed = false;
+        Host().StartRoutine(WaitFor(canceled, &resumed));
+        Frames(60);
+        again.CloseCancel();
+        Frames(2);
+        ASSERT_TRUE(canceled->KeepWaiting()) << "it waits for the hide animation";
+        again.GetSceneObject().SetActive(false);
+        Frames(1);
+        EXPECT_TRUE(resumed);
+        Ui().CloseDialogs();
+        Frames(60);
+    }
 }
 
 TEST_F(UiTest, DestroyedInstancesAreReplaced) {
@@ -423,6 +562,44 @@ TEST_F(UiTest, BlackoutIsAnInactiveHalfBlackShadingWithAFade) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetColor(), (Platform::Color{0, 0, 0, 0.5f}));
     EXPECT_NE(shading->GetSceneObject().GetComponent<Animations::FadeViewAnimator>(), nullptr);
+}
+
+TEST_F(UiTest, TheViewDefaultsChooseTheCanvasScalerByTheScreenOrientation) {
+    using Platform::ScreenOrientation;
+    struct Case {
+        ScreenOrientation orientation;
+        Platform::Vector2 referenceResolution;
+        float match;
+    };
+    const Case cases[] = {
+        {ScreenOrientation::Portrait, {1024, 2048}, 1},
+        {ScreenOrientation::PortraitUpsideDown, {1024, 2048}, 1},
+        {ScreenOrientation::LandscapeLeft, {2048, 1024}, 1},
+        {ScreenOrientation::LandscapeRight, {2048, 1024}, 1},
+        {ScreenOrientation::AutoRotation, {2048, 1024}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.orientation));
+        Platform::Device::SetOrientation(c.orientation);
+        auto* view = Platform::SceneObject::CreateWith<Platform::RectTransform>("view")
+                         ->AddComponent<ResettableView>();
+        view->Reset();
+        auto* scaler = view->GetSceneObject().GetComponent<Platform::CanvasScaler>();
+        ASSERT_NE(scaler, nullptr);
+        EXPECT_EQ(scaler->uiScaleMode, Platform::ScaleMode::ScaleWithScreenSize);
+        EXPECT_EQ(scaler->referenceResolution, c.referenceResolution);
+        EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, c.match);
+        EXPECT_NE(view->GetSceneObject().GetComponent<Animations::FadeViewAnimator>(), nullptr);
+    }
+
+    Platform::Device::SetOrientation(static_cast<ScreenOrientation>(7));
+    auto* view =
+        Platform::SceneObject::CreateWith<Platform::RectTransform>("view")->AddComponent<ResettableView>();
+    EXPECT_THROW(view->Reset(), std::out_of_range);
+    EXPECT_NE(view->GetSceneObject().GetComponent<Platform::CanvasScaler>(), nullptr)
+        << "the scaler was added before the orientation was looked at";
+    EXPECT_EQ(view->GetSceneObject().GetComponent<Animations::FadeViewAnimator>(), nullptr)
+        << "the remaining defaults are not applied";
 }
 
 TEST_F(UiTest, ABlockableViewBlocksInputWhileItAnimates) {

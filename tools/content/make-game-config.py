@@ -4,9 +4,13 @@
 - assets/GameConfig.json: five chapters of ten levels; the fifth is shown as coming soon (Presentation);
 - assets/<Chapter>.json: the chapter's tile set (its fifteen pictures in identity order).
 
-Every chapter's boards grow from 4 to 30 tiles. The steps per tile count are the balancing simulator's
-proposal (tools/balance/simulate.py --propose): the smallest even count with which a player who remembers
-every turned tile earns 3 stars in 90 % of the games.
+Level j of chapter c (both from 0) has 4 + 2 x (c + j) tiles: each chapter's boards grow from level to level,
+and each chapter starts and ends one board larger than the one before it, from 4 tiles to 30. The steps per
+tile count are the balancing simulator's proposal (tools/balance/simulate.py --propose): the smallest even
+count with which the careful player wins 97 % of its games without a video, smoothed over the tile counts,
+and never fewer than the tiles plus three wrong pairs. The chapter price is its index x levelCount x 3 stars;
+levelCount 6 (18 stars a chapter, 1.8 a level) lets the careful player open every chapter on its first pass
+through the levels and leaves the perfect one 12 stars to spare in each chapter (tools/README.md, "Balance").
 
     tools/content/make-game-config.py
 """
@@ -18,10 +22,14 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ass
 
 CHAPTERS = ["Animals", "Fruits", "Sea", "Space", "Sweets"]
 PRESENTATION = {"Sweets"}
-TILES = [4, 6, 8, 12, 14, 18, 20, 24, 26, 30]
-STEPS = {4: 10, 6: 20, 8: 30, 10: 30, 12: 40, 14: 50, 16: 50, 18: 60, 20: 70, 22: 70, 24: 80, 26: 80,
-         28: 90, 30: 100}
-LEVEL_COUNT = 10
+LEVELS = 10
+STEPS = {4: 10, 6: 12, 8: 16, 10: 22, 12: 28, 14: 36, 16: 46, 18: 56, 20: 66, 22: 78, 24: 90, 26: 102,
+         28: 116, 30: 132}
+LEVEL_COUNT = 6
+
+
+def tiles(chapter, level):
+    return 4 + 2 * (chapter + level)
 SFX = ["victory", "defeat", "swap", "found", "miss", "fireflyLaunch", "fireflyCollect", "explosion", "starCollect",
        "levelStart", "timerTick"]
 PICTURES = 15
@@ -37,14 +45,20 @@ def write(path, asset):
 
 
 def check():
-    for tiles in TILES:
-        steps = STEPS[tiles]
-        if tiles % 2 or steps % 2 or steps < tiles:
-            sys.exit(f"{tiles} tiles with {steps} steps: counts must be even and the steps enough for a clean game")
-        if tiles // 2 > PICTURES:
-            sys.exit(f"{tiles} tiles need more than {PICTURES} pictures")
-        if not os.path.exists(os.path.join(ROOT, "Presets", f"Preset{tiles}.json")):
-            sys.exit(f"no preset for {tiles} tiles (run tools/content/make-presets.py)")
+    counts = sorted(STEPS)
+    for a, b in zip(counts, counts[1:]):
+        if STEPS[b] <= STEPS[a]:
+            sys.exit(f"{b} tiles get {STEPS[b]} steps, no more than {a} tiles: the steps must grow with the board")
+    for count in {tiles(c, j) for c in range(len(CHAPTERS)) for j in range(LEVELS)}:
+        steps = STEPS.get(count)
+        if steps is None:
+            sys.exit(f"no step count for {count} tiles")
+        if count % 2 or steps % 2 or steps <= count:
+            sys.exit(f"{count} tiles with {steps} steps: counts must be even and the steps more than a clean game")
+        if count // 2 > PICTURES:
+            sys.exit(f"{count} tiles need more than {PICTURES} pictures")
+        if not os.path.exists(os.path.join(ROOT, "Presets", f"Preset{count}.json")):
+            sys.exit(f"no preset for {count} tiles (run tools/content/make-presets.py)")
     if not os.path.exists(os.path.join(ROOT, "Materials", "Grayscale.material")):
         sys.exit("missing material Materials/Grayscale.material")
     for name in SFX:
@@ -59,14 +73,15 @@ def check():
 def main():
     check()
     chapters = []
-    for name in CHAPTERS:
+    for c, name in enumerate(CHAPTERS):
         flags = PRESENTATION_FLAG if name in PRESENTATION else STARS
         chapters.append({
             "name": name,
             "preview": f"Sprites/Chapters/{name}",
             "giftBoxIcon": f"Sprites/Chapters/{name}_Gift",
             "available": flags,
-            "levels": [{"preset": f"Presets/Preset{t}", "stepsCount": STEPS[t]} for t in TILES],
+            "levels": [{"preset": f"Presets/Preset{tiles(c, j)}", "stepsCount": STEPS[tiles(c, j)]}
+                       for j in range(LEVELS)],
         })
         write(os.path.join(ROOT, f"{name}.json"), {
             "type": "TileSet",
@@ -82,7 +97,7 @@ def main():
             "chapters": chapters,
         },
     })
-    print(f"wrote assets/GameConfig.json ({len(chapters)} chapters of {len(TILES)} levels) and "
+    print(f"wrote assets/GameConfig.json ({len(chapters)} chapters of {LEVELS} levels) and "
           f"{len(CHAPTERS)} tile sets")
 
 

@@ -55,6 +55,8 @@ void Analytics::OnEventEndFrame() {
             Send(*e);
         } catch (const std::exception& failure) {
             Logger<Analytics>::Error(failure);
+        } catch (...) {
+            Logger<Analytics>::Error("A provider failed with a value that is no exception");
         }
     }
     _flushing.clear();

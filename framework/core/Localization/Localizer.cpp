@@ -12,6 +12,10 @@ void Localizer::OnEnable() {
 }
 
 void Localizer::OnDisable() {
+    // Late in a run the service may be gone already; it is not made again only to unsubscribe.
+    if (!Service<Localization>::IsInstantiated()) {
+        return;
+    }
     Service<Localization>::Instance().OnLocalize().Remove(
         Platform::Delegate<void()>::Bind<&Localizer::LocalizationOnLocalize>(this));
 }

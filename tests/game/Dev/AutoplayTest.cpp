@@ -4,21 +4,42 @@
 #include "tests/game/LevelPlay.h"
 
 #include "game/Dev/Autoplay.h"
+#include "game/Model/AvailableContent.h"
+#include "game/Model/ChapterHelpers.h"
 #include "game/Screens/ChapterLevelSelector.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenVictory.h"
 #include "platform/Options.h"
 #include "platform/ui/Button.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace LevelPlay {
 namespace {
 
-using Sources::UI::Autoplay;
+using Sources::ChapterHelpers;
+using Sources::Level;
+using Sources::Dev::Autoplay;
+
+std::string ReadAll(std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+        text += static_cast<char>(c);
+    }
+    return text;
+}
+
+bool IsPlayable(const Sources::Chapter& chapter) {
+    return !chapter.Levels().empty() &&
+           !HasFlag(chapter.Config().available, Sources::Core::AvailableContent::Presentation);
+}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -97,11 +118,7 @@ TEST_F(AutoplayTest, APerfectBotWinsThroughTheMenuAndTheChapterScreenShowsTheSta
             20000));
         EXPECT_EQ(bot.Victories(), 2);
     }
-    std::rewind(output);
-    std::string text;
-    for (int c = std::fgetc(output); c != EOF; c = std::fgetc(output)) {
-        text += static_cast<char>(c);
-    }
+    const std::string text = ReadAll(output);
     std::fclose(output);
     auto lines = Lines(text);
     ASSERT_EQ(lines.size(), 2u);
@@ -135,6 +152,142 @@ TEST_F(AutoplayTest, APerfectBotWinsThroughTheMenuAndTheChapterScreenShowsTheSta
         }
     }
     EXPECT_EQ(checked, 2);
+}
+
+TEST_F(AutoplayTest, TheTargetIsAFirstPassThroughTheOpenChaptersThenTheWeakestLevel) {
+    const auto& chapters = Game::Chapters();
+    const int levels = static_cast<int>(chapters[0]->Levels().size());
+    const int secondPrice = ChapterHelpers::Price(1, Game::Config().chapterSettings.levelCount);
+    ASSERT_GT(secondPrice, levels) << "the cases below give every level of the first chapter a star";
+    ASSERT_LE(secondPrice, 3 * levels);
+    auto reset = [&] {
+        for (const auto& chapter : chapters) {
+            for (const auto& level : chapter->Levels()) {
+                level->SetStars(0);
+            }
+        }
+    };
+    // Stars from the first level on, at most three each, until the first chapter holds the total.
+    auto fillFirstChapter = [&](int total) {
+        for (const auto& level : chapters[0]->Levels()) {
+            level->SetStars(1);
+        }
+        total -= levels;
+        for (const auto& level : chapters[0]->Levels()) {
+            const int more = std::min(2, total);
+            level->SetStars(1 + more);
+            total -= more;
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> stars;
+        int chapter;
+        int level;
+    };
+    const Case cases[] = {
+        {"nothing played yet", [] {}, 0, 0},
+        {"two levels won",
+         [&] {
+             chapters[0]->Levels()[0]->SetStars(1);
+             chapters[0]->Levels()[1]->SetStars(3);
+         },
+         0, 2},
+        {"a level lost after a won one", [&] { chapters[0]->Levels()[1]->SetStars(2); }, 0, 0},
+        {"the first chapter played, one star short of the second", [&] { fillFirstChapter(secondPrice - 1); },
+         0, -1},
+        {"the first chapter played, the second opened", [&] { fillFirstChapter(secondPrice); }, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        c.stars();
+        Level* target = Autoplay::FindTarget();
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->GetChapter().Index(), c.chapter);
+        if (c.level >= 0) {
+            EXPECT_EQ(target->Index(), c.level);
+        } else {
+            // Improving: a level with the fewest stars of the chapter.
+            int fewest = 3;
+            for (const auto& level : chapters[0]->Levels()) {
+                fewest = std::min(fewest, level->Stars());
+            }
+            EXPECT_LT(target->Stars(), 3);
+            EXPECT_EQ(target->Stars(), fewest);
+        }
+    }
+}
+
+TEST_F(AutoplayTest, WithThreeStarsOnEveryOpenLevelTheBotSaysThatNothingIsLeftAndStops) {
+    Level* last = nullptr;
+    for (const auto& chapter : Game::Chapters()) {
+        if (IsPlayable(*chapter)) {
+            for (const auto& level : chapter->Levels()) {
+                level->SetStars(3);
+                last = level.get();
+            }
+        }
+    }
+    ASSERT_NE(last, nullptr);
+    last->SetStars(0);
+    // From the first chapter's levels, so the bot finds its own way to the last one.
+    SelectLevel(0, 0);
+    Ui().TransitionTo<Sources::UI::ScreenChapter>();
+
+    Autoplay::Settings settings;
+    settings.levels = 5;
+    std::FILE* output = std::tmpfile();
+    ASSERT_NE(output, nullptr);
+    {
+        Autoplay bot(settings, output);
+        ASSERT_TRUE(harness->RunUntil(
+            [&] {
+                bot.Step();
+                return bot.IsDone();
+            },
+            20000));
+        EXPECT_TRUE(bot.IsNothingLeft());
+        EXPECT_EQ(bot.Finished(), 1);
+    }
+    const std::string text = ReadAll(output);
+    std::fclose(output);
+    auto lines = Lines(text);
+    ASSERT_EQ(lines.size(), 1u) << text;
+    EXPECT_EQ(lines[0].rfind(last->ToString() + " victory stars 3 ", 0), 0u) << lines[0];
+    EXPECT_NE(text.find("\nNothing left to play: "), std::string::npos) << text;
+    EXPECT_EQ(last->Stars(), 3);
+}
+
+TEST(AutoplayExecutableTest, AForgetfulBotWatchesAFewVideosAndThenLetsTheLevelGo) {
+    TestSupport::TempDir dir;
+    std::string output;
+    ASSERT_EQ(RunGame("--headless --autoplay 6 --bot human --bot-forget 0.95 --rewarded watch --seed 1 "
+                      "--frame-time 0.05 --ads-delay 0.05 --frames 40000 --data-dir '" +
+                          dir.Path().string() + "'",
+                      output),
+              0)
+        << output;
+    EXPECT_EQ(Lines(output).size(), 6u) << output;
+    // Per level played: the videos watched, and whether the steps ran out once more after them.
+    std::ifstream analytics(dir.Path() / "analytics.jsonl");
+    int earned = 0;
+    int out = 0;
+    int letGo = 0;
+    for (std::string line; std::getline(analytics, line);) {
+        if (line.find("\"status\":\"Start\"") != std::string::npos) {
+            earned = out = 0;
+        } else if (line.find("\"name\":\"earned\"") != std::string::npos) {
+            ++earned;
+            EXPECT_LE(earned, 3) << line;
+        } else if (line.find("\"name\":\"out\"") != std::string::npos) {
+            ++out;
+        } else if (line.find("\"status\":\"Fail\"") != std::string::npos && out > earned) {
+            EXPECT_EQ(earned, 3) << "declined before the videos were used up";
+            ++letGo;
+        }
+    }
+    EXPECT_GT(letGo, 0) << "no level ran out of steps after its videos";
 }
 
 TEST(AutoplayExecutableTest, TwelvePerfectLevelsInARowThenTheNextRunContinues) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-using Sources::UI::StartupProbe;
+using Sources::Dev::StartupProbe;
 
 std::string ReadAll(std::FILE* file) {
     std::rewind(file);

@@ -12,6 +12,11 @@
 #include "platform/Statics.h"
 #include "tests/game/GameFixture.h"
 
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <stdexcept>
 
 using Sources::Chapter;
@@ -39,21 +44,26 @@ protected:
             level->SetStars(3);
         }
     }
+    static std::size_t ConfiguredChapters() { return Game::Config().chapters.size(); }
+    static std::size_t ConfiguredLevels(std::size_t chapter) {
+        return Game::Config().chapters.at(chapter).levels.size();
+    }
 };
 
 TEST_F(ProgressionTest, FirstLaunchCreatesEveryRecordAndOpensOnlyTheFirstChapterAndLevel) {
     Game::Initialize();
     const auto& chapters = Game::Chapters();
-    ASSERT_EQ(chapters.size(), 5u);
-    ASSERT_EQ(Stored().chapters.size(), 5u);
+    ASSERT_EQ(chapters.size(), ConfiguredChapters());
+    ASSERT_EQ(Stored().chapters.size(), ConfiguredChapters());
     int levelCount = Game::Config().chapterSettings.levelCount;
     int total = ChapterHelpers::CalculateTotalStars(chapters);
     EXPECT_EQ(total, 0);
     for (const auto& chapter : chapters) {
         SCOPED_TRACE(chapter->Config().name);
         EXPECT_EQ(&chapter->Session(), &Stored().chapters[static_cast<std::size_t>(chapter->Index())]);
-        ASSERT_EQ(chapter->Levels().size(), 10u);
-        EXPECT_EQ(chapter->Session().levels.size(), 10u);
+        const std::size_t levels = ConfiguredLevels(static_cast<std::size_t>(chapter->Index()));
+        ASSERT_EQ(chapter->Levels().size(), levels);
+        EXPECT_EQ(chapter->Session().levels.size(), levels);
         EXPECT_EQ(chapter->Session().tileImpressions, std::vector<int>(15, 0));
         EXPECT_FALSE(chapter->IsPresented());
         EXPECT_EQ(total >= ChapterHelpers::Price(chapter->Index(), levelCount), chapter->Index() == 0);
@@ -93,14 +103,14 @@ TEST_F(ProgressionTest, StoredProgressOfAnotherShapeKeepsEverythingThatStillHasA
         }
         Game::Initialize();
 
-        ASSERT_EQ(stored.chapters.size(), 5u);
-        for (std::size_t i = 0; i < 5; ++i) {
+        ASSERT_EQ(stored.chapters.size(), ConfiguredChapters());
+        for (std::size_t i = 0; i < ConfiguredChapters(); ++i) {
             const Chapter& chapter = *Game::Chapters()[i];
             bool kept = i < c.storedChapters;
             EXPECT_EQ(chapter.IsPresented(), kept);
-            ASSERT_EQ(chapter.Levels().size(), 10u);
+            ASSERT_EQ(chapter.Levels().size(), ConfiguredLevels(i));
             int expectedTotal = 0;
-            for (std::size_t l = 0; l < 10; ++l) {
+            for (std::size_t l = 0; l < ConfiguredLevels(i); ++l) {
                 bool levelKept = kept && l < c.storedLevels;
                 int stars = levelKept ? static_cast<int>((l + i) % 4) : 0;
                 expectedTotal += stars;
@@ -154,11 +164,13 @@ TEST_F(ProgressionTest, CompletionAndTheActiveChapter) {
     EXPECT_FALSE(chapters[0]->IsCompleted());
     EXPECT_EQ(ChapterHelpers::FindActive(chapters), chapters[0].get());
 
+    int levels = 0;
     for (const auto& chapter : chapters) {
         CompleteChapter(*chapter);
+        levels += static_cast<int>(chapter->Levels().size());
     }
     EXPECT_EQ(ChapterHelpers::FindActive(chapters), chapters[0].get());
-    EXPECT_EQ(ChapterHelpers::CalculateTotalStars(chapters), 5 * 10 * 3);
+    EXPECT_EQ(ChapterHelpers::CalculateTotalStars(chapters), levels * 3);
 }
 
 TEST_F(ProgressionTest, NamesNavigationAndNextLevelToPlay) {
@@ -169,9 +181,9 @@ TEST_F(ProgressionTest, NamesNavigationAndNextLevelToPlay) {
     EXPECT_EQ(chapters[0]->Levels()[0]->Order(), 1);
 
     EXPECT_EQ(chapters[0]->Levels()[0]->Next(), chapters[0]->Levels()[1].get());
-    EXPECT_EQ(chapters[0]->Levels()[9]->Next(), nullptr);
+    EXPECT_EQ(chapters[0]->Levels().back()->Next(), nullptr);
     EXPECT_EQ(chapters[0]->Next(), chapters[1].get());
-    EXPECT_EQ(chapters[4]->Next(), nullptr);
+    EXPECT_EQ(chapters.back()->Next(), nullptr);
 
     Level* next = nullptr;
     ASSERT_TRUE(chapters[0]->FindNextLevel(next));
@@ -189,13 +201,33 @@ TEST_F(ProgressionTest, NamesNavigationAndNextLevelToPlay) {
     EXPECT_EQ(next, nullptr);
 }
 
-TEST_F(ProgressionTest, ChapterPricesFollowTheLevelCount) {
+TEST(ChapterPriceTest, ThreeStarsPerLevelSlotOfEveryChapterBefore) {
+    struct Case {
+        int chapter;
+        int levelCount;
+        int price;
+    };
+    for (const Case& c : {Case{0, 10, 0}, Case{1, 10, 30}, Case{2, 10, 60}, Case{0, 6, 0}, Case{3, 6, 54}}) {
+        EXPECT_EQ(ChapterHelpers::Price(c.chapter, c.levelCount), c.price)
+            << c.chapter << " " << c.levelCount;
+    }
+}
+
+TEST_F(ProgressionTest, EveryChapterCostsFewerStarsThanTheLevelsBeforeItHold) {
     Game::Initialize();
-    int levelCount = Game::Config().chapterSettings.levelCount;
-    ASSERT_EQ(levelCount, 10);
-    EXPECT_EQ(ChapterHelpers::Price(0, levelCount), 0);
-    EXPECT_EQ(ChapterHelpers::Price(1, levelCount), 30);
-    EXPECT_EQ(ChapterHelpers::Price(2, levelCount), 60);
+    const int levelCount = Game::Config().chapterSettings.levelCount;
+    int before = 0;
+    int lastPrice = -1;
+    for (const auto& chapter : Game::Chapters()) {
+        const int price = ChapterHelpers::Price(chapter->Index(), levelCount);
+        EXPECT_GT(price, lastPrice);
+        if (chapter->Index() > 0) {
+            // A player who misses stars on some levels still opens the chapter.
+            EXPECT_LT(price, 3 * before) << chapter->Config().name;
+        }
+        before += static_cast<int>(chapter->Levels().size());
+        lastPrice = price;
+    }
 }
 
 TEST_F(ProgressionTest, ImpressionsCountPerPictureAndRefuseForeignIndexes) {
@@ -236,12 +268,15 @@ TEST_F(ProgressionTest, TheConfiguredContentIsPlayable) {
     vfx.Firefly().ReleaseAll();
     EXPECT_FALSE(firefly->GetSceneObject().ActiveSelf());
     const auto& chapters = Game::Chapters();
-    ASSERT_EQ(chapters.size(), 5u);
+    ASSERT_EQ(chapters.size(), ConfiguredChapters());
+    // Over the whole game, a board of more tiles always gets more steps.
+    std::map<int, int> stepsByTiles;
+    int lastFirstBoard = 0;
     for (const auto& chapter : chapters) {
         SCOPED_TRACE(chapter->Config().name);
         bool presentation =
             HasFlag(chapter->Config().available, Sources::Core::AvailableContent::Presentation);
-        EXPECT_EQ(presentation, chapter->Index() == 4);
+        EXPECT_EQ(presentation, chapter.get() == chapters.back().get());
         auto tiles = chapter->LoadTiles();
         ASSERT_NE(tiles, nullptr);
         EXPECT_EQ(tiles->Count(), Sources::Scriptables::TileSet::MAX_TILE_COUNT);
@@ -262,10 +297,22 @@ TEST_F(ProgressionTest, TheConfiguredContentIsPlayable) {
             EXPECT_EQ(level->Preset()->tabletPositions.size(), static_cast<std::size_t>(count));
             EXPECT_GT(level->StepsCount(), count);
             EXPECT_EQ(level->StepsCount() % 2, 0);
+            auto [known, added] = stepsByTiles.emplace(count, level->StepsCount());
+            EXPECT_EQ(known->second, level->StepsCount()) << "one step count per board size";
             lastTiles = count;
         }
-        EXPECT_EQ(chapter->Levels().front()->TileCount(), 4);
-        EXPECT_EQ(chapter->Levels().back()->TileCount(), 30);
+        if (!chapter->Levels().empty()) {
+            // Each chapter starts one board larger than the one before it.
+            EXPECT_GT(chapter->Levels().front()->TileCount(), lastFirstBoard);
+            lastFirstBoard = chapter->Levels().front()->TileCount();
+        }
+    }
+    EXPECT_EQ(chapters.front()->Levels().front()->TileCount(), 4);
+    EXPECT_EQ(stepsByTiles.rbegin()->first, 30) << "the largest board holds every picture twice";
+    int lastSteps = 0;
+    for (const auto& [tiles, steps] : stepsByTiles) {
+        EXPECT_GT(steps, lastSteps) << tiles << " tiles";
+        lastSteps = steps;
     }
     for (const auto& line : console.Lines()) {
         EXPECT_NE(line.level, Platform::LogLevel::Error) << line.text;
@@ -296,7 +343,7 @@ TEST(ProgressionStoreTest, ProgressIsStoredAtSuspendAndRestoredByTheNextRun) {
         std::string stored = Platform::Preferences::GetString("general_GameSession");
         std::string level = R"({"stars":0,"attempts":0})";
         std::string levels = "[" + std::string(R"({"stars":3,"attempts":0})");
-        for (int i = 1; i < 10; ++i) {
+        for (std::size_t i = 1; i < Game::Chapters()[0]->Levels().size(); ++i) {
             levels += "," + level;
         }
         levels += "]";
@@ -312,13 +359,79 @@ TEST(ProgressionStoreTest, ProgressIsStoredAtSuspendAndRestoredByTheNextRun) {
     {
         Platform::Application app(TestSupport::HeadlessOptions(dir.Path()));
         boot(app);
-        ASSERT_EQ(Game::Chapters().size(), 5u);
+        ASSERT_EQ(Game::Chapters().size(), Game::Config().chapters.size());
         EXPECT_EQ(Game::Chapters()[0]->Levels()[0]->Stars(), 3);
         EXPECT_EQ(Game::Chapters()[0]->TotalStars(), 3);
         EXPECT_EQ(Game::Chapters()[0]->Session().tileImpressions[2], 1);
         EXPECT_TRUE(Game::Chapters()[1]->IsPresented());
         app.Shutdown();
     }
+}
+
+// A preferences file written by the game when a chapter had ten levels and cost 30 stars more than the one
+// before it: chapters 1 and 2 complete (60 stars, chapters 2 and 3 presented), chapter 3 under way.
+TEST(ProgressionStoreTest, ProgressSavedByTheTenLevelContentKeepsItsStarsAndOpenedChapters) {
+    GameTests::RegisterTypes();
+    TestSupport::TempDir dir;
+    const std::filesystem::path fixture = TestSupport::FixturesDir() / "saves" / "TenLevelsAChapter.json";
+    std::filesystem::copy_file(fixture, dir.Path() / "preferences.json");
+    std::ifstream file(fixture);
+    const nlohmann::json before =
+        nlohmann::json::parse(nlohmann::json::parse(file).at("general_GameSession").get<std::string>());
+    const nlohmann::json& storedChapters = before.at("chapters");
+    int storedTotal = 0;
+    for (const auto& chapter : storedChapters) {
+        for (const auto& level : chapter.at("levels")) {
+            storedTotal += level.at("stars").get<int>();
+        }
+    }
+    ASSERT_EQ(storedTotal, 73);
+
+    Platform::Application app(TestSupport::HeadlessOptions(dir.Path()));
+    app.AddStartupHook(Platform::StartupStage::SubsystemRegistration,
+                       "SessionProviderAsPreferences.Registration",
+                       &Tarvo::Implementation::SessionProviderAsPreferences::Registration);
+    app.AddStartupHook(Platform::StartupStage::BeforeSceneLoad, "Game.Initialize", &Game::Initialize);
+    app.AddStartupHook(Platform::StartupStage::AfterSceneLoad, "Loop.Initialize", &Tarvo::Loop::Initialize);
+    app.Boot("Main");
+    app.RunFrames(2);
+
+    const auto& chapters = Game::Chapters();
+    ASSERT_GE(chapters.size(), storedChapters.size());
+    const int total = ChapterHelpers::CalculateTotalStars(chapters);
+    EXPECT_EQ(total, storedTotal) << "every stored star still has a level";
+    const int levelCount = Game::Config().chapterSettings.levelCount;
+    for (std::size_t i = 0; i < storedChapters.size(); ++i) {
+        SCOPED_TRACE("chapter " + std::to_string(i + 1));
+        const Chapter& chapter = *chapters[i];
+        const nlohmann::json& stored = storedChapters[i];
+        const nlohmann::json& levels = stored.at("levels");
+        ASSERT_GE(chapter.Levels().size(), levels.size());
+        for (std::size_t l = 0; l < levels.size(); ++l) {
+            EXPECT_EQ(chapter.Levels()[l]->Stars(), levels[l].at("stars").get<int>()) << "level " << l + 1;
+        }
+        EXPECT_EQ(chapter.Session().tileImpressions, stored.at("tileImpressions").get<std::vector<int>>());
+        EXPECT_EQ(chapter.IsPresented(), stored.at("isPresented").get<bool>());
+        // Open then (three stars for each of the ten levels of every chapter before it), open now.
+        if (storedTotal >= static_cast<int>(i) * 10 * 3) {
+            EXPECT_GE(total, ChapterHelpers::Price(static_cast<int>(i), levelCount));
+        }
+    }
+
+    // Saved again, the record keeps every stored chapter as it was; chapters added since start empty.
+    app.NotifyPause(true);
+    app.RunFrame(1.0 / 60);
+    const nlohmann::json after =
+        nlohmann::json::parse(Platform::Preferences::GetString("general_GameSession"));
+    ASSERT_EQ(after.at("chapters").size(), chapters.size());
+    for (std::size_t i = 0; i < chapters.size(); ++i) {
+        if (i < storedChapters.size()) {
+            EXPECT_EQ(after["chapters"][i], storedChapters[i]) << "chapter " << i + 1;
+        } else {
+            EXPECT_FALSE(after["chapters"][i].at("isPresented").get<bool>());
+        }
+    }
+    app.Shutdown();
 }
 
 TEST(ProgressionConfigTest, AMissingConfigurationIsAClearError) {

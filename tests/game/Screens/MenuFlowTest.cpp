@@ -109,7 +109,7 @@ struct PriceCase {
 
 class MenuPrices : public testing::TestWithParam<PriceCase> {};
 
-TEST_P(MenuPrices, ChaptersOpenByTheirPriceAndTheLabelCountsTheActiveChapter) {
+TEST_P(MenuPrices, ChaptersOpenByTheirPriceAndTheLabelCountsEveryStar) {
     const PriceCase& c = GetParam();
     TestSupport::TempDir dir;
     GameHarness game(dir.Path(), WithProgress(Progress(c.progress, {false, true, true, true, true})));
@@ -129,12 +129,17 @@ TEST_P(MenuPrices, ChaptersOpenByTheirPriceAndTheLabelCountsTheActiveChapter) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuPrices,
     testing::Values(
-        // 45 stars: prices 0 and 30 reached, 60 not.
+        // 45 stars: prices 0, 18 and 36 reached, 54 not.
         PriceCase{
-            {Full(), {3, 3, 3, 3, 3}}, {false, false, true, true, true}, {"", "", "60", "90", "120"}, "45"},
+            {Full(), {3, 3, 3, 3, 3}}, {false, false, false, true, true}, {"", "", "", "54", "72"}, "45"},
         // Chapter 1 complete and 5 stars in chapter 2.
-        PriceCase{{Full(), {3, 2}}, {false, false, true, true, true}, {"", "", "60", "90", "120"}, "35"},
-        PriceCase{{}, {false, true, true, true, true}, {"", "30", "60", "90", "120"}, "0"}));
+        PriceCase{{Full(), {3, 2}}, {false, false, true, true, true}, {"", "", "36", "54", "72"}, "35"},
+        // Chapter 1 not complete: the stars of chapter 2 count all the same.
+        PriceCase{{std::vector<int>(10, 2), {3, 3}},
+                  {false, false, true, true, true},
+                  {"", "", "36", "54", "72"},
+                  "26"},
+        PriceCase{{}, {false, true, true, true, true}, {"", "18", "36", "54", "72"}, "0"}));
 
 TEST(MenuFlow, ACompletedChapterPresentsTheNextOnceUntilProgressIsReset) {
     TestSupport::TempDir dir;
@@ -172,7 +177,7 @@ TEST(MenuFlow, BlockedAndComingSoonChaptersIgnoreTaps) {
                                                        {false, true, true, true, true})));
     ASSERT_TRUE(game.WaitForView("ScreenMenu"));
     auto& sweets = Selector(game, "Sweets");
-    EXPECT_FALSE(sweets.IsBlocked()) << "its price of 120 is reached; the label shows "
+    EXPECT_FALSE(sweets.IsBlocked()) << "its price of 72 is reached; the label shows "
                                      << Label(game.FindInView("ScreenMenu", "Stars/Count"));
     EXPECT_TRUE(sweets.comingSoonObject->ActiveSelf());
     ASSERT_TRUE(game.Click("ScreenMenu", "Chapters/Chapter_Sweets"));

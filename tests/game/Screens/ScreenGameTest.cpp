@@ -5,18 +5,23 @@
 
 #include "framework/core/Analytics/Analytics.h"
 #include "framework/core/Analytics/MockAnalytics.h"
+#include "game/Model/Signals.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenVictory.h"
 #include "game/Screens/WindowStepsAreOver.h"
+#include "platform/Device.h"
 #include "platform/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+
 namespace LevelPlay {
 namespace {
 
+using Sources::Core::Signals;
 using Sources::UI::LevelResult;
 using Sources::UI::ScreenChapter;
 using Sources::UI::ScreenVictory;
@@ -35,6 +40,21 @@ struct ResultRecorder {
     std::vector<LevelResult> results;
 };
 
+// The game's signals in the order a subscriber hears them.
+struct SignalRecorder {
+    SignalRecorder() {
+        Signals::Game::Start().AddListener(
+            Tarvo::Signal<>::Handler(this, [this] { heard.push_back("Start"); }));
+        Signals::Game::OutOfMoves().AddListener(
+            Tarvo::Signal<>::Handler(this, [this] { heard.push_back("OutOfMoves"); }));
+        Signals::Game::Victory().AddListener(
+            Tarvo::Signal<>::Handler(this, [this] { heard.push_back("Victory"); }));
+        Signals::Game::Lose().AddListener(
+            Tarvo::Signal<>::Handler(this, [this] { heard.push_back("Lose"); }));
+    }
+    std::vector<std::string> heard;
+};
+
 WindowStepsAreOver* OpenStepsWindow() {
     for (const auto& view : Ui().DialogLayer().Views()) {
         auto* window = dynamic_cast<WindowStepsAreOver*>(view.Get());
@@ -48,8 +68,8 @@ WindowStepsAreOver* OpenStepsWindow() {
 using ScreenGameTest = LevelTest;
 
 TEST_F(ScreenGameTest, PreviewCountsOneSecondPerPair) {
-    // Level 1 has 4 tiles (2 ticks), level 4 has 12 (6 ticks).
-    for (auto [level, ticks] : {std::pair{0, 2}, std::pair{3, 6}}) {
+    // Level 1 has 4 tiles (2 ticks), level 5 has 12 (6 ticks).
+    for (auto [level, ticks] : {std::pair{0, 2}, std::pair{4, 6}}) {
         SCOPED_TRACE(level);
         SelectLevel(0, level);
         ASSERT_EQ(Game::Data().Level->TileCount() / 2, ticks);
@@ -198,6 +218,95 @@ TEST_F(ScreenGameTest, CancellingTheWindowLosesTheLevel) {
     EXPECT_EQ(AnalyticsLines("game_Level_1_1_moves_earned").size(), 0u);
 }
 
+// How a level is played to its end, what a subscriber to the game's signals hears meanwhile, and how many
+// progression events with status Fail the analytics SDK receives.
+struct LevelEnding {
+    const char* name;
+    enum class Play { AllPairs, Cancel, WatchThenCancel } play;
+    std::vector<std::string> heard;
+    std::size_t failed;
+};
+
+void PrintTo(const LevelEnding& ending, std::ostream* os) {
+    *os << ending.name;
+}
+
+class GameSignalsTest : public LevelTest, public ::testing::WithParamInterface<LevelEnding> {
+protected:
+    // Waits for the steps-are-over window, then watches the rewarded video to its end or cancels.
+    void AnswerStepsWindow(bool watch) {
+        ASSERT_TRUE(harness->RunUntil(
+            [] { return OpenStepsWindow() != nullptr && !OpenStepsWindow()->IsTransition(); }, 600));
+        WindowStepsAreOver* window = OpenStepsWindow();
+        if (!watch) {
+            Press(*window->buttonCancel);
+            return;
+        }
+        ASSERT_TRUE(harness->RunUntil([&] { return window->buttonWatch->IsInteractable(); }, 600));
+        Press(*window->buttonWatch);
+        ASSERT_TRUE(
+            harness->RunUntil([] { return Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing(); }, 300));
+        ASSERT_TRUE(harness->RunUntil(
+            [] { return Platform::Sdk::MobileAdsSimulator::RewardTimeRemaining() <= 0; }, 600));
+        Platform::Sdk::MobileAdsSimulator::CloseFullScreen();
+        // Until the shading has faded out and lets taps through again.
+        ASSERT_TRUE(harness->RunUntil(
+            [] {
+                return OpenStepsWindow() == nullptr && Tile::IsInteractable() &&
+                       (Ui().Shading() == nullptr || !Ui().Shading()->IsDisplayed());
+            },
+            600));
+    }
+
+    void PlayToTheEnd(LevelEnding::Play play) {
+        const int steps = Game::Data().Level->StepsCount();
+        switch (play) {
+        case LevelEnding::Play::AllPairs:
+            for (int i = 0; i < Game::Data().Level->TileCount() / 2; ++i) {
+                PlayMatch();
+            }
+            break;
+        case LevelEnding::Play::Cancel:
+            Miss(steps / 2);
+            AnswerStepsWindow(false);
+            break;
+        case LevelEnding::Play::WatchThenCancel:
+            Miss(steps / 2);
+            AnswerStepsWindow(true);
+            Miss(2);
+            AnswerStepsWindow(false);
+            break;
+        }
+    }
+};
+
+TEST_P(GameSignalsTest, ASubscriberHearsEachSignalOnceAndTheLevelIsReportedOnce) {
+    const LevelEnding& ending = GetParam();
+    ResultRecorder results;
+    SignalRecorder signals;
+    StartLevel(0, 0);
+    PlayToTheEnd(ending.play);
+    ASSERT_TRUE(
+        harness->RunUntil([&] { return results.results.size() == 1 && signals.heard == ending.heard; }, 900))
+        << ::testing::PrintToString(signals.heard);
+    harness->RunFrames(120);
+    EXPECT_EQ(signals.heard, ending.heard) << "each signal once";
+    EXPECT_EQ(results.results.size(), 1u);
+    EXPECT_EQ(AnalyticsLines("\"Fail\"").size(), ending.failed);
+    EXPECT_EQ(harness->Console().Count("GameComplete. Lose:"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, GameSignalsTest,
+    ::testing::Values(LevelEnding{"AllPairsFound", LevelEnding::Play::AllPairs, {"Start", "Victory"}, 0},
+                      LevelEnding{
+                          "WindowCancelled", LevelEnding::Play::Cancel, {"Start", "OutOfMoves", "Lose"}, 1},
+                      LevelEnding{"WatchedThenCancelled",
+                                  LevelEnding::Play::WatchThenCancel,
+                                  {"Start", "OutOfMoves", "OutOfMoves", "Lose"},
+                                  1}),
+    [](const ::testing::TestParamInfo<LevelEnding>& info) { return std::string(info.param.name); });
+
 TEST_F(ScreenGameTest, TheLastPairWithTheLastStepIsAVictory) {
     ResultRecorder recorder;
     StartLevel(0, 0);
@@ -220,12 +329,17 @@ TEST_F(ScreenGameTest, TheLastPairWithTheLastStepIsAVictory) {
 
 TEST_F(ScreenGameTest, AWinWithFewPointsEarnsOneStarAndNeverLowersTheBest) {
     ResultRecorder recorder;
-    Sources::Level& level = *Game::Chapters()[0]->Levels()[1];
+    // The first level whose pairs alone score less than 0.4 of its steps.
+    const auto& levels = Game::Chapters()[0]->Levels();
+    auto found = std::find_if(levels.begin(), levels.end(),
+                              [](const auto& l) { return 5 * l->TileCount() < 2 * l->StepsCount(); });
+    ASSERT_NE(found, levels.end());
+    Sources::Level& level = **found;
     level.SetStars(3);
-    StartLevel(0, 1);
+    StartLevel(0, level.Index());
     const int steps = level.StepsCount();
     const int tiles = level.TileCount();
-    // Every step but the pairs' own wasted: score = tiles, fraction = tiles / steps (0.3 for 6 of 20).
+    // Every step but the pairs' own wasted: score = tiles, fraction = tiles / steps.
     for (int i = 0; i < (steps - tiles) / 2; ++i) {
         PlayMiss();
     }
@@ -300,6 +414,51 @@ TEST_F(ScreenGameTest, EscapeLeavesTheLevelAndTheVictoryScreenForTheChapter) {
     ASSERT_TRUE(harness->WaitForView("ScreenVictory"));
     Platform::Input::QueueKey(Platform::Key::Escape);
     ASSERT_TRUE(harness->WaitForView("ScreenChapter"));
+}
+
+// Where the tile's corners are on the screen, in pixels.
+Platform::Rect ScreenBounds(Tile& tile) {
+    const float half = Tile::Size / 2 * tile.GetTransform().LossyScale().x;
+    const Platform::Vector3 centre = tile.GetTransform().Position();
+    const Platform::Vector2 low =
+        Sources::UI::UiPoint::WorldToScreen(centre - Platform::Vector3(half, half, 0));
+    const Platform::Vector2 high =
+        Sources::UI::UiPoint::WorldToScreen(centre + Platform::Vector3(half, half, 0));
+    return Platform::Rect::MinMax(low.x, low.y, high.x, high.y);
+}
+
+TEST_F(ScreenGameTest, ATurnedOrResizedScreenRefitsTheBoardAndTheLevelGoesOn) {
+    StartLevel(0, 3);
+    PlayMatch();
+    PlayMiss();
+    std::map<Tile*, std::pair<const Platform::Sprite*, bool>> before;
+    for (Tile* tile : Tiles()) {
+        before[tile] = {tile->Image().get(), tile->IsOpened()};
+    }
+    const int steps = Screen()->Steps();
+    for (auto [width, height] : {std::pair{2048, 1536}, std::pair{1080, 2340}, std::pair{800, 480}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Platform::Device::Resize(width, height);
+        harness->RunFrames(2);
+        std::map<Tile*, std::pair<const Platform::Sprite*, bool>> after;
+        Platform::Rect board = Platform::Rect::MinMax(1e9f, 1e9f, -1e9f, -1e9f);
+        for (Tile* tile : Tiles()) {
+            after[tile] = {tile->Image().get(), tile->IsOpened()};
+            const Platform::Rect r = ScreenBounds(*tile);
+            board =
+                Platform::Rect::MinMax(std::min(board.x, r.x), std::min(board.y, r.y),
+                                       std::max(board.XMax(), r.XMax()), std::max(board.YMax(), r.YMax()));
+        }
+        EXPECT_EQ(after, before) << "the same tiles with the same pictures, face up or down as they were";
+        EXPECT_EQ(Screen()->Steps(), steps);
+        // Inside the screen, below the top bar (10 % of it) and above the banner (12 %).
+        EXPECT_GE(board.x, 0.0f);
+        EXPECT_LE(board.XMax(), static_cast<float>(width));
+        EXPECT_GE(board.y, 0.119f * static_cast<float>(height));
+        EXPECT_LE(board.YMax(), 0.901f * static_cast<float>(height));
+    }
+    PlayMatch();
+    EXPECT_EQ(Screen()->Steps(), steps - 2) << "taps land on the tiles where they are now";
 }
 
 TEST_F(ScreenGameTest, StarsAreOnDiskOnceTheWindowLosesFocus) {

@@ -3,9 +3,9 @@
 
 #include "tests/game/LevelPlay.h"
 
-#include "game/Launch/Ads.h"
 #include "game/Screens/ScreenMenu.h"
 #include "game/Screens/ScreenVictory.h"
+#include "game/Services/Ads.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"

@@ -1,4 +1,4 @@
-#include "game/Launch/AnalyticsSdkProvider.h"
+#include "game/Services/AnalyticsSdkProvider.h"
 #include "framework/core/Analytics/Analytics.h"
 #include "framework/core/Analytics/AnalyticsEvent.h"
 #include "framework/core/Loop.h"

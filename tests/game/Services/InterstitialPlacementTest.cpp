@@ -2,9 +2,10 @@
 // many levels were started since the last request.
 
 #include "ads/ScriptedAds.h"
-#include "game/Launch/Ads.h"
+#include "game/Launch/GameLaunch.h"
 #include "game/Model/Game.h"
 #include "game/Model/Signals.h"
+#include "game/Services/Ads.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ protected:
         // As at start-up: the network is registered before the game builds its placements.
         Register();
         unit = network->Add<ScriptedInterstitial>();
-        Game::Initialize();
+        Sources::Core::GameLaunch::Initialize();
         StartLoop();
         Frames(2);
     }

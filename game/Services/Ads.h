@@ -3,7 +3,7 @@
 
 #include "framework/ads/Placements/AdsAnchoredBannerPlacement.h"
 #include "framework/ads/Placements/AdsRewardedVideoPlacement.h"
-#include "game/Launch/InterstitialPlacement.h"
+#include "game/Services/InterstitialPlacement.h"
 
 #include <memory>
 

@@ -1,6 +1,5 @@
-#include "game/Launch/GameTypes.h"
+#include "game/Model/ModelTypes.h"
 
-#include "game/Board/Tile.h"
 #include "game/Model/GameConfig.h"
 #include "game/Model/PresetConfig.h"
 #include "game/Model/TileSet.h"
@@ -8,12 +7,11 @@
 
 namespace Sources {
 
-void RegisterTypes() {
+void RegisterModelTypes() {
     using Platform::TypeRegistry;
     TypeRegistry::RegisterDataAsset<Core::GameConfig>();
     TypeRegistry::RegisterDataAsset<Core::PresetConfig>();
     TypeRegistry::RegisterDataAsset<Scriptables::TileSet>();
-    TypeRegistry::RegisterComponent<Behaviours::Tile>();
 }
 
 } // namespace Sources

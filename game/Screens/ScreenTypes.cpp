@@ -1,18 +1,26 @@
-#include "game/Screens/MenuTypes.h"
+#include "game/Screens/ScreenTypes.h"
 
 #include "game/Screens/AnimationRandomize.h"
 #include "game/Screens/ChapterLevelSelector.h"
 #include "game/Screens/Header.h"
 #include "game/Screens/MenuChapterSelector.h"
 #include "game/Screens/ScreenChapter.h"
+#include "game/Screens/ScreenGame.h"
 #include "game/Screens/ScreenMenu.h"
+#include "game/Screens/ScreenVictory.h"
 #include "game/Screens/WindowExitConfirm.h"
 #include "game/Screens/WindowRewardAndRate.h"
+#include "game/Screens/WindowStepsAreOver.h"
 #include "platform/TypeRegistry.h"
 
 namespace Sources {
 
-void RegisterMenuTypes() {
+// A new screen or window is registered here, with its template under assets/Views named after its class.
+// The development tools take it up as follows: the screen pictures (--shots) picture every view as it opens,
+// with nothing to add; the built-in player (--autoplay) passes only the views it knows, so a screen that
+// stands in the way of play needs a move in Dev::Autoplay::Step, and a window one in HandleDialog unless a
+// button named "close" or "cancel" closes it.
+void RegisterScreenTypes() {
     using Platform::TypeRegistry;
     TypeRegistry::RegisterComponent<UI::ScreenMenu>();
     TypeRegistry::RegisterComponent<UI::ScreenChapter>();
@@ -22,6 +30,9 @@ void RegisterMenuTypes() {
     TypeRegistry::RegisterComponent<Behaviours::MenuChapterSelector>();
     TypeRegistry::RegisterComponent<Behaviours::ChapterLevelSelector>();
     TypeRegistry::RegisterComponent<UI::Behaviour::AnimationRandomize>();
+    TypeRegistry::RegisterComponent<UI::ScreenGame>();
+    TypeRegistry::RegisterComponent<UI::ScreenVictory>();
+    TypeRegistry::RegisterComponent<UI::WindowStepsAreOver>();
 }
 
 } // namespace Sources

@@ -1,4 +1,4 @@
-#include "game/Launch/Ads.h"
+#include "game/Services/Ads.h"
 
 namespace Sources::Core {
 

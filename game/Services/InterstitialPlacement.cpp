@@ -1,4 +1,4 @@
-#include "game/Launch/InterstitialPlacement.h"
+#include "game/Services/InterstitialPlacement.h"
 
 #include "game/Model/Game.h"
 #include "game/Model/Signals.h"

@@ -1,0 +1,391 @@
+#include "framework/ui/FocusNavigator.h"
+
+#include "framework/ui/UiManagementSystem.h"
+#include "platform/RenderSystem.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Tarvo::UI {
+
+using Platform::EventSystem;
+using Platform::InputAction;
+using Platform::Rect;
+using Platform::SceneObject;
+using Platform::Vector2;
+using Target = EventSystem::ClickTarget;
+using Implementation::ViewComponent;
+
+namespace {
+
+// Above every view and the ads' own screens.
+constexpr int HighlightSortingOrder = 32100;
+const Platform::Color Dark = Platform::Color::Rgb(0x1b1446);
+const Platform::Color Bright = Platform::Color::Rgb(0xffd83d);
+
+bool IsAncestor(const SceneObject& ancestor, const SceneObject* object) {
+    for (; object != nullptr; object = object->Parent()) {
+        if (object == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Rows from the top of the screen, each from the left: elements whose middles lie within half the smaller
+// height of each other share a row.
+void SortInReadingOrder(std::vector<Target>& targets) {
+    std::sort(targets.begin(), targets.end(),
+              [](const Target& a, const Target& b) { return a.screen.Center().y > b.screen.Center().y; });
+    std::size_t rowStart = 0;
+    for (std::size_t i = 1; i <= targets.size(); ++i) {
+        bool newRow = i == targets.size();
+        if (!newRow) {
+            const Rect& first = targets[rowStart].screen;
+            const Rect& here = targets[i].screen;
+            newRow = first.Center().y - here.Center().y > std::min(first.height, here.height) / 2;
+        }
+        if (newRow) {
+            std::sort(targets.begin() + static_cast<std::ptrdiff_t>(rowStart),
+                      targets.begin() + static_cast<std::ptrdiff_t>(i), [](const Target& a, const Target& b) {
+                          return a.screen.Center().x < b.screen.Center().x;
+                      });
+            rowStart = i;
+        }
+    }
+}
+
+// How far `to` lies from `from` in the direction: the gap along it (negative when `to` is not ahead) and the
+// offset across it, and whether the two overlap across the direction (then `to` is straight ahead).
+struct Reach {
+    float along;
+    float across;
+    bool inLine;
+};
+
+Reach ReachOf(const Rect& from, const Rect& to, InputAction direction) {
+    const Vector2 a = from.Center();
+    const Vector2 b = to.Center();
+    switch (direction) {
+    case InputAction::Right:
+        return {b.x - a.x, std::abs(b.y - a.y), to.YMin() < from.YMax() && to.YMax() > from.YMin()};
+    case InputAction::Left:
+        return {a.x - b.x, std::abs(b.y - a.y), to.YMin() < from.YMax() && to.YMax() > from.YMin()};
+    case InputAction::Up:
+        return {b.y - a.y, std::abs(b.x - a.x), to.XMin() < from.XMax() && to.XMax() > from.XMin()};
+    default:
+        return {a.y - b.y, std::abs(b.x - a.x), to.XMin() < from.XMax() && to.XMax() > from.XMin()};
+    }
+}
+
+} // namespace
+
+FocusNavigator& FocusNavigator::Create(UiManagementSystem& system) {
+    SceneObject* object = SceneObject::CreateWith<Platform::RectTransform>("Focus");
+    Platform::SceneManager::DontDestroyOnLoad(object);
+    auto* canvas = object->AddComponent<Platform::Canvas>();
+    canvas->SetSortingOrder(HighlightSortingOrder);
+    auto* navigator = object->AddComponent<FocusNavigator>();
+    navigator->_system = &system;
+    navigator->_targets.reserve(64);
+    SceneObject* highlight = SceneObject::CreateWith<Platform::RectTransform>("Highlight", object);
+    Platform::RectTransform::Ensure(*highlight).Stretch();
+    navigator->_highlight = highlight;
+    for (std::size_t i = 0; i < navigator->_bars.size(); ++i) {
+        SceneObject* bar = SceneObject::CreateWith<Platform::RectTransform>("Bar", highlight);
+        auto* image = bar->AddComponent<Platform::Image>();
+        image->raycastTarget = false;
+        // Bars 4..7 are the bright frame; the others are its dark edges.
+        image->color = i / 4 == 1 ? Bright : Dark;
+        auto& rect = Platform::RectTransform::Ensure(*bar);
+        rect.anchorMin = rect.anchorMax = {0, 0};
+        rect.pivot = {0, 0};
+        navigator->_bars[i] = image;
+    }
+    highlight->SetActive(false);
+    return *navigator;
+}
+
+void FocusNavigator::SetShown(bool shown) {
+    _shown = shown;
+    if (!shown) {
+        HideHighlight();
+    }
+}
+
+bool FocusNavigator::InTargets(const SceneObject* object) const {
+    return TargetOf(object) != nullptr;
+}
+
+const Target* FocusNavigator::TargetOf(const SceneObject* object) const {
+    if (object == nullptr) {
+        return nullptr;
+    }
+    auto it = std::find_if(_targets.begin(), _targets.end(),
+                           [object](const Target& target) { return target.object == object; });
+    return it != _targets.end() ? &*it : nullptr;
+}
+
+const std::vector<Target>& FocusNavigator::Targets() {
+    Gather();
+    return _targets;
+}
+
+void FocusNavigator::Gather() {
+    const auto& reachable = EventSystem::ClickTargets();
+    _targets.assign(reachable.begin(), reachable.end());
+    SortInReadingOrder(_targets);
+}
+
+SceneObject* FocusNavigator::FirstInReadingOrder() const {
+    ViewComponent* view = _view.Get();
+    for (const Target& target : _targets) {
+        if (view == nullptr || IsAncestor(view->GetSceneObject(), target.object)) {
+            return target.object;
+        }
+    }
+    return _targets.empty() ? nullptr : _targets.front().object;
+}
+
+SceneObject* FocusNavigator::Nearest(Vector2 point) const {
+    SceneObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const Target& target : _targets) {
+        const Vector2 d = target.screen.Center() - point;
+        const float distance = d.x * d.x + d.y * d.y;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = target.object;
+        }
+    }
+    return best;
+}
+
+SceneObject* FocusNavigator::Next(SceneObject* from, InputAction action) {
+    const Target* origin = TargetOf(from);
+    if (origin == nullptr) {
+        return from;
+    }
+    if (action == InputAction::Next || action == InputAction::Previous) {
+        const auto index = static_cast<std::size_t>(origin - _targets.data());
+        const std::size_t count = _targets.size();
+        return _targets[(action == InputAction::Next ? index + 1 : index + count - 1) % count].object;
+    }
+    if (action != InputAction::Up && action != InputAction::Down && action != InputAction::Left &&
+        action != InputAction::Right) {
+        return from;
+    }
+    // Straight ahead first, the nearest along the direction, then the least off the line; else whatever
+    // lies ahead, weighing distance along the direction far more than across it.
+    const Target* best = nullptr;
+    Reach bestReach{};
+    float bestScore = std::numeric_limits<float>::max();
+    for (const Target& target : _targets) {
+        if (&target == origin) {
+            continue;
+        }
+        const Reach reach = ReachOf(origin->screen, target.screen, action);
+        if (reach.along <= 0.5f) {
+            continue;
+        }
+        const float score = 13 * reach.along * reach.along + reach.across * reach.across;
+        bool better = false;
+        if (best == nullptr) {
+            better = true;
+        } else if (reach.inLine != bestReach.inLine) {
+            better = reach.inLine;
+        } else if (reach.inLine) {
+            better = reach.along < bestReach.along - 0.5f ||
+                     (std::abs(reach.along - bestReach.along) <= 0.5f && reach.across < bestReach.across);
+        } else {
+            better = score < bestScore;
+        }
+        if (better) {
+            best = &target;
+            bestReach = reach;
+            bestScore = score;
+        }
+    }
+    return best != nullptr ? best->object : from;
+}
+
+void FocusNavigator::TrackTopView() {
+    ViewComponent* top = nullptr;
+    const auto& dialogs = _system->DialogLayer().Views();
+    for (auto it = dialogs.rbegin(); it != dialogs.rend() && top == nullptr; ++it) {
+        ViewComponent* view = it->Get();
+        if (view != nullptr && view->IsDisplayed() && dynamic_cast<ViewShading*>(view) == nullptr) {
+            top = view;
+        }
+    }
+    ViewScreen* screen = _system->ActiveScreen();
+    if (top == nullptr && screen != nullptr && screen->IsDisplayed()) {
+        top = screen;
+    }
+    if (_coveredScreen.Get() != nullptr && _coveredScreen.Get() != screen) {
+        // The screen changed under the dialog: its focus is no longer wanted.
+        _coveredScreen.Reset();
+        _coveredFocus.Reset();
+    }
+    if (top == _view.Get()) {
+        return;
+    }
+    ViewComponent* previous = _view.Get();
+    if (previous != nullptr && previous == screen && top != screen) {
+        _coveredScreen = screen;
+        _coveredFocus = _current;
+    }
+    _view = top;
+    _current.Reset();
+    _moved = false;
+    if (top != nullptr && top == _coveredScreen.Get()) {
+        _current = _coveredFocus;
+        _moved = _current.Get() != nullptr;
+        _coveredScreen.Reset();
+        _coveredFocus.Reset();
+    }
+}
+
+bool FocusNavigator::Settle() {
+    TrackTopView();
+    ViewComponent* view = _view.Get();
+    if (view == nullptr || view->IsTransition() || !view->Interactable()) {
+        return false;
+    }
+    if (ViewShading* shading = _system->Shading();
+        shading != nullptr && shading->IsDisplayed() && view == _system->ActiveScreen()) {
+        // A dialog has closed and its shading still fades over the screen.
+        return false;
+    }
+    Gather();
+    if (!_moved) {
+        // Until the player moves, the focus follows where the view wants it to start.
+        if (SceneObject* first = view->FirstFocus(); InTargets(first)) {
+            _current = first;
+        }
+    }
+    if (!InTargets(_current.Get())) {
+        _current = _moved ? Nearest(_lastCentre) : FirstInReadingOrder();
+    }
+    if (const Target* target = TargetOf(_current.Get())) {
+        _lastCentre = target->screen.Center();
+    }
+    return true;
+}
+
+void FocusNavigator::Perform(InputAction action) {
+    SceneObject* current = _current.Get();
+    if (action == InputAction::Submit) {
+        if (current != nullptr) {
+            _moved = true;
+            Platform::EventSystem::Activate(*current);
+        }
+        return;
+    }
+    if (SceneObject* next = Next(current, action); next != current) {
+        _moved = true;
+        _current = next;
+        if (const Target* target = TargetOf(next)) {
+            _lastCentre = target->screen.Center();
+        }
+    }
+}
+
+void FocusNavigator::Update() {
+    if (_system == nullptr) {
+        return;
+    }
+    if (Platform::Input::LastDevice() == Platform::InputDevice::Pointer) {
+        SetShown(false);
+    }
+    const auto actions = Platform::Input::Actions();
+    const bool navigating = std::any_of(actions.begin(), actions.end(),
+                                        [](InputAction action) { return action != InputAction::Back; });
+    if (!navigating || !Settle()) {
+        return;
+    }
+    for (InputAction action : actions) {
+        if (action == InputAction::Back) {
+            continue;
+        }
+        if (!_shown) {
+            // The first press shows where the focus is, and does nothing else.
+            _shown = true;
+            continue;
+        }
+        Perform(action);
+        if (action == InputAction::Submit) {
+            // What was activated may change every target; the next presses wait for the next frame's.
+            break;
+        }
+    }
+}
+
+void FocusNavigator::LateUpdate() {
+    if (_system == nullptr) {
+        return;
+    }
+    if (!_shown) {
+        TrackTopView();
+        return;
+    }
+    if (!Settle() || _current.Get() == nullptr) {
+        HideHighlight();
+        return;
+    }
+    PlaceHighlight();
+}
+
+void FocusNavigator::HideHighlight() {
+    if (SceneObject* highlight = _highlight.Get(); highlight != nullptr && highlight->ActiveSelf()) {
+        highlight->SetActive(false);
+    }
+}
+
+void FocusNavigator::PlaceHighlight() {
+    const Target* target = TargetOf(_current.Get());
+    SceneObject* highlight = _highlight.Get();
+    if (target == nullptr || highlight == nullptr) {
+        HideHighlight();
+        return;
+    }
+    // Line widths follow the screen, so that the frame reads the same on a small phone and a tablet.
+    const float unit =
+        std::max(1.0f, std::round(static_cast<float>(Platform::RenderSystem::ScreenHeight()) / 240));
+    const float widths[3] = {unit, 2 * unit, unit};
+    // From the outside in: the dark edge, the bright frame, the dark edge inside it.
+    Rect ring = target->screen;
+    const float outside = 2 * unit;
+    ring = Rect::MinMax(ring.XMin() - outside, ring.YMin() - outside, ring.XMax() + outside,
+                        ring.YMax() + outside);
+    for (int layer = 0; layer < 3; ++layer) {
+        const float w = widths[layer];
+        const Rect bars[4] = {
+            {ring.x, ring.y, w, ring.height},
+            {ring.XMax() - w, ring.y, w, ring.height},
+            {ring.x + w, ring.y, ring.width - 2 * w, w},
+            {ring.x + w, ring.YMax() - w, ring.width - 2 * w, w},
+        };
+        for (int side = 0; side < 4; ++side) {
+            Platform::Image* image = _bars[static_cast<std::size_t>(layer * 4 + side)].Get();
+            if (image == nullptr) {
+                continue;
+            }
+            auto& rect = image->GetRectTransform();
+            rect.SetAnchoredPosition({bars[side].x, bars[side].y});
+            rect.SetSizeDelta({std::max(bars[side].width, 0.0f), std::max(bars[side].height, 0.0f)});
+        }
+        ring = Rect::MinMax(ring.XMin() + w, ring.YMin() + w, ring.XMax() - w, ring.YMax() - w);
+    }
+    if (!highlight->ActiveSelf()) {
+        highlight->SetActive(true);
+    }
+}
+
+} // namespace Tarvo::UI
