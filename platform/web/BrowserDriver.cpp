@@ -4,9 +4,11 @@
 // whenever the viewport does. A hidden tab or a page being left is the application's pause (progress is
 // saved then); a tap is a click, and a second finger is ignored while the first is down.
 
+#include "platform/AudioDevice.h"
 #include "platform/Console.h"
 #include "platform/Device.h"
 #include "platform/Driver.h"
+#include "platform/Gamepads.h"
 #include "platform/Input.h"
 #include "platform/RenderSystem.h"
 #include "platform/SdlKeys.h"
@@ -17,7 +19,6 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <array>
 #include <cmath>
 #include <optional>
 
@@ -27,12 +28,12 @@ namespace {
 
 struct BrowserState {
     std::unique_ptr<Application> app;
-    std::function<void()> atEnd;
+    std::function<int(int)> atEnd;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     int width = 0;
     int height = 0;
-    std::array<float, 4> safeArea{};
+    Rect safeArea;
     // The finger whose taps are clicks; the others are ignored until it lifts.
     std::optional<SDL_FingerID> finger;
     double lastFrameMs = 0;
@@ -106,21 +107,24 @@ void PumpEvents() {
         case SDL_FINGERMOTION:
             Finger(event.tfinger, event.type);
             break;
-        case SDL_KEYDOWN:
-            if (event.key.repeat == 0) {
-                if (Key key = KeyFromSdl(event.key.keysym.sym); key != Key::Unknown) {
-                    Input::QueueKey(key);
-                }
+        case SDL_KEYDOWN: {
+            const Key key = KeyFromSdl(event.key.keysym.sym);
+            // An arrow held down moves on; other keys act once per press.
+            const bool arrow = key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down;
+            if (key != Key::Unknown && (event.key.repeat == 0 || arrow)) {
+                Input::QueueKey(key, (event.key.keysym.mod & KMOD_SHIFT) != 0);
             }
             break;
+        }
         default:
+            Gamepads::Handle(event);
             break;
         }
     }
 }
 
 // The canvas in device pixels and the safe area within it, origin at the bottom left.
-void MeasureScreen(int& width, int& height, std::array<float, 4>& safeArea) {
+void MeasureScreen(int& width, int& height, Rect& safeArea) {
     auto& s = S();
     SDL_GetRendererOutputSize(s.renderer, &width, &height);
     width = std::max(width, 1);
@@ -143,7 +147,7 @@ void FollowCanvas() {
     auto& s = S();
     int width = 0;
     int height = 0;
-    std::array<float, 4> safeArea{};
+    Rect safeArea;
     MeasureScreen(width, height, safeArea);
     if (width == s.width && height == s.height && safeArea == s.safeArea) {
         return;
@@ -151,10 +155,7 @@ void FollowCanvas() {
     s.width = width;
     s.height = height;
     s.safeArea = safeArea;
-    Options& options = s.app->MutableOptions();
-    options.screenWidth = width;
-    options.screenHeight = height;
-    options.safeArea = safeArea;
+    Device::SetScreen(width, height, safeArea);
 }
 
 void End();
@@ -184,8 +185,9 @@ void End() {
     emscripten_cancel_main_loop();
     s.app->Shutdown();
     if (s.atEnd) {
-        s.atEnd();
+        s.atEnd(0);
     }
+    Gamepads::Stop();
     TextureSource::ForgetRenderer(s.renderer);
     SDL_DestroyRenderer(s.renderer);
     SDL_DestroyWindow(s.window);
@@ -195,7 +197,7 @@ void End() {
     tarvo_page_ended();
 }
 
-bool OpenWindow(Application& app, const std::string& title) {
+bool OpenWindow(const std::string& title) {
     auto& s = S();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Console::Error(std::string("Cannot use the page's canvas: ") + SDL_GetError());
@@ -221,7 +223,6 @@ bool OpenWindow(Application& app, const std::string& title) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
-    (void)app;
     return true;
 }
 
@@ -231,11 +232,14 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
         return EM_FALSE;
     }
     s.hidden = event->hidden;
-    // As a phone's application going to the background: focus first, then the pause, which saves.
+    // As a phone's application going to the background: focus first, then the pause, which saves; the
+    // mixer stops with the game's clock so that sounds stay in step with it.
     if (s.hidden) {
         s.app->NotifyFocus(false);
+        AudioDevice::Pause(true);
         s.app->NotifyPause(true);
     } else {
+        AudioDevice::Pause(false);
         s.app->NotifyPause(false);
         s.app->NotifyFocus(true);
         // The frames stood still while hidden: the time away is not a frame's time.
@@ -246,19 +250,20 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
 
 } // namespace
 
-int Run(std::unique_ptr<Application> app, const std::string& title, std::function<void()> atEnd) {
+int Run(std::unique_ptr<Application> app, const std::string& title, std::function<int(int)> atEnd) {
     auto& s = S();
     if (app->GetOptions().headless) {
         Console::Error("The browser's page has no headless runs");
         return 2;
     }
-    if (!OpenWindow(*app, title)) {
+    if (!OpenWindow(title)) {
         tarvo_page_ended();
         return 1;
     }
     s.app = std::move(app);
     s.atEnd = std::move(atEnd);
     RenderSystem::Attach();
+    Gamepads::Start();
     tarvo_page_data_folder(Device::DataFolder().c_str());
     FollowCanvas();
     s.lastFrameMs = emscripten_get_now();

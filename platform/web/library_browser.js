@@ -32,6 +32,11 @@ mergeInto(LibraryManager.library, {
         if (runtimeInitialized && Module['_tarvo_browser_hidden']) Module['_tarvo_browser_hidden'](isHidden ? 1 : 0);
       };
       document.addEventListener('visibilitychange', function() { TarvoBrowser.pauseAudio(document.hidden); });
+      // The browsers start sound only in the events that count as a gesture: the end of a touch, a click,
+      // a key (a touch's start does not, and SDL's own resumption listens to that one only).
+      ['touchend', 'pointerup', 'click', 'keydown'].forEach(function(type) {
+        document.addEventListener(type, function() { if (!document.hidden) TarvoBrowser.pauseAudio(false); }, true);
+      });
       // Leaving the page (a reload, a closed tab, another address) is a pause too: progress is saved.
       window.addEventListener('pagehide', function() { hidden(true); });
       window.addEventListener('pageshow', function(event) { if (event.persisted) hidden(false); });

@@ -144,14 +144,15 @@ function findChromium() {
 
 // One headless Chromium with a profile of its own (kept across restarts when profileDir is given).
 class Browser {
-  static async launch({profileDir} = {}) {
+  // autoplay: sound may start without a gesture (the players' browsers wait for one).
+  static async launch({profileDir, autoplay = true} = {}) {
     const profile = profileDir || fs.mkdtempSync(path.join(os.tmpdir(), 'tarvo-chromium-'));
     const args = [
       '--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
       '--disable-quic', '--no-first-run', '--no-default-browser-check',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
-      '--autoplay-policy=no-user-gesture-required',
+      `--autoplay-policy=${autoplay ? 'no-user-gesture-required' : 'document-user-activation-required'}`,
       `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank',
     ];
     // Chromium refuses to start as root with its sandbox on; the players' browsers keep it.
