@@ -5,8 +5,8 @@
 //   build/release/AdsAllocations     allocations per warm minute, frames that allocated, banner rotations;
 //                                    allocations of banner hide-and-show cycles, as around a level
 //
-// Nothing should allocate once warm: a rotation loads the released banner again on the view it keeps, the
-// simulated service keeps each request once and the strip of each banner unit.
+// Once warm, only loads allocate: each is given a new SDK object (one that was destroyed does not load again)
+// with its handler lists; the simulated service keeps each request once and the strip of each banner unit.
 
 #include "framework/admob/AdMob.h"
 #include "framework/admob/AdMobNetwork.h"
@@ -100,6 +100,8 @@ void BM_AdsWarmMinute(benchmark::State& state) {
         state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
         state.counters["frames"] = static_cast<double>(frames);
         state.counters["ad_requests"] = static_cast<double>(rotations);
+        state.counters["allocations_per_request"] =
+            rotations > 0 ? static_cast<double>(allocations) / static_cast<double>(rotations) : 0.0;
         state.ResumeTiming();
     }
 }

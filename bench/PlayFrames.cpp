@@ -6,8 +6,9 @@
 //       play of the levels after the first two (the pools, glyphs and textures are warm by then): from the
 //       frame the level begins (deal, preview) to the last before its screen begins to close: flips, matches,
 //       explosions, fireflies, flying points and stars. The frames in which the level screen opens and
-//       closes are counted apart. --where lists the call sites of the allocations in level frames. Exits 1
-//       when a frame of play allocated.
+//       closes, and those in which an ad unit makes its new SDK object for a load (a banner rotation, a
+//       reload after a showing), are counted apart. --where lists the call sites of the allocations in level
+//       frames. Exits 1 when any other frame of play allocated.
 //   build/release/bench/PlayFrames frames [--draw] [--levels N]
 //       plays the first chapter (10 levels) and times every frame of its last level, the busiest board (30
 //       tiles): median, spread and the slowest frame; --draw also draws each frame into a software surface.
@@ -31,6 +32,7 @@
 #include "platform/RenderSystem.h"
 #include "platform/Statics.h"
 #include "platform/TextureSource.h"
+#include "platform/sdk/MobileAdsSimulator.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -332,9 +334,11 @@ int Allocations(const Settings& settings, bool where) {
     };
     // Frames of play: from the frame the level begins (its screen has opened: the deal, the preview) to the
     // last before its screen begins to close (flips, matches, explosions, fireflies, flying points, stars,
-    // windows over the board). The frames in which the level screen opens and closes are counted apart.
+    // windows over the board). The frames in which the level screen opens and closes are counted apart, and
+    // so are those in which an ad unit makes a new SDK object to load (an SDK object is not loaded twice).
     Count play;
     Count screenChange;
+    Count adObjects;
     std::map<int, long> perLevel;
     for (int i = 0; i < MaxFrames && game.Running(); ++i) {
         const bool counting = g_levelsFinished >= WarmLevels;
@@ -342,13 +346,16 @@ int Allocations(const Settings& settings, bool where) {
         const int level = g_levelsFinished + 1;
         g_recording = counting && where && levelBefore;
         const long before = Bench::Allocations();
+        const std::uint64_t adObjectsBefore = Platform::Sdk::MobileAdsSimulator::AdObjectsMade();
         game.Frame();
         const long made = Bench::Allocations() - before;
         g_recording = false;
         if (!counting) {
             continue;
         }
-        if (Game::Playing()) {
+        if (Game::Playing() && Platform::Sdk::MobileAdsSimulator::AdObjectsMade() != adObjectsBefore) {
+            adObjects.Add(made);
+        } else if (Game::Playing()) {
             play.Add(made);
             perLevel[level] += made;
         } else if (levelBefore || Game::InLevel()) {
@@ -364,6 +371,8 @@ int Allocations(const Settings& settings, bool where) {
     }
     std::printf("and in the %d frames in which the level screen opens or closes: %ld (%d frames with any)\n",
                 screenChange.frames, screenChange.allocations, screenChange.framesWithAny);
+    std::printf("and in the %d frames of play in which an ad unit made its new SDK object to load: %ld\n",
+                adObjects.frames, adObjects.allocations);
     if (where) {
         PrintSites();
     }

@@ -7,6 +7,7 @@
 //         Field(v, "stepsCount", stepsCount);
 //         Field(v, "image", image);          // Ref<SpriteRenderer>: an object in the same document
 //         Field(v, "sprite", sprite);        // std::shared_ptr<Sprite>: an asset by path
+//         Field(v, "android", android);      // std::optional<Record>: absent, or null, when not there
 //     }
 //
 // Visitors read JSON, write compact JSON and clone object trees; they see each field through one of the
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,10 +32,16 @@ class Asset;
 class FieldVisitor;
 template <class T> class Ref;
 
-// A nested plain record (an object with VisitFields of its own).
+// A nested plain record (an object with VisitFields of its own). An optional one (std::optional) may be
+// absent: it then visits nothing and is written as null.
 class RecordField {
 public:
     virtual void VisitFields(FieldVisitor& visitor) = 0;
+    [[nodiscard]] virtual bool IsOptional() const { return false; }
+    [[nodiscard]] virtual bool IsPresent() const { return true; }
+    // An optional record made present starts from its initial values; a record that is always there ignores
+    // it.
+    virtual void SetPresent(bool /*present*/) {}
 
 protected:
     ~RecordField() = default;
@@ -139,6 +147,28 @@ private:
     T& _value;
 };
 
+template <class T> class OptionalRecordAdapter final : public RecordField {
+public:
+    explicit OptionalRecordAdapter(std::optional<T>& value) : _value(value) {}
+    void VisitFields(FieldVisitor& visitor) override {
+        if (_value) {
+            _value->VisitFields(visitor);
+        }
+    }
+    bool IsOptional() const override { return true; }
+    bool IsPresent() const override { return _value.has_value(); }
+    void SetPresent(bool present) override {
+        if (!present) {
+            _value.reset();
+        } else if (!_value) {
+            _value.emplace();
+        }
+    }
+
+private:
+    std::optional<T>& _value;
+};
+
 template <class T> class VectorAdapter final : public ArrayField {
 public:
     explicit VectorAdapter(std::vector<T>& value) : _value(value) {}
@@ -188,6 +218,8 @@ private:
     std::shared_ptr<T>& _value;
 };
 
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T> struct IsVector : std::false_type {};
 template <class T> struct IsVector<std::vector<T>> : std::true_type {};
 template <class T> struct IsRef : std::false_type {};
@@ -210,6 +242,10 @@ template <class T> void Field(FieldVisitor& visitor, std::string_view name, T& v
     } else if constexpr (Detail::IsSharedPtr<T>::value) {
         Detail::AssetAdapter<typename T::element_type> adapter(value);
         visitor.Visit(name, static_cast<AssetRefField&>(adapter));
+    } else if constexpr (Detail::IsOptional<T>::value) {
+        static_assert(HasVisitFields<typename T::value_type>, "only records can be optional fields");
+        Detail::OptionalRecordAdapter<typename T::value_type> adapter(value);
+        visitor.Visit(name, static_cast<RecordField&>(adapter));
     } else if constexpr (HasVisitFields<T>) {
         Detail::RecordAdapter<T> adapter(value);
         visitor.Visit(name, static_cast<RecordField&>(adapter));

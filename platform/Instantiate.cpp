@@ -36,7 +36,12 @@ public:
     void Visit(std::string_view, Color& v) override { _tape.emplace_back(v); }
     void Visit(std::string_view, Rect& v) override { _tape.emplace_back(v); }
     void Visit(std::string_view, EnumField& v) override { _tape.emplace_back(v.Get()); }
-    void Visit(std::string_view, RecordField& v) override { v.VisitFields(*this); }
+    void Visit(std::string_view, RecordField& v) override {
+        if (v.IsOptional()) {
+            _tape.emplace_back(v.IsPresent());
+        }
+        v.VisitFields(*this);
+    }
     void Visit(std::string_view, ArrayField& v) override {
         _tape.emplace_back(ArraySize{v.Size()});
         for (std::size_t i = 0; i < v.Size(); ++i) {
@@ -70,7 +75,16 @@ public:
             v.Set(*value);
         }
     }
-    void Visit(std::string_view, RecordField& v) override { v.VisitFields(*this); }
+    void Visit(std::string_view, RecordField& v) override {
+        if (v.IsOptional()) {
+            const bool* present = Next<bool>();
+            if (present == nullptr) {
+                return;
+            }
+            v.SetPresent(*present);
+        }
+        v.VisitFields(*this);
+    }
     void Visit(std::string_view, ArrayField& v) override {
         const auto* size = Next<ArraySize>();
         if (size == nullptr) {

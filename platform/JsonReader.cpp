@@ -296,10 +296,15 @@ void JsonReader::Visit(std::string_view name, RecordField& value) {
     if (json == nullptr) {
         return;
     }
-    if (!json->is_object()) {
-        Fail(name, "an object", *json);
+    if (json->is_null() && value.IsOptional()) {
+        value.SetPresent(false);
         return;
     }
+    if (!json->is_object()) {
+        Fail(name, value.IsOptional() ? "an object or null" : "an object", *json);
+        return;
+    }
+    value.SetPresent(true);
     JsonReader nested(*json, _context, PathOf(name));
     value.VisitFields(nested);
     nested.ReportUnknownMembers();

@@ -58,6 +58,10 @@ void JsonWriter::Visit(std::string_view name, Rect& value) {
 }
 
 void JsonWriter::Visit(std::string_view name, RecordField& value) {
+    if (!value.IsPresent()) {
+        Put(name, Json(nullptr));
+        return;
+    }
     Put(name, WriteFields(value, _context));
 }
 

@@ -66,7 +66,11 @@ CommandLine::CommandLine() {
         {"resize-at", "N:WxH,...",
          "change the screen to W by H pixels before frame N, as a turned device or a resized window", true},
         {"language", "NAME", "use this language instead of the system's (for example German)", true},
-        {"dev", "", "development build behaviour (test ads, extra logging)", true},
+        {"dev", "",
+         "development build: debug panels that fill or reset progress, and test ads (the ad network's test "
+         "mode, "
+         "with its published sample ad units)",
+         true},
         {"screenshot", "FILE", "write a PNG of the last frame to FILE when the run ends", true},
         {"screenshot-every", "N", "with --screenshot, also write it every N frames", true},
         {"frame-time", "SECONDS", "headless frame duration (default 1/60)", true},

@@ -39,7 +39,8 @@ std::shared_ptr<Template> Template::FromJson(Json document, const std::string& s
         return nullptr;
     }
     for (const auto& [key, value] : document.items()) {
-        if (key != "type" && key != (type == "Scene" ? "objects" : "root")) {
+        // "generator" names the script that writes the file, for whoever would edit it by hand.
+        if (key != "type" && key != "generator" && key != (type == "Scene" ? "objects" : "root")) {
             Console::Warning(source + ": unknown member '" + key + "' (ignored)");
         }
     }

@@ -8,6 +8,7 @@
 #include "framework/core/Loop.h"
 #include "framework/core/Service.h"
 #include "platform/Assets.h"
+#include "platform/Device.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -171,15 +172,16 @@ Platform::Routine AdMobNetwork::InitializeProcess(std::shared_ptr<bool> alive) {
                                                 .SetMaxAdContentRating(RatingOf(contentRating))
                                                 .Build());
 
-    if (testMode) {
+    // A development build never asks for real ads.
+    if (testMode || Platform::Device::IsDevelopmentBuild()) {
         InitializeTestUnits();
-    } else if (android.IsEmpty()) {
-        Log::Error("AdMobConfig has no Android ad units; ads stay off");
+    } else if (!android) {
+        Log::Error("AdMobConfig has no Android configuration; ads stay off");
         co_return;
     } else {
-        File<InterstitialUnit>(UnitType::Of<Ads::Units::IInterstitialAdUnit>(), android.interstitialUnits);
-        File<BannerUnit>(UnitType::Of<Ads::Units::IAnchoredBannerAdUnit>(), android.bannerUnits);
-        File<RewardedUnit>(UnitType::Of<Ads::Units::IRewardedVideoAdUnit>(), android.rewardedUnits);
+        File<InterstitialUnit>(UnitType::Of<Ads::Units::IInterstitialAdUnit>(), android->interstitialUnits);
+        File<BannerUnit>(UnitType::Of<Ads::Units::IAnchoredBannerAdUnit>(), android->bannerUnits);
+        File<RewardedUnit>(UnitType::Of<Ads::Units::IRewardedVideoAdUnit>(), android->rewardedUnits);
     }
 
     for (const auto& kind : _units) {

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,8 @@ public:
     std::int32_t delayBetweenRequest = 2;
     std::int32_t pauseAfterFailedRequest = 30;
     std::int32_t pauseAfterBannerClicked = 30;
-    // Use the SDK vendor's published sample ad units instead of the configured ones.
+    // Use the SDK vendor's published sample ad units instead of the configured ones (a development build
+    // always does).
     bool testMode = false;
     Platform::Sdk::TagForUnderAgeOfConsent tagForUnderAgeOfConsent =
         Platform::Sdk::TagForUnderAgeOfConsent::False;
@@ -57,10 +59,11 @@ public:
     bool isDesignedForFamilies = false;
     ContentFiltering contentRating = ContentFiltering::Unspecified;
     std::vector<std::string> keywords;
-    // Ad units on Android, the platform of this program; a configuration without any unit counts as absent.
-    PlatformConfig android;
+    // Ad units on Android, the platform of this program. Absent, the network never starts; present without
+    // any unit, it starts with none.
+    std::optional<PlatformConfig> android;
     // Not read on this platform.
-    PlatformConfig iOS;
+    std::optional<PlatformConfig> iOS;
 
     void VisitFields(Platform::FieldVisitor& visitor) override;
 

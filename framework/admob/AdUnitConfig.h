@@ -30,9 +30,6 @@ struct PlatformConfig {
     std::vector<AdUnitConfig> bannerUnits;
     std::vector<AdUnitConfig> rewardedUnits;
 
-    [[nodiscard]] bool IsEmpty() const noexcept {
-        return interstitialUnits.empty() && bannerUnits.empty() && rewardedUnits.empty();
-    }
     void VisitFields(Platform::FieldVisitor& v) {
         Platform::Field(v, "interstitialUnits", interstitialUnits);
         Platform::Field(v, "bannerUnits", bannerUnits);

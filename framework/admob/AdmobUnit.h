@@ -66,9 +66,8 @@ private:
 };
 
 // A unit over an SDK ad object of type T. Storing an object subscribes the unit to its events; releasing
-// the unit unsubscribes and lets go of it. The object let go of is kept for the unit's next load, which
-// loads it again instead of making a new one: its handler lists keep their room, so reloading a unit
-// allocates nothing.
+// the unit unsubscribes and lets go of it. Every load makes a new object: an SDK object that was destroyed
+// does not load again.
 template <class T> class AdmobUnitOf : public AdmobUnit {
 public:
     using AdmobUnit::AdmobUnit;
@@ -93,15 +92,6 @@ protected:
             _instance.reset();
         }
     }
-    // Unsubscribes from the object and keeps it for the next load; Instance() is empty afterwards.
-    void KeepInstance() {
-        if (_instance) {
-            Unsubscribe();
-            _spare = std::move(_instance);
-        }
-    }
-    // The object for a load: the one kept from the last release, or none.
-    [[nodiscard]] std::unique_ptr<T> TakeKept() noexcept { return std::move(_spare); }
 
     virtual void OnAdClosed() {
         SetState(Ads::Units::AdUnitState::Closed);
@@ -131,9 +121,6 @@ protected:
     }
 
     std::unique_ptr<T> _instance;
-
-private:
-    std::unique_ptr<T> _spare;
 };
 
 } // namespace Tarvo::AdMob

@@ -31,15 +31,8 @@ void BannerUnit::OnAdClicked() {
 }
 
 bool BannerUnit::Load(const Platform::Sdk::AdRequest& request) {
-    std::unique_ptr<Platform::Sdk::BannerView> view = TakeKept();
-    if (view) {
-        // As a new view would be: at the bottom.
-        view->SetPosition(Platform::Sdk::AdPosition::Bottom);
-    } else {
-        view = std::make_unique<Platform::Sdk::BannerView>(Key(), Platform::Sdk::AdSize::FullWidth,
-                                                           Platform::Sdk::AdPosition::Bottom);
-    }
-    SetInstance(std::move(view));
+    SetInstance(std::make_unique<Platform::Sdk::BannerView>(Key(), Platform::Sdk::AdSize::FullWidth,
+                                                            Platform::Sdk::AdPosition::Bottom));
     Log("is loading");
     SetState(Ads::Units::AdUnitState::Loading);
     _instance->LoadAd(request);
@@ -73,7 +66,7 @@ void BannerUnit::Release() {
     AdmobUnitOf::Release();
     if (_instance) {
         _instance->Destroy();
-        KeepInstance();
+        DisposeInstance();
     }
 }
 

@@ -30,8 +30,7 @@ void InterstitialUnit::Unsubscribe() {
 }
 
 bool InterstitialUnit::Load(const Platform::Sdk::AdRequest& request) {
-    std::unique_ptr<Platform::Sdk::InterstitialAd> ad = TakeKept();
-    SetInstance(ad ? std::move(ad) : std::make_unique<Platform::Sdk::InterstitialAd>(Key()));
+    SetInstance(std::make_unique<Platform::Sdk::InterstitialAd>(Key()));
     Log("is loading");
     SetState(Ads::Units::AdUnitState::Loading);
     _instance->LoadAd(request);
@@ -49,7 +48,7 @@ void InterstitialUnit::Release() {
     AdmobUnitOf::Release();
     if (_instance) {
         _instance->Destroy();
-        KeepInstance();
+        DisposeInstance();
     }
 }
 

@@ -50,8 +50,7 @@ void RewardedUnit::OnEarnedReward(const Platform::Sdk::Reward& reward) {
 }
 
 bool RewardedUnit::Load(const Platform::Sdk::AdRequest& request) {
-    std::unique_ptr<Platform::Sdk::RewardedAd> ad = TakeKept();
-    SetInstance(ad ? std::move(ad) : std::make_unique<Platform::Sdk::RewardedAd>(Key()));
+    SetInstance(std::make_unique<Platform::Sdk::RewardedAd>(Key()));
     Log("is loading");
     SetState(Ads::Units::AdUnitState::Loading);
     _instance->LoadAd(request);
@@ -68,7 +67,8 @@ void RewardedUnit::Show() {
 
 void RewardedUnit::Release() {
     AdmobUnitOf::Release();
-    KeepInstance();
+    // A rewarded ad is not destroyed, only let go of.
+    DisposeInstance();
 }
 
 } // namespace Tarvo::AdMob

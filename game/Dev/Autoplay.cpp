@@ -21,6 +21,7 @@
 #include "platform/Options.h"
 #include "platform/SceneObject.h"
 #include "platform/Statics.h"
+#include "platform/Time.h"
 #include "platform/sdk/MobileAdsSimulator.h"
 #include "platform/ui/Button.h"
 
@@ -111,6 +112,8 @@ void Autoplay::DefineOptions(Platform::CommandLine& commandLine) {
                        "the built-in player: perfect (remembers every tile) or human (forgets)");
     commandLine.Define("bot-forget", "P", "chance (0..1) that the human player forgets a tile before a move");
     commandLine.Define("rewarded", "CHOICE", "when the steps are over: watch the rewarded video or decline");
+    commandLine.Define("bot-pace", "SECONDS",
+                       "at least SECONDS of game time between two clicks of the player");
 }
 
 std::string Autoplay::ReadSettings(const Platform::Options& options, Settings& settings) {
@@ -144,6 +147,16 @@ std::string Autoplay::ReadSettings(const Platform::Options& options, Settings& s
         }
         if (!(settings.forget >= 0 && settings.forget <= 1)) {
             return "--bot-forget expects a chance between 0 and 1, got '" + options.Get("bot-forget") + "'";
+        }
+    }
+    if (options.Has("bot-pace")) {
+        try {
+            settings.pace = std::stod(options.Get("bot-pace"));
+        } catch (const std::exception&) {
+            settings.pace = -1;
+        }
+        if (!(settings.pace >= 0 && settings.pace <= 60)) {
+            return "--bot-pace expects seconds between 0 and 60, got '" + options.Get("bot-pace") + "'";
         }
     }
     const std::string rewarded = options.Get("rewarded", "decline");
@@ -217,6 +230,7 @@ void Autoplay::Click(const Platform::Vector2& screen) {
     Platform::Input::QueuePointer(press);
     Platform::Input::QueuePointer(release);
     _cooldown = ClickCooldownFrames;
+    _nextClick = Platform::Time::UnscaledTime() + _settings.pace;
 }
 
 void Autoplay::Click(const Platform::Component& component) {
@@ -281,6 +295,11 @@ void Autoplay::HandleStepsAreOver(WindowStepsAreOver& window) {
 void Autoplay::Step() {
     if (_cooldown > 0) {
         --_cooldown;
+        return;
+    }
+    if (Platform::Time::UnscaledTime() < _nextClick) {
+        // Between two clicks a player keeps watching the board.
+        Observe();
         return;
     }
     if (HandleFullScreenAd() || HandleDialog()) {

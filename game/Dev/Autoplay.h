@@ -50,10 +50,13 @@ public:
         double forget = 0.2;
         // Watch the rewarded video when the steps are over (else decline it).
         bool watchRewarded = false;
+        // At least this many seconds of unscaled game time between two clicks; 0: as fast as the screens
+        // take them.
+        double pace = 0;
         unsigned seed = 1;
     };
 
-    // --autoplay N, --bot perfect|human, --bot-forget P, --rewarded watch|decline.
+    // --autoplay N, --bot perfect|human, --bot-forget P, --rewarded watch|decline, --bot-pace SECONDS.
     static void DefineOptions(Platform::CommandLine& commandLine);
     // An error text for bad values; empty when fine (also when --autoplay is not given).
     [[nodiscard]] static std::string ReadSettings(const Platform::Options& options, Settings& settings);
@@ -104,6 +107,7 @@ private:
     int _finished = 0;
     int _victories = 0;
     int _cooldown = 0;
+    double _nextClick = 0;
     int _dialogFrames = 0;
     // Rewarded videos watched in the level being played.
     int _rewardedWatched = 0;

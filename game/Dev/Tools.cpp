@@ -1,6 +1,7 @@
 #include "game/Dev/Tools.h"
 
 #include "game/Dev/Autoplay.h"
+#include "game/Dev/FrameMeter.h"
 #include "game/Dev/StartupProbe.h"
 #include "game/Dev/ViewShots.h"
 #include "platform/Application.h"
@@ -11,6 +12,7 @@ namespace Sources::Dev {
 void Tools::DefineOptions(Platform::CommandLine& commandLine) {
     Autoplay::DefineOptions(commandLine);
     StartupProbe::DefineOptions(commandLine);
+    FrameMeter::DefineOptions(commandLine);
     commandLine.Define(
         ViewShots::Option, "DIR",
         "write a PNG of each screen as it is displayed and of each window as it opens into DIR");
@@ -20,6 +22,7 @@ void Tools::Install(Platform::Application& app) {
     using Platform::StartupStage;
     app.AddStartupHook(StartupStage::AfterSceneLoad, "Autoplay.Initialize", &Autoplay::Initialize);
     app.AddStartupHook(StartupStage::AfterSceneLoad, "StartupProbe.Initialize", &StartupProbe::Initialize);
+    app.AddStartupHook(StartupStage::AfterSceneLoad, "FrameMeter.Initialize", &FrameMeter::Initialize);
     if (const Platform::Options& options = app.GetOptions(); options.Has(ViewShots::Option)) {
         ViewShots::Start(app, options.Get(ViewShots::Option));
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The system back key (Escape on a desktop, B on a gamepad) for a screen: pressed while the screen is shown, settled and not
-// covered by a dialog.
+// The system back key (Escape on a desktop, B on a gamepad) for a screen: pressed while the screen is shown,
+// settled and not covered by a dialog.
 
 namespace Tarvo::UI::Implementation {
 class ViewComponent;

@@ -136,9 +136,9 @@ public:
 };
 
 // The base of the ad objects: an identifier that the service knows them by. Not copyable: the service
-// calls back into the object it was given, and forgets it when the object is destroyed. After Destroy() the
-// object may load again: the service then makes it a new ad under a new identifier, so nothing meant for
-// the old ad reaches it, and its event handlers are kept (an object reloaded so allocates nothing).
+// calls back into the object it was given, and forgets it when the object is destroyed. As on a device, a
+// destroyed object is done with: it refuses to load again (an error line, no request, no event), and a new
+// ad needs a new object.
 class AdObject {
 public:
     AdObject(const AdObject&) = delete;
@@ -151,15 +151,15 @@ public:
 protected:
     enum class Format { Banner, Interstitial, Rewarded };
     AdObject(Format format, std::string adUnitId);
-    // Before a load: a new ad of the service when the last one was destroyed.
-    void Renew();
+    // Before a load: false, with an error line, once the object has been destroyed.
+    [[nodiscard]] bool MayLoad() const;
+    void MarkDestroyed();
 
 private:
-    void Register();
-
     std::string _adUnitId;
     Format _format;
     std::uint64_t _id = 0;
+    bool _destroyed = false;
 };
 
 class BannerView final : public AdObject {

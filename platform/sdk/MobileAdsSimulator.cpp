@@ -418,10 +418,6 @@ void MobileAds::SetRequestConfiguration(const RequestConfiguration& configuratio
 }
 
 AdObject::AdObject(Format format, std::string adUnitId) : _adUnitId(std::move(adUnitId)), _format(format) {
-    Register();
-}
-
-void AdObject::Register() {
     auto& state = S();
     _id = state.nextId++;
     SimulatedAd& ad = state.ads.emplace_back();
@@ -432,10 +428,21 @@ void AdObject::Register() {
                                                   : "rewarded";
 }
 
-void AdObject::Renew() {
-    if (Find(_id) == nullptr) {
-        Register();
+bool AdObject::MayLoad() const {
+    if (!_destroyed) {
+        return true;
     }
+    const char* kind = _format == Format::Banner         ? "banner view"
+                       : _format == Format::Interstitial ? "interstitial ad"
+                                                         : "rewarded ad";
+    Console::Error(std::string("MobileAds: a destroyed ") + kind +
+                   " cannot load again; make a new one (ad unit '" + _adUnitId + "')");
+    return false;
+}
+
+void AdObject::MarkDestroyed() {
+    _destroyed = true;
+    Forget(_id);
 }
 
 AdObject::~AdObject() {
@@ -454,13 +461,9 @@ BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
 }
 
 void BannerView::LoadAd(const AdRequest& request) {
-    if (Find(Id()) == nullptr) {
-        Renew();
-        SimulatedAd* ad = Find(Id());
-        ad->size = _size;
-        ad->position = _position;
+    if (MayLoad()) {
+        StartLoad(Id(), request);
     }
-    StartLoad(Id(), request);
 }
 
 void BannerView::Show() {
@@ -486,14 +489,15 @@ void BannerView::SetPosition(AdPosition position) {
 }
 
 void BannerView::Destroy() {
-    Forget(Id());
+    MarkDestroyed();
     SyncOverlay();
 }
 
 InterstitialAd::InterstitialAd(std::string adUnitId) : AdObject(Format::Interstitial, std::move(adUnitId)) {}
 void InterstitialAd::LoadAd(const AdRequest& request) {
-    Renew();
-    StartLoad(Id(), request);
+    if (MayLoad()) {
+        StartLoad(Id(), request);
+    }
 }
 bool InterstitialAd::IsLoaded() const {
     const SimulatedAd* ad = Find(Id());
@@ -503,13 +507,14 @@ void InterstitialAd::Show() {
     ShowFullScreen(Id());
 }
 void InterstitialAd::Destroy() {
-    Forget(Id());
+    MarkDestroyed();
 }
 
 RewardedAd::RewardedAd(std::string adUnitId) : AdObject(Format::Rewarded, std::move(adUnitId)) {}
 void RewardedAd::LoadAd(const AdRequest& request) {
-    Renew();
-    StartLoad(Id(), request);
+    if (MayLoad()) {
+        StartLoad(Id(), request);
+    }
 }
 bool RewardedAd::IsLoaded() const {
     const SimulatedAd* ad = Find(Id());
@@ -519,7 +524,7 @@ void RewardedAd::Show() {
     ShowFullScreen(Id());
 }
 void RewardedAd::Destroy() {
-    Forget(Id());
+    MarkDestroyed();
 }
 
 // ---- inspection and the user's actions
@@ -590,6 +595,10 @@ std::string MobileAdsSimulator::VisibleBannerAdUnitId(std::size_t index) {
 
 std::size_t MobileAdsSimulator::LiveAdCount() {
     return Holder() ? Holder()->ads.size() : 0;
+}
+
+std::uint64_t MobileAdsSimulator::AdObjectsMade() {
+    return Holder() ? Holder()->nextId - 1 : 0;
 }
 
 bool MobileAdsSimulator::CloseFullScreen() {

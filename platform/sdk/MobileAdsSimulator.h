@@ -57,6 +57,8 @@ public:
     // The ad unit of a visible banner, in creation order.
     [[nodiscard]] static std::string VisibleBannerAdUnitId(std::size_t index);
     [[nodiscard]] static std::size_t LiveAdCount();
+    // Ad objects made in the run (banner views, interstitial and rewarded ads).
+    [[nodiscard]] static std::uint64_t AdObjectsMade();
 
     // The user's actions; false when there is nothing to act on.
     static bool CloseFullScreen();

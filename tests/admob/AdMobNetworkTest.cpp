@@ -1,6 +1,7 @@
 #include "framework/admob/AdMobNetwork.h"
 #include "framework/admob/AdMob.h"
 #include "framework/admob/BannerUnit.h"
+#include "framework/admob/InterstitialUnit.h"
 #include "framework/admob/RewardedUnit.h"
 #include "framework/ads/AdsMediator.h"
 #include "framework/ads/Placements/AdsAnchoredBannerPlacement.h"
@@ -12,6 +13,7 @@
 #include "framework/core/SessionProviderAsPreferences.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
+#include "platform/Statics.h"
 #include "platform/sdk/MobileAdsSimulator.h"
 #include "support/TestApp.h"
 
@@ -30,6 +32,11 @@ using Platform::Sdk::MobileAdsSimulator;
 namespace {
 
 class AdMobNetworkTest : public testing::Test {
+public:
+    static UnitType Banner() { return UnitType::Of<Ads::Units::IAnchoredBannerAdUnit>(); }
+    static UnitType Interstitial() { return UnitType::Of<Ads::Units::IInterstitialAdUnit>(); }
+    static UnitType Rewarded() { return UnitType::Of<Ads::Units::IRewardedVideoAdUnit>(); }
+
 protected:
     static constexpr double Frame = 1.0 / 60.0;
 
@@ -65,9 +72,7 @@ protected:
         }
         return nullptr;
     }
-    static UnitType Banner() { return UnitType::Of<Ads::Units::IAnchoredBannerAdUnit>(); }
-    static UnitType Interstitial() { return UnitType::Of<Ads::Units::IInterstitialAdUnit>(); }
-    static UnitType Rewarded() { return UnitType::Of<Ads::Units::IRewardedVideoAdUnit>(); }
+    PlatformConfig& Android() { return network->android ? *network->android : network->android.emplace(); }
 
     TestSupport::TempDir dir;
     TestSupport::ConsoleCapture console;
@@ -76,7 +81,7 @@ protected:
 };
 
 TEST_F(AdMobNetworkTest, TheLoaderStartsWithTheHighestFloorAndThenGoesUpFromTheLowest) {
-    network->android.bannerUnits = {Unit("Low", "key-5", 5), Unit("High", "key-10", 10)};
+    Android().bannerUnits = {Unit("Low", "key-5", 5), Unit("High", "key-10", 10)};
     Start();
     app.RunFrames(2, Frame);
     ASSERT_TRUE(network->IsInitialized());
@@ -94,7 +99,7 @@ TEST_F(AdMobNetworkTest, TheLoaderStartsWithTheHighestFloorAndThenGoesUpFromTheL
 }
 
 TEST_F(AdMobNetworkTest, TheLoaderStopsAtTheTargetOfLoadedUnits) {
-    network->android.interstitialUnits = {Unit("A", "a", 1), Unit("B", "b", 2), Unit("C", "c", 3)};
+    Android().interstitialUnits = {Unit("A", "a", 1), Unit("B", "b", 2), Unit("C", "c", 3)};
     Start();
     Seconds(12);
     ASSERT_EQ(RequestedKeys(), (std::vector<std::string>{"c", "a", "b"}));
@@ -112,8 +117,8 @@ TEST_F(AdMobNetworkTest, TheLoaderStopsAtTheTargetOfLoadedUnits) {
 TEST_F(AdMobNetworkTest, EveryRequestIsNonPersonalisedAndCarriesTheFamilyFlagAndKeywords) {
     network->isDesignedForFamilies = true;
     network->keywords = {"puzzle", "memory"};
-    network->android.bannerUnits = {Unit("Banner", "b", 0)};
-    network->android.rewardedUnits = {Unit("Rewarded", "r", 0)};
+    Android().bannerUnits = {Unit("Banner", "b", 0)};
+    Android().rewardedUnits = {Unit("Rewarded", "r", 0)};
     Start();
     Seconds(6);
     ASSERT_GE(MobileAdsSimulator::Requests().size(), 2u);
@@ -131,7 +136,7 @@ TEST_F(AdMobNetworkTest, EveryRequestIsNonPersonalisedAndCarriesTheFamilyFlagAnd
 
 TEST_F(AdMobNetworkTest, TestModeUsesTheFourSampleUnits) {
     network->testMode = true;
-    network->android.bannerUnits = {Unit("Mine", "mine", 0)};
+    Android().bannerUnits = {Unit("Mine", "mine", 0)};
     Start();
     app.RunFrames(2, Frame);
     auto names = [&](const UnitType& type) {
@@ -155,21 +160,21 @@ TEST_F(AdMobNetworkTest, TestModeUsesTheFourSampleUnits) {
 
 TEST_F(AdMobNetworkTest, UnnamedUnitsAreLoggedUnderTheirClassName) {
     Logger<AdMobNetwork>::SetAllowed(LogType::All);
-    network->android.bannerUnits = {Unit("", "b", 0)};
-    network->android.rewardedUnits = {Unit("Named", "r", 0)};
+    Android().bannerUnits = {Unit("", "b", 0)};
+    Android().rewardedUnits = {Unit("Named", "r", 0)};
     Start();
     Seconds(1);
     EXPECT_TRUE(console.Contains("AdMobNetwork|BannerUnit is loading"));
     EXPECT_TRUE(console.Contains("AdMobNetwork|BannerUnit is loaded"));
     EXPECT_TRUE(console.Contains("AdMobNetwork|Named is loading"));
-    EXPECT_EQ(network->android.bannerUnits[0].name, "BannerUnit") << "the configuration itself is named";
+    EXPECT_EQ(Android().bannerUnits[0].name, "BannerUnit") << "the configuration itself is named";
 }
 
 TEST_F(AdMobNetworkTest, TheRequestConfigurationCarriesTheTagsAndRating) {
     network->contentRating = AdMobNetwork::ContentFiltering::PG;
     network->tagForChildDirectedTreatment = Platform::Sdk::TagForChildDirectedTreatment::True;
     network->tagForUnderAgeOfConsent = Platform::Sdk::TagForUnderAgeOfConsent::Unspecified;
-    network->android.bannerUnits = {Unit("Banner", "b", 0)};
+    Android().bannerUnits = {Unit("Banner", "b", 0)};
     Start();
     app.RunFrames(2, Frame);
     auto configuration = Platform::Sdk::MobileAds::GetRequestConfiguration();
@@ -179,9 +184,9 @@ TEST_F(AdMobNetworkTest, TheRequestConfigurationCarriesTheTagsAndRating) {
     EXPECT_EQ(configuration->tagForUnderAgeOfConsent, Platform::Sdk::TagForUnderAgeOfConsent::Unspecified);
 }
 
-TEST_F(AdMobNetworkTest, ABadRatingOrNoAndroidUnitsKeepTheNetworkFromStarting) {
+TEST_F(AdMobNetworkTest, ABadRatingOrNoAndroidConfigurationKeepsTheNetworkFromStarting) {
     network->contentRating = static_cast<AdMobNetwork::ContentFiltering>(9);
-    network->android.bannerUnits = {Unit("Banner", "b", 0)};
+    Android().bannerUnits = {Unit("Banner", "b", 0)};
     auto empty = std::make_shared<AdMobNetwork>();
     Service<Ads::AdsMediator>::Instance().RegisterNetwork(empty);
     Start();
@@ -190,13 +195,13 @@ TEST_F(AdMobNetworkTest, ABadRatingOrNoAndroidUnitsKeepTheNetworkFromStarting) {
     EXPECT_FALSE(empty->IsInitialized());
     EXPECT_TRUE(console.Contains(Platform::LogLevel::Exception, "contentRating 9 is not a content rating"));
     EXPECT_TRUE(
-        console.Contains(Platform::LogLevel::Error, "AdMobNetwork|AdMobConfig has no Android ad units"));
+        console.Contains(Platform::LogLevel::Error, "AdMobNetwork|AdMobConfig has no Android configuration"));
     EXPECT_FALSE(Service<Ads::AdsMediator>::Instance().IsInitialized());
 }
 
 TEST_F(AdMobNetworkTest, AFailedLoadPausesThenTheUnitIsDisposedOfAndLoadedAgain) {
     network->pauseAfterFailedRequest = 10;
-    network->android.interstitialUnits = {Unit("Only", "only", 0)};
+    Android().interstitialUnits = {Unit("Only", "only", 0)};
     auto settings = MobileAdsSimulator::GetSettings();
     settings.fillRate = 0;
     MobileAdsSimulator::Configure(settings);
@@ -219,7 +224,7 @@ TEST_F(AdMobNetworkTest, AFailedLoadPausesThenTheUnitIsDisposedOfAndLoadedAgain)
 
 TEST_F(AdMobNetworkTest, ABannerClickPausesEveryBanner) {
     Logger<AdMobNetwork>::SetAllowed(LogType::All);
-    network->android.bannerUnits = {Unit("One", "one", 1), Unit("Two", "two", 2), Unit("Three", "three", 3)};
+    Android().bannerUnits = {Unit("One", "one", 1), Unit("Two", "two", 2), Unit("Three", "three", 3)};
     network->targetBannerLoaded = 3;
     Ads::Placements::AdsAnchoredBannerPlacement placement("banner", 30);
     std::vector<std::string> events;
@@ -251,8 +256,8 @@ TEST_F(AdMobNetworkTest, ABannerClickPausesEveryBanner) {
 
 // Every rotation releases the banner that was up and loads it again on the view it keeps: the events, the
 // requests and what is on screen go on as with a new view each time.
-TEST_F(AdMobNetworkTest, BannersRotateAndReloadOnTheirKeptViews) {
-    network->android.bannerUnits = {Unit("Low", "key-low", 0), Unit("High", "key-high", 10)};
+TEST_F(AdMobNetworkTest, BannersRotateAndEachReleasedBannerIsLoadedAgain) {
+    Android().bannerUnits = {Unit("Low", "key-low", 0), Unit("High", "key-high", 10)};
     Ads::Placements::AdsAnchoredBannerPlacement placement("banner", 30);
     std::vector<std::string> events;
     placement.EventDisplayed.Add(
@@ -285,8 +290,67 @@ TEST_F(AdMobNetworkTest, BannersRotateAndReloadOnTheirKeptViews) {
     }
 }
 
+// The service's identifier of the unit's current SDK object, 0 when it has none.
+template <class TUnit> std::uint64_t SdkObjectOf(AdmobUnit& unit) {
+    auto* instance = dynamic_cast<TUnit&>(unit).Instance();
+    return instance != nullptr ? instance->Id() : 0;
+}
+
+struct UnitKind {
+    const char* name;
+    void (*configure)(PlatformConfig& android);
+    UnitType (*type)();
+    std::uint64_t (*sdkObject)(AdmobUnit& unit);
+};
+
+void PrintTo(const UnitKind& kind, std::ostream* os) {
+    *os << kind.name;
+}
+
+class UnitReloadTest : public AdMobNetworkTest, public testing::WithParamInterface<UnitKind> {};
+
+TEST_P(UnitReloadTest, AUnitLoadsANewSdkObjectAfterEachRelease) {
+    GetParam().configure(Android());
+    Start();
+    Seconds(1);
+    std::shared_ptr<AdmobUnit> unit = UnitOf(GetParam().type(), "Unit");
+    ASSERT_EQ(unit->State(), AdUnitState::Loaded);
+    std::uint64_t previous = GetParam().sdkObject(*unit);
+    ASSERT_NE(previous, 0u);
+    for (int release = 1; release <= 2; ++release) {
+        SCOPED_TRACE(release);
+        unit->Release();
+        EXPECT_EQ(GetParam().sdkObject(*unit), 0u) << "a released unit lets go of its SDK object";
+        Seconds(3);
+        EXPECT_EQ(unit->State(), AdUnitState::Loaded);
+        EXPECT_GT(GetParam().sdkObject(*unit), previous) << "a new SDK object, not the one released";
+        previous = GetParam().sdkObject(*unit);
+    }
+    EXPECT_FALSE(console.Contains("cannot load again"));
+    EXPECT_EQ(MobileAdsSimulator::LiveAdCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnitReloadTest,
+    testing::Values(UnitKind{"Banner",
+                             [](PlatformConfig& a) {
+                                 a.bannerUnits = {AdUnitConfig{"Unit", "key", 0}};
+                             },
+                             &AdMobNetworkTest::Banner, &SdkObjectOf<BannerUnit>},
+                    UnitKind{"Interstitial",
+                             [](PlatformConfig& a) {
+                                 a.interstitialUnits = {AdUnitConfig{"Unit", "key", 0}};
+                             },
+                             &AdMobNetworkTest::Interstitial, &SdkObjectOf<InterstitialUnit>},
+                    UnitKind{"Rewarded",
+                             [](PlatformConfig& a) {
+                                 a.rewardedUnits = {AdUnitConfig{"Unit", "key", 0}};
+                             },
+                             &AdMobNetworkTest::Rewarded, &SdkObjectOf<RewardedUnit>}),
+    [](const testing::TestParamInfo<UnitKind>& info) { return std::string(info.param.name); });
+
 TEST_F(AdMobNetworkTest, RewardedVideoOverTheSimulatedService) {
-    network->android.rewardedUnits = {Unit("Video", "video", 0)};
+    Android().rewardedUnits = {Unit("Video", "video", 0)};
     Ads::Placements::AdsRewardedVideoPlacement placement("rewarded");
     std::vector<std::string> events;
     placement.EventDisplayed.Add(
@@ -324,7 +388,7 @@ TEST_F(AdMobNetworkTest, RewardedVideoOverTheSimulatedService) {
 }
 
 TEST_F(AdMobNetworkTest, AnInterstitialThatCannotShowFailsItsPlacement) {
-    network->android.interstitialUnits = {Unit("First", "first", 0), Unit("Second", "second", 1)};
+    Android().interstitialUnits = {Unit("First", "first", 0), Unit("Second", "second", 1)};
     Ads::Placements::AdsInterstitialPlacement placement("interstitial", 0);
     std::vector<std::string> failures;
     placement.EventFailed.Add(Ads::AdsErrorEventHandler(
@@ -352,6 +416,71 @@ protected:
     TestSupport::ConsoleCapture console;
 };
 
+TEST_F(RegistrationTest, OnlyAMissingAndroidConfigurationKeepsTheNetworkFromStarting) {
+    struct Case {
+        const char* name;
+        const char* android; // the member's text, or nothing
+        bool initialized;
+    };
+    const Case cases[] = {
+        {"absent", nullptr, false},
+        {"three empty lists", R"({"interstitialUnits": [], "bannerUnits": [], "rewardedUnits": []})", true},
+        {"no lists", "{}", true},
+        {"one banner", R"({"bannerUnits": [{"name": "B", "unitKey": "b", "priceFloor": 0}]})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempDir assets;
+        std::ofstream(assets.Path() / "AdMobConfig.json")
+            << R"({"type": "AdMobNetwork", "fields": {"autoRegister": true)"
+            << (c.android != nullptr ? std::string(R"(, "android": )") + c.android : std::string()) << "}}";
+        Platform::Options options = TestSupport::HeadlessOptions(dir.Path());
+        options.assetsDir = assets.Path().string();
+        Platform::Application app(options);
+        console.Clear();
+        Tarvo::Implementation::SessionProviderAsPreferences::Registration();
+        AdMobNetwork::Registration();
+        auto network = Platform::Assets::Load<AdMobNetwork>("AdMobConfig");
+        ASSERT_NE(network, nullptr);
+        EXPECT_EQ(network->android.has_value(), c.android != nullptr);
+        Loop::Initialize();
+        app.RunFrames(5);
+        EXPECT_EQ(network->IsInitialized(), c.initialized);
+        EXPECT_EQ(Service<Ads::AdsMediator>::Instance().IsInitialized(), c.initialized);
+        EXPECT_EQ(console.Contains(Platform::LogLevel::Error, "AdMobNetwork|AdMobConfig has no Android"),
+                  !c.initialized);
+        app.Shutdown();
+        Platform::Statics::ResetAll();
+        Tarvo::AdMob::RegisterTypes();
+    }
+}
+
+TEST_F(RegistrationTest, ADevelopmentBuildLoadsTheSampleUnitsOfTheTestMode) {
+    for (bool development : {false, true}) {
+        SCOPED_TRACE(development ? "--dev" : "release");
+        Platform::Options options = TestSupport::HeadlessOptions(dir.Path());
+        options.development = development;
+        Platform::Application app(options);
+        Tarvo::Implementation::SessionProviderAsPreferences::Registration();
+        AdMobNetwork::Registration();
+        Loop::Initialize();
+        app.RunFrames(60);
+        std::vector<std::string> keys;
+        for (const auto& request : MobileAdsSimulator::Requests()) {
+            keys.push_back(request.adUnitId);
+        }
+        ASSERT_FALSE(keys.empty());
+        for (const std::string& key : keys) {
+            EXPECT_EQ(key.rfind("ca-app-pub-3940256099942544/", 0) == 0, development) << key;
+        }
+        EXPECT_FALSE(Platform::Assets::Load<AdMobNetwork>("AdMobConfig")->testMode)
+            << "the configuration itself is left as authored";
+        app.Shutdown();
+        Platform::Statics::ResetAll();
+        Tarvo::AdMob::RegisterTypes();
+    }
+}
+
 TEST_F(RegistrationTest, TheShippedConfigurationRegistersItself) {
     Platform::Application app(TestSupport::HeadlessOptions(dir.Path()));
     AdMobNetwork::Registration();
@@ -361,7 +490,8 @@ TEST_F(RegistrationTest, TheShippedConfigurationRegistersItself) {
     ASSERT_NE(config, nullptr);
     EXPECT_FALSE(config->testMode);
     EXPECT_EQ(config->contentRating, AdMobNetwork::ContentFiltering::G);
-    EXPECT_EQ(config->android.bannerUnits.size(), 2u);
+    ASSERT_TRUE(config->android.has_value());
+    EXPECT_EQ(config->android->bannerUnits.size(), 2u);
 }
 
 TEST_F(RegistrationTest, ARegistrationSwitchedOffOrAMissingAssetRegistersNothing) {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace Platform;
 using namespace Platform::Sdk;
@@ -141,27 +144,56 @@ TEST_F(SimulatorTest, CallbacksOfADestroyedAdAreDropped) {
     EXPECT_EQ(MobileAdsSimulator::LiveAdCount(), 0u);
 }
 
-TEST_F(SimulatorTest, ADestroyedAdThatLoadsAgainIsANewAdAndMissesTheOldOnesCallbacks) {
-    BannerView banner("unit", AdSize::FullWidth, AdPosition::Top);
-    banner.OnAdLoaded.Add([this] { events.push_back("loaded"); });
-    banner.OnAdOpening.Add([this] { events.push_back("opening"); });
-    banner.LoadAd(AdRequest());
+TEST_F(SimulatorTest, ADestroyedAdObjectRefusesToLoadAgain) {
+    BannerView banner("banner", AdSize::FullWidth, AdPosition::Bottom);
+    InterstitialAd interstitial("interstitial");
+    RewardedAd rewarded("rewarded");
+    struct Case {
+        const char* format;
+        std::function<void()> load;
+        std::function<void()> destroy;
+        Event<>* loaded;
+    };
+    const Case cases[] = {
+        {"banner view", [&] { banner.LoadAd(AdRequest()); }, [&] { banner.Destroy(); }, &banner.OnAdLoaded},
+        {"interstitial ad", [&] { interstitial.LoadAd(AdRequest()); }, [&] { interstitial.Destroy(); },
+         &interstitial.OnAdLoaded},
+        {"rewarded ad", [&] { rewarded.LoadAd(AdRequest()); }, [&] { rewarded.Destroy(); },
+         &rewarded.OnAdLoaded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        events.clear();
+        c.loaded->Add([this] { events.push_back("loaded"); });
+        c.load();
+        app.RunFrames(40);
+        c.destroy();
+        const std::size_t requests = MobileAdsSimulator::Requests().size();
+        c.load();
+        EXPECT_TRUE(console.Contains(LogLevel::Error, std::string("a destroyed ") + c.format +
+                                                          " cannot load again; make a new one"));
+        app.RunFrames(40);
+        EXPECT_EQ(MobileAdsSimulator::Requests().size(), requests) << "no request is made";
+        EXPECT_EQ(events, std::vector<std::string>{"loaded"}) << "only the first load reports";
+    }
+}
+
+TEST_F(SimulatorTest, TheTapOfADestroyedBannerMissesTheNewBannerOfItsUnit) {
+    auto first = std::make_unique<BannerView>("unit", AdSize::FullWidth, AdPosition::Top);
+    first->OnAdOpening.Add([this] { events.push_back("first opening"); });
+    first->LoadAd(AdRequest());
     app.RunFrames(40);
     ASSERT_TRUE(MobileAdsSimulator::TapBanner(0));
-    banner.Destroy(); // the tap is on its way to the old ad
-    EXPECT_EQ(MobileAdsSimulator::LiveAdCount(), 0u);
-    banner.LoadAd(AdRequest::Builder().AddExtra("npa", "1").Build());
-    EXPECT_EQ(MobileAdsSimulator::LiveAdCount(), 1u);
+    first->Destroy(); // the tap is on its way to the old ad
+    BannerView second("unit", AdSize::FullWidth, AdPosition::Top);
+    second.OnAdOpening.Add([this] { events.push_back("second opening"); });
+    second.LoadAd(AdRequest());
     app.RunFrames(40);
-    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "loaded"})) << "the old ad's tap is dropped";
+    EXPECT_TRUE(events.empty()) << "the old ad's tap is dropped";
     ASSERT_EQ(MobileAdsSimulator::VisibleBannerCount(), 1u);
     EXPECT_TRUE(MobileAdsSimulator::TapBanner(0));
     app.RunFrame(1.0 / 60);
-    EXPECT_EQ(events.back(), "opening");
-    ASSERT_EQ(MobileAdsSimulator::Requests().size(), 2u);
-    EXPECT_EQ(MobileAdsSimulator::Requests()[0].Extra("npa"), nullptr);
-    EXPECT_EQ(MobileAdsSimulator::Requests()[1].adUnitId, "unit");
-    ASSERT_NE(MobileAdsSimulator::Requests()[1].Extra("npa"), nullptr);
+    EXPECT_EQ(events, std::vector<std::string>{"second opening"});
 }
 
 TEST_F(SimulatorTest, ALongSessionKeepsOnlyTheLatestRequests) {

@@ -199,3 +199,23 @@ TEST_F(InstantiateTest, HandWrittenTemplateWithForwardReferencesAndErrors) {
     EXPECT_TRUE(console.Contains(LogLevel::Warning,
                                  "Asset 'Pair', object 'Pair': unknown field 'Holder.cuont' (ignored)"));
 }
+
+TEST_F(InstantiateTest, ATemplateMayNameItsGeneratorAndOtherUnknownMembersAreWarnedOf) {
+    struct Case {
+        const char* member;
+        bool warned;
+    };
+    for (const Case c : {Case{"generator", false}, Case{"generatr", true}}) {
+        TestSupport::ConsoleCapture console;
+        std::string error;
+        auto json = ParseJson(std::string(R"({"type": "Template", ")") + c.member +
+                                  R"(": "tools/views/make-views", "root": {"name": "A"}})",
+                              error);
+        ASSERT_TRUE(json) << error;
+        EXPECT_NE(Template::FromJson(*json, "Asset 'A'"), nullptr) << c.member;
+        EXPECT_EQ(console.Contains(LogLevel::Warning,
+                                   std::string("Asset 'A': unknown member '") + c.member + "' (ignored)"),
+                  c.warned)
+            << c.member;
+    }
+}

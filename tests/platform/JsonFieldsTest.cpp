@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <span>
 
 using namespace Platform;
@@ -56,6 +57,7 @@ struct Everything {
     Rect area{0, 0, 1, 1};
     Size size = Size::Small;
     Inner inner;
+    std::optional<Inner> maybe;
     std::vector<bool> switches{true, false};
     std::vector<std::vector<int>> grid;
     void VisitFields(FieldVisitor& v) {
@@ -72,6 +74,7 @@ struct Everything {
         Field(v, "area", area);
         Field(v, "size", size);
         Field(v, "inner", inner);
+        Field(v, "maybe", maybe);
         Field(v, "switches", switches);
         Field(v, "grid", grid);
     }
@@ -147,6 +150,7 @@ TEST(JsonFields, EveryFieldKindRoundTrips) {
     original.area = {1, 2, 30, 40};
     original.size = Size::Large;
     original.inner.value = 42;
+    original.maybe = Inner{6};
     original.switches = {false, false, true};
     original.grid = {{1, 2}, {}, {3}};
 
@@ -160,6 +164,40 @@ TEST(JsonFields, EveryFieldKindRoundTrips) {
     EXPECT_EQ(copy.ratio, 0.1f);
     EXPECT_EQ(copy.grid, original.grid);
     EXPECT_EQ(copy.switches, original.switches);
+    ASSERT_TRUE(copy.maybe.has_value());
+    EXPECT_EQ(copy.maybe->value, 6);
+}
+
+TEST(JsonFields, AnOptionalRecordIsAbsentUnlessGivenAndNullWhenWritten) {
+    struct Case {
+        const char* json;
+        std::optional<int> value; // of the record read, when present
+    };
+    const Case cases[] = {
+        {R"({})", std::nullopt},
+        {R"({"maybe": null})", std::nullopt},
+        {R"({"maybe": {}})", 5}, // present, with its initial values
+        {R"({"maybe": {"value": 8}})", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Everything value;
+        ASSERT_EQ(ReadAuthored(c.json, value), 0);
+        ASSERT_EQ(value.maybe.has_value(), c.value.has_value());
+        if (c.value) {
+            EXPECT_EQ(value.maybe->value, *c.value);
+        } else {
+            EXPECT_NE(WriteJson(value).find("\"maybe\":null"), std::string::npos);
+        }
+    }
+    Everything present;
+    present.maybe = Inner{};
+    ASSERT_EQ(ReadAuthored(R"({"maybe": null})", present), 0);
+    EXPECT_FALSE(present.maybe.has_value()) << "null makes a present record absent";
+    TestSupport::ConsoleCapture console;
+    EXPECT_EQ(ReadAuthored(R"({"maybe": 3})", present), 1);
+    EXPECT_TRUE(console.Contains(
+        LogLevel::Error, "Asset 'Config': field 'maybe' expects an object or null, found an integer"));
 }
 
 TEST(JsonFields, AuthoredValuesInTheirFriendlyForms) {

@@ -10,6 +10,7 @@
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenVictory.h"
 #include "platform/Options.h"
+#include "platform/Time.h"
 #include "platform/ui/Button.h"
 
 #include <algorithm>
@@ -80,6 +81,7 @@ TEST(AutoplayOptionsTest, ReadsTheBotAndRejectsBadValues) {
         bool valid;
         int levels;
         Autoplay::Bot bot;
+        double pace = 0;
     };
     for (const Case& c :
          {Case{{}, true, 0, Autoplay::Bot::Perfect},
@@ -88,7 +90,10 @@ TEST(AutoplayOptionsTest, ReadsTheBotAndRejectsBadValues) {
           Case{{{"autoplay", "0"}}, false, 0, {}}, Case{{{"autoplay", "3x"}}, false, 0, {}},
           Case{{{"autoplay", "3"}, {"bot", "lucky"}}, false, 0, {}},
           Case{{{"autoplay", "3"}, {"bot-forget", "2"}}, false, 0, {}},
-          Case{{{"autoplay", "3"}, {"rewarded", "maybe"}}, false, 0, {}}}) {
+          Case{{{"autoplay", "3"}, {"rewarded", "maybe"}}, false, 0, {}},
+          Case{{{"autoplay", "1"}, {"bot-pace", "0.45"}}, true, 1, Autoplay::Bot::Perfect, 0.45},
+          Case{{{"autoplay", "1"}, {"bot-pace", "-1"}}, false, 0, {}},
+          Case{{{"autoplay", "1"}, {"bot-pace", "soon"}}, false, 0, {}}}) {
         Platform::Options options;
         options.extra = c.extra;
         Autoplay::Settings settings;
@@ -97,6 +102,7 @@ TEST(AutoplayOptionsTest, ReadsTheBotAndRejectsBadValues) {
         if (c.valid) {
             EXPECT_EQ(settings.levels, c.levels);
             EXPECT_EQ(settings.bot, c.bot);
+            EXPECT_EQ(settings.pace, c.pace);
         }
     }
 }
@@ -152,6 +158,31 @@ TEST_F(AutoplayTest, APerfectBotWinsThroughTheMenuAndTheChapterScreenShowsTheSta
         }
     }
     EXPECT_EQ(checked, 2);
+}
+
+TEST_F(AutoplayTest, AtAPaceTheTapsOfABoardComeThatManySecondsApartAndTheLevelIsStillWon) {
+    Autoplay::Settings settings;
+    settings.levels = 1;
+    settings.pace = 0.5;
+    StartLevel(0, 0);
+    Autoplay bot(settings, nullptr);
+    std::vector<double> taps;
+    int steps = Screen()->Steps();
+    ASSERT_TRUE(harness->RunUntil(
+        [&] {
+            if (ScreenGame* screen = Screen(); screen != nullptr && screen->Steps() != steps) {
+                steps = screen->Steps();
+                taps.push_back(Platform::Time::UnscaledTime());
+            }
+            bot.Step();
+            return bot.IsDone();
+        },
+        20000));
+    EXPECT_EQ(bot.Victories(), 1);
+    ASSERT_GE(taps.size(), 4u);
+    for (std::size_t i = 1; i < taps.size(); ++i) {
+        EXPECT_GE(taps[i] - taps[i - 1], settings.pace - 1e-6) << "tap " << i;
+    }
 }
 
 TEST_F(AutoplayTest, TheTargetIsAFirstPassThroughTheOpenChaptersThenTheWeakestLevel) {
