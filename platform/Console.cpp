@@ -28,9 +28,100 @@ ConsoleState& State() {
     return state;
 }
 
+// The length of the well-formed UTF-8 sequence of a printable character at i, or 0 (a control character,
+// C1 controls included, or a byte that starts no well-formed sequence).
+std::size_t PrintableAt(std::string_view text, std::size_t i) noexcept {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+        return b >= 0x20 && b != 0x7F ? 1 : 0;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+        // U+0080 to U+009F are the C1 controls.
+        low = b == 0xC2 ? 0xA0 : 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        low = b == 0xE0 ? 0xA0 : 0x80;
+        high = b == 0xED ? 0x9F : 0xBF;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        low = b == 0xF0 ? 0x90 : 0x80;
+        high = b == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto c = static_cast<unsigned char>(text[i + k]);
+        if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+bool NeedsEscape(std::string_view text) noexcept {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = PrintableAt(text, i);
+        if (length == 0) {
+            return true;
+        }
+        i += length;
+    }
+    return false;
+}
+
 } // namespace
 
-void Console::Write(LogLevel level, std::string_view line) {
+std::string EscapeForLog(std::string_view text) {
+    constexpr const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t length = PrintableAt(text, i); length != 0) {
+            out.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b == '\n') {
+            out += "\\n";
+        } else if (b == '\r') {
+            out += "\\r";
+        } else if (b == '\t') {
+            out += "\\t";
+        } else if (b == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            // A C1 control, written as the code point it encodes.
+            const auto c = static_cast<unsigned char>(text[i + 1]);
+            out += "\\u00";
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 0xF]);
+            i += 2;
+            continue;
+        } else {
+            out += "\\x";
+            out.push_back(hex[b >> 4]);
+            out.push_back(hex[b & 0xF]);
+        }
+        ++i;
+    }
+    return out;
+}
+
+void Console::Write(LogLevel level, std::string_view text) {
+    // Most lines need no escape; only the others are copied.
+    std::string escaped;
+    std::string_view line = text;
+    if (NeedsEscape(text)) {
+        escaped = EscapeForLog(text);
+        line = escaped;
+    }
     auto& state = State();
     if (state.echo) {
         std::FILE* out = level == LogLevel::Log ? stdout : stderr;

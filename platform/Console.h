@@ -1,6 +1,11 @@
 #pragma once
 // The log console: ordinary lines go to standard output, warnings, errors and exceptions to standard error.
 // Tests and tools add sinks to see the lines as they are written.
+//
+// Lines carry texts from outside the program (a stored language name, a path, the part of a file that a
+// parser complains about). Each line is written as one line: its line breaks and other control characters,
+// and bytes that are not UTF-8, are escaped (\n, \r, \t, \u0085, \x1b), so that no such text can forge a
+// line of its own or send a terminal escape sequences. Sinks see the line as it is written.
 
 #include "platform/Delegate.h"
 
@@ -30,6 +35,9 @@ public:
     // Lines still reach the sinks, but not the process's output (quiet tests and benchmarks).
     static void SetEcho(bool echo);
 };
+
+// The text with its control characters and bytes that are not UTF-8 escaped, as Console writes a line.
+[[nodiscard]] std::string EscapeForLog(std::string_view text);
 
 // The class name of a value's dynamic type, without namespaces or template arguments.
 std::string SimpleTypeName(const std::type_info& type);

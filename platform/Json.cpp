@@ -1,5 +1,8 @@
 #include "platform/Json.h"
 
+#include <set>
+#include <vector>
+
 namespace Platform {
 
 std::size_t JsonDepthExceededAt(std::string_view text, int limit) noexcept {
@@ -50,6 +53,28 @@ std::optional<Json> ParseJson(std::string_view text, std::string& error) {
         error = what;
         return std::nullopt;
     }
+}
+
+std::string FirstDuplicateKey(std::string_view text) {
+    std::vector<std::set<std::string>> open; // the names met in each object being read
+    std::string found;
+    auto watch = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            open.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            open.pop_back();
+        } else if (event == Json::parse_event_t::key && found.empty() && !open.empty() &&
+                   !open.back().insert(parsed.get<std::string>()).second) {
+            found = parsed.get<std::string>();
+        }
+        return true;
+    };
+    try {
+        const Json whole = Json::parse(text.begin(), text.end(), watch);
+    } catch (const Json::exception&) {
+        // Not valid JSON: ParseJson says why.
+    }
+    return found;
 }
 
 std::string DumpCompact(const Json& json) {

@@ -24,6 +24,10 @@ inline constexpr int MaxJsonDepth = 512;
 // while parsing ...", "byte 513: nested deeper than 512 levels").
 [[nodiscard]] std::optional<Json> ParseJson(std::string_view text, std::string& error);
 
+// The first member name that one object of a valid JSON text gives again (the parser keeps the last
+// value), or empty.
+[[nodiscard]] std::string FirstDuplicateKey(std::string_view text);
+
 // Compact text: no white space between tokens; invalid UTF-8 in strings is replaced, never thrown.
 [[nodiscard]] std::string DumpCompact(const Json& json);
 

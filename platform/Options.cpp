@@ -2,24 +2,42 @@
 
 #include "platform/NumberText.h"
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <type_traits>
 
 namespace Platform {
 
 namespace {
 
+// The whole text as a number; "nan" and "inf" are no numbers of a frame time or a position.
+template <class T> bool ParseFinite(const std::string& text, T& out) {
+    T value{};
+    if (!ParseNumber(text, value)) {
+        return false;
+    }
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) {
+            return false;
+        }
+    }
+    out = value;
+    return true;
+}
+
 bool ParseSize(const std::string& text, int& width, int& height) {
     auto x = text.find('x');
-    return x != std::string::npos && ParseNumber(text.substr(0, x), width) &&
-           ParseNumber(text.substr(x + 1), height) && width > 0 && height > 0;
+    return x != std::string::npos && ParseFinite(text.substr(0, x), width) &&
+           ParseFinite(text.substr(x + 1), height) && width > 0 && height > 0 &&
+           width <= Options::MaxScreenSide && height <= Options::MaxScreenSide;
 }
 
 bool ParseSafeArea(const std::string& text, std::array<float, 4>& out) {
     std::stringstream stream(text);
     std::string part;
     for (int i = 0; i < 4; ++i) {
-        if (!std::getline(stream, part, ',') || !ParseNumber(part, out[i])) {
+        if (!std::getline(stream, part, ',') || !ParseFinite(part, out[i])) {
             return false;
         }
     }
@@ -37,7 +55,7 @@ bool ParseScreenChanges(const std::string& text, std::vector<ScreenChange>& out)
     while (std::getline(stream, part, ',')) {
         auto colon = part.find(':');
         ScreenChange change;
-        if (colon == std::string::npos || !ParseNumber(part.substr(0, colon), change.frame) ||
+        if (colon == std::string::npos || !ParseFinite(part.substr(0, colon), change.frame) ||
             change.frame < 1 || !ParseSize(part.substr(colon + 1), change.width, change.height) ||
             (!changes.empty() && change.frame <= changes.back().frame)) {
             return false;
@@ -57,11 +75,14 @@ CommandLine::CommandLine() {
     _definitions = {
         {"help", "", "show this help and exit", true},
         {"headless", "", "run without a window, on a fixed frame time", true},
-        {"frames", "N", "end after N frames", true},
+        {"frames", "N", "end after N frames (0, the default: run until the game quits)", true},
         {"seed", "N", "seed the random generator", true},
         {"data-dir", "DIR", "keep preferences and logs in DIR instead of the per-user folder", true},
         {"assets", "DIR", "read the game's assets from DIR", true},
-        {"screen", "WxH", "play as a screen of W by H pixels (default 2340x1080, a landscape phone)", true},
+        {"screen", "WxH",
+         "play as a screen of W by H pixels, each side 1 to " + std::to_string(Options::MaxScreenSide) +
+             " (default 2340x1080, a landscape phone)",
+         true},
         {"safe-area", "x,y,w,h", "the screen's safe area in pixels, origin at the bottom left", true},
         {"resize-at", "N:WxH,...",
          "change the screen to W by H pixels before frame N, as a turned device or a resized window", true},
@@ -72,8 +93,9 @@ CommandLine::CommandLine() {
          "with its published sample ad units)",
          true},
         {"screenshot", "FILE", "write a PNG of the last frame to FILE when the run ends", true},
-        {"screenshot-every", "N", "with --screenshot, also write it every N frames", true},
-        {"frame-time", "SECONDS", "headless frame duration (default 1/60)", true},
+        {"screenshot-every", "N", "with --screenshot, also write it every N frames (0: only at the end)",
+         true},
+        {"frame-time", "SECONDS", "headless frame duration, more than 0 (default 1/60)", true},
         {"fps", "N", "draw a window's frames N times a second (default: the display's refresh rate, else 60)",
          true},
         {"audio", "BACKEND", "mixer or silent (default: mixer in a window, silent headless)", false},
@@ -125,12 +147,12 @@ std::string CommandLine::Parse(int argc, const char* const* argv, Options& optio
         } else if (name == "headless") {
             options.headless = true;
         } else if (name == "frames") {
-            if (!ParseNumber(value, options.frames) || options.frames < 0) {
+            if (!ParseFinite(value, options.frames) || options.frames < 0) {
                 return bad();
             }
         } else if (name == "seed") {
             unsigned seed = 0;
-            if (!ParseNumber(value, seed)) {
+            if (!ParseFinite(value, seed)) {
                 return bad();
             }
             options.seed = seed;
@@ -140,7 +162,8 @@ std::string CommandLine::Parse(int argc, const char* const* argv, Options& optio
             options.assetsDir = value;
         } else if (name == "screen") {
             if (!ParseSize(value, options.screenWidth, options.screenHeight)) {
-                return bad();
+                return "bad value '" + value + "' for --screen (expected WxH, each side 1 to " +
+                       std::to_string(Options::MaxScreenSide) + " pixels)";
             }
             options.screenGiven = true;
         } else if (name == "safe-area") {
@@ -160,15 +183,15 @@ std::string CommandLine::Parse(int argc, const char* const* argv, Options& optio
         } else if (name == "screenshot") {
             options.screenshot = value;
         } else if (name == "screenshot-every") {
-            if (!ParseNumber(value, options.screenshotEvery) || options.screenshotEvery < 0) {
+            if (!ParseFinite(value, options.screenshotEvery) || options.screenshotEvery < 0) {
                 return bad();
             }
         } else if (name == "fps") {
-            if (!ParseNumber(value, options.fps) || options.fps <= 0) {
+            if (!ParseFinite(value, options.fps) || options.fps <= 0) {
                 return bad();
             }
         } else if (name == "frame-time") {
-            if (!ParseNumber(value, options.frameTime) || options.frameTime <= 0) {
+            if (!ParseFinite(value, options.frameTime) || options.frameTime <= 0) {
                 return bad();
             }
         }

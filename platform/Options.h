@@ -20,6 +20,10 @@ struct ScreenChange {
 };
 
 struct Options {
+    // The largest side of a screen: the software renderer's pictures of it (screenshots) stay within
+    // 1 GiB, and the blitter's offsets within an int.
+    static constexpr int MaxScreenSide = 16384;
+
     bool headless = false;
     int frames = 0; // 0: run until quit
     std::optional<unsigned> seed;

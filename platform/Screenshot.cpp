@@ -1,6 +1,7 @@
 #include "platform/Screenshot.h"
 
 #include "platform/Console.h"
+#include "platform/Options.h"
 #include "platform/RenderSystem.h"
 #include "platform/Statics.h"
 #include "platform/TextureSource.h"
@@ -55,6 +56,12 @@ SurfacePtr Screenshot::Render() {
     RenderSystem::Attach();
     const int width = RenderSystem::ScreenWidth();
     const int height = RenderSystem::ScreenHeight();
+    if (width <= 0 || height <= 0 || width > Options::MaxScreenSide || height > Options::MaxScreenSide) {
+        Console::Error("Cannot draw a screenshot of " + std::to_string(width) + "x" + std::to_string(height) +
+                       " pixels: each side must be 1 to " + std::to_string(Options::MaxScreenSide) +
+                       " pixels");
+        return nullptr;
+    }
     Target& t = T();
     if (t.surface == nullptr || t.surface->w != width || t.surface->h != height) {
         t.Release();

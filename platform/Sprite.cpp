@@ -6,7 +6,11 @@
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace Platform {
@@ -61,6 +65,36 @@ Sprite::Settings ReadSettings(const std::filesystem::path& png) {
     return settings;
 }
 
+std::uint32_t BigEndian(const unsigned char* bytes) {
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+}
+
+// The picture's size, from its header, is checked before anything is decoded: a file of a hundred bytes
+// may claim a picture of gigabytes, which the decoder would set out to allocate.
+void CheckHeader(const std::filesystem::path& file) {
+    // The signature, then the header chunk's length and type, its width and height.
+    constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    unsigned char header[24] = {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Fail(file, "cannot read the picture: the file cannot be opened");
+    }
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    if (in.gcount() != sizeof header || !std::equal(std::begin(Signature), std::end(Signature), header) ||
+        std::memcmp(header + 12, "IHDR", 4) != 0) {
+        Fail(file, "cannot read the picture: it is not a PNG file");
+    }
+    const std::uint32_t width = BigEndian(header + 16);
+    const std::uint32_t height = BigEndian(header + 20);
+    if (width == 0 || height == 0 || width > Sprite::MaxSide || height > Sprite::MaxSide ||
+        std::uint64_t{width} * height > Sprite::MaxPixels) {
+        Fail(file, "the picture is " + std::to_string(width) + "x" + std::to_string(height) +
+                       " pixels; a picture has 1 to " + std::to_string(Sprite::MaxSide) +
+                       " pixels a side and at most " + std::to_string(Sprite::MaxPixels) + " pixels");
+    }
+}
+
 } // namespace
 
 Sprite::Sprite(std::shared_ptr<TextureSource> texture, const Settings& settings, std::string name)
@@ -70,7 +104,8 @@ Sprite::Sprite(std::shared_ptr<TextureSource> texture, const Settings& settings,
 
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& file) {
     Settings settings = ReadSettings(file);
-    SDL_Surface* surface = IMG_Load(file.string().c_str());
+    CheckHeader(file);
+    SDL_Surface* surface = IMG_LoadTyped_RW(SDL_RWFromFile(file.string().c_str(), "rb"), 1, "PNG");
     if (surface == nullptr) {
         Fail(file, std::string("cannot read the picture: ") + IMG_GetError());
     }

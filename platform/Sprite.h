@@ -7,6 +7,7 @@
 #include "platform/Math.h"
 #include "platform/TextureSource.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -26,7 +27,13 @@ public:
 
     Sprite(std::shared_ptr<TextureSource> texture, const Settings& settings, std::string name = {});
 
-    // Loads the PNG and its sidecar. Throws std::runtime_error naming the file and what is wrong.
+    // The largest picture a file may hold (the largest asset is 2340x1080): its size is checked in the
+    // file's header before the picture is decoded.
+    static constexpr std::uint32_t MaxSide = 8192;
+    static constexpr std::uint64_t MaxPixels = 4096 * 4096;
+
+    // Loads the PNG and its sidecar. Throws std::runtime_error naming the file and what is wrong (a file
+    // that is no PNG, a picture larger than the limits above, ...).
     [[nodiscard]] static std::shared_ptr<Sprite> LoadFile(const std::filesystem::path& file);
     // A sprite of the given pixels (takes the surface); for generated pictures and tests.
     [[nodiscard]] static std::shared_ptr<Sprite>

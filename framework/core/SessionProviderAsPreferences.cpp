@@ -26,6 +26,12 @@ std::string UnreadableKey(const std::string& key, const std::string& text) {
     return candidate;
 }
 
+std::string KeepAside(const std::string& key, const std::string& text) {
+    const std::string kept = UnreadableKey(key, text);
+    Platform::Preferences::SetString(kept, text);
+    return kept;
+}
+
 } // namespace
 
 SessionProviderAsPreferences::SessionProviderAsPreferences() {
@@ -58,10 +64,10 @@ void SessionProviderAsPreferences::Load(const std::string& group, const std::str
         error = "expected a JSON object, found " + std::string(Platform::JsonKindName(*json));
         json.reset();
     }
+    // The player's data must survive: a text that is not read whole moves to a key of its own that no save
+    // writes, before the next save replaces it.
     if (!json) {
-        // The player's data must survive: the text moves to a key of its own that no save writes.
-        const std::string kept = UnreadableKey(key, text);
-        Platform::Preferences::SetString(kept, text);
+        const std::string kept = KeepAside(key, text);
         Logger<SessionProviderAsPreferences>::Error("The stored record '" + key + "' is not readable (" +
                                                     error + "); its text is kept under '" + kept +
                                                     "' and the record starts from its initial values");
@@ -70,7 +76,20 @@ void SessionProviderAsPreferences::Load(const std::string& group, const std::str
     Platform::JsonReadContext context;
     context.mode = Platform::JsonReadMode::Stored;
     context.source = "Stored record '" + key + "'";
-    Platform::ReadFields(*json, record, context);
+    // Each value of the wrong shape has its error line; only that field keeps its initial value.
+    if (!Platform::ReadFields(*json, record, context)) {
+        const std::string kept = KeepAside(key, text);
+        Logger<SessionProviderAsPreferences>::Error(
+            "The stored record '" + key + "' holds values of the wrong shape; its text is kept under '" +
+            kept + "' and only those values start from their initial values");
+    } else if (const std::string twice = Platform::FirstDuplicateKey(text); !twice.empty()) {
+        const std::string kept = KeepAside(key, text);
+        Logger<SessionProviderAsPreferences>::Error("The stored record '" + key + "' gives the member '" +
+                                                    twice +
+                                                    "' more than once; the last is used and its text "
+                                                    "is kept under '" +
+                                                    kept + "'");
+    }
 }
 
 void SessionProviderAsPreferences::Save(const std::string& group, const std::string& name,

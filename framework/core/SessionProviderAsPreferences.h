@@ -18,7 +18,9 @@ public:
     using ISessionProvider::Load;
     using ISessionProvider::Save;
     // An absent key reads as "{}". A stored text that is not a JSON object is kept under
-    // "<key>_unreadable" (an error line names both keys) and the record keeps its initial values.
+    // "<key>_unreadable" (an error line names both keys) and the record keeps its initial values. So is a
+    // text with values of the wrong shape, or with a member given twice, but then only those values keep
+    // their initial values (or the last of the repeated ones is used).
     void Load(const std::string& group, const std::string& name, Platform::RecordField& record) override;
     // Writes without flushing; the flush comes once per suspend, after every record has been written.
     void Save(const std::string& group, const std::string& name, Platform::RecordField& record) override;

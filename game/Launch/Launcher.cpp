@@ -74,7 +74,7 @@ int Launcher::Main(int argc, const char* const* argv) {
     Platform::Sdk::MobileAds::DefineOptions(commandLine);
     DefineOptions(commandLine);
     if (std::string error = commandLine.Parse(argc, argv, options); !error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        Platform::Console::Error(error);
         return 2;
     }
     if (commandLine.HelpRequested()) {

@@ -17,8 +17,11 @@ class TileSet;
 
 class Chapter {
 public:
+    static constexpr int MaxStars = 3;
+
     // Makes the record fit the configuration: missing or mis-sized level lists and impression counts are
-    // created or resized, keeping every entry that still has a place.
+    // created or resized, keeping every entry that still has a place; stars outside 0..3 and negative
+    // counts are brought into range, each with a warning.
     Chapter(int index, Core::ChapterSession& session, const Core::ChapterConfig& config);
     Chapter(const Chapter&) = delete;
     Chapter& operator=(const Chapter&) = delete;

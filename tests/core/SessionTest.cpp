@@ -237,6 +237,64 @@ TEST_F(SessionTest, UnreadableRecordIsKeptAsideAndTheGameGoesOn) {
     EXPECT_EQ(OnDisk("general_GameSession_unreadable"), broken) << "later saves leave it alone";
 }
 
+// Valid JSON of the wrong shape, or with a member given twice, is kept like an unreadable text, but only
+// the part that is wrong starts from its initial value: one bad chapter costs no other chapter.
+TEST_F(SessionTest, ARecordOfTheWrongShapeIsKeptAsideAndOnlyTheWrongPartStartsAfresh) {
+    struct Case {
+        std::string stored;
+        std::string fieldError; // the reader's line, after "Stored record 'general_GameSession': "
+        std::string loaded;     // the record as the next save writes it
+        std::string ending;     // the end of the provider's line
+    };
+    const std::string good =
+        R"({"levels":[{"stars":3,"attempts":1}],"tileImpressions":[2],"isPresented":true})";
+    const std::string fresh =
+        R"({"levels":[],"tileImpressions":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],"isPresented":false})";
+    const std::string wrongShape = "holds values of the wrong shape; its text is kept under "
+                                   "'general_GameSession_unreadable' and only those values start from their "
+                                   "initial values";
+    const std::vector<Case> cases = {
+        {R"({"chapters":{"0":)" + good + "}}", "field 'chapters' expects an array, found an object",
+         R"({"chapters":[]})", wrongShape},
+        {R"({"chapters":[)" + good + R"(,"lost",)" + good + "]}",
+         "field 'chapters[1]' expects an object, found a string",
+         "{\"chapters\":[" + good + "," + fresh + "," + good + "]}", wrongShape},
+        {R"({"chapters":[{"levels":{"stars":3},"tileImpressions":[2],"isPresented":true},)" + good + "]}",
+         "field 'chapters[0].levels' expects an array, found an object",
+         R"({"chapters":[{"levels":[],"tileImpressions":[2],"isPresented":true},)" + good + "]}", wrongShape},
+        {R"({"chapters":[{"levels":[{"stars":"3","attempts":1},{"stars":2,"attempts":0}]}]})",
+         "field 'chapters[0].levels[0].stars' expects a 32-bit integer, found a string",
+         R"({"chapters":[{"levels":[{"stars":0,"attempts":1},{"stars":2,"attempts":0}],"tileImpressions":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],"isPresented":false}]})",
+         wrongShape},
+        {R"({"chapters":[)" + good + "],\"chapters\":[" + fresh + "]}", "", R"({"chapters":[)" + fresh + "]}",
+         "gives the member 'chapters' more than once; the last is used and its text is kept under "
+         "'general_GameSession_unreadable'"},
+    };
+    Boot();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Platform::Preferences::DeleteAll();
+        Store("general_GameSession", c.stored);
+        console.Clear();
+        auto& provider = Service<ISessionProvider>::Instance();
+        auto session = provider.Load<GameSession>("general", "GameSession");
+        std::vector<std::string> errors;
+        for (const auto& line : console.Lines()) {
+            EXPECT_EQ(line.level, Platform::LogLevel::Error) << line.text;
+            errors.push_back(line.text);
+        }
+        ASSERT_EQ(errors.size(), c.fieldError.empty() ? 1u : 2u);
+        if (!c.fieldError.empty()) {
+            EXPECT_EQ(errors[0], "Stored record 'general_GameSession': " + c.fieldError);
+        }
+        EXPECT_EQ(errors.back(),
+                  "SessionProviderAsPreferences|The stored record 'general_GameSession' " + c.ending);
+        EXPECT_EQ(Platform::Preferences::GetString("general_GameSession_unreadable"), c.stored);
+        provider.Save("general", "GameSession", *session);
+        EXPECT_EQ(Platform::Preferences::GetString("general_GameSession"), c.loaded);
+    }
+}
+
 TEST(SessionRegistration, KeepsAProviderThatIsAlreadyBoundAndWithoutOneGetFails) {
     TestSupport::TempDir dir;
     Platform::Application app(TestSupport::HeadlessOptions(dir.Path()));

@@ -155,7 +155,8 @@ TEST(Device, OnlyWebAndStoreAddressesAreOpened) {
                             "https://x\n--y", ""}) {
         console.Clear();
         EXPECT_FALSE(Device::OpenUrl(url)) << url;
-        EXPECT_TRUE(console.Contains(LogLevel::Error, "Cannot open the address '" + std::string(url) + "'"))
+        // The log shows the address with its control characters escaped.
+        EXPECT_TRUE(console.Contains(LogLevel::Error, "Cannot open the address '" + EscapeForLog(url) + "'"))
             << url;
     }
     EXPECT_EQ(opened,

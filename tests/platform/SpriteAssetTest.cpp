@@ -84,6 +84,51 @@ TEST(SpriteFile, BadFilesAreErrorsNamingTheFileAndTheFault) {
     }
 }
 
+namespace {
+
+// A file of a few dozen bytes whose PNG header claims a picture of the given size.
+void WriteClaimedPng(const std::filesystem::path& path, std::uint32_t w, std::uint32_t h) {
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    bytes += std::string("\0\0\0\x0dIHDR", 8);
+    for (std::uint32_t v : {w, h}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes.push_back(static_cast<char>((v >> shift) & 0xFF));
+        }
+    }
+    bytes += std::string("\x08\x06\0\0\0", 5) + std::string(64, '\0');
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+} // namespace
+
+// The size in a picture's header is checked before the picture is decoded: a small file must not make the
+// game allocate gigabytes for the picture it claims.
+TEST(SpriteFile, PicturesBeyondTheLimitsAreRefusedBeforeAnythingIsDecoded) {
+    TestSupport::TempDir dir;
+    struct Case {
+        std::uint32_t width;
+        std::uint32_t height;
+    };
+    for (const Case& c : {Case{60000, 60000}, Case{8193, 1}, Case{1, 70000}, Case{5000, 5000}, Case{0, 10},
+                          Case{0xFFFFFFFF, 0xFFFFFFFF}}) {
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        SCOPED_TRACE(size);
+        WriteClaimedPng(dir.Path() / "claim.png", c.width, c.height);
+        EXPECT_EQ(LoadError(dir.Path() / "claim.png"),
+                  "Sprite '" + (dir.Path() / "claim.png").generic_string() + "': the picture is " + size +
+                      " pixels; a picture has 1 to 8192 pixels a side and at most 16777216 pixels");
+    }
+    // Another format under the name of a PNG is not decoded either.
+    SDL_Surface* bmp = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(SDL_SaveBMP(bmp, (dir.Path() / "bmp.png").string().c_str()), 0);
+    SDL_FreeSurface(bmp);
+    EXPECT_NE(LoadError(dir.Path() / "bmp.png").find("': cannot read the picture: it is not a PNG file"),
+              std::string::npos);
+    // The largest that is allowed loads.
+    WritePng(dir.Path() / "wide.png", 8192, 2048);
+    EXPECT_EQ(Sprite::LoadFile(dir.Path() / "wide.png")->Width(), 8192.0f);
+}
+
 TEST(SpriteFile, FontFilesThatAreNoFontsAreRefused) {
     TestSupport::TempDir dir;
     WriteText(dir.Path() / "broken.ttf", "no font here");

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the game's configuration and the chapters' tile sets:
 
-- assets/GameConfig.json: five chapters of ten levels; the fifth is shown as coming soon (Presentation);
+- assets/GameConfig.json: five chapters of ten levels and, after them, a chapter shown as coming soon
+  (Presentation) that has no levels yet, so that it is never presented as opened nor entered;
 - assets/<Chapter>.json: the chapter's tile set (its fifteen pictures in identity order).
 
 Level j of chapter c (both from 0) has 4 + 2 x (c + j) tiles: each chapter's boards grow from level to level,
@@ -20,22 +21,23 @@ import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
-CHAPTERS = ["Animals", "Fruits", "Sea", "Space", "Sweets"]
-PRESENTATION = {"Sweets"}
+PLAYABLE = ["Animals", "Fruits", "Sea", "Space", "Sweets"]
+COMING_SOON = ["Toys"]
+CHAPTERS = PLAYABLE + COMING_SOON
 LEVELS = 10
 STEPS = {4: 10, 6: 12, 8: 16, 10: 22, 12: 28, 14: 36, 16: 46, 18: 56, 20: 66, 22: 78, 24: 90, 26: 102,
          28: 116, 30: 132}
 LEVEL_COUNT = 6
-
-
-def tiles(chapter, level):
-    return 4 + 2 * (chapter + level)
 SFX = ["victory", "defeat", "swap", "found", "miss", "fireflyLaunch", "fireflyCollect", "explosion", "starCollect",
        "levelStart", "timerTick"]
 PICTURES = 15
 
 # AvailableContent flags
 STARS, PRESENTATION_FLAG = 2, 4
+
+
+def tiles(chapter, level):
+    return 4 + 2 * (chapter + level)
 
 
 def write(path, asset):
@@ -49,7 +51,7 @@ def check():
     for a, b in zip(counts, counts[1:]):
         if STEPS[b] <= STEPS[a]:
             sys.exit(f"{b} tiles get {STEPS[b]} steps, no more than {a} tiles: the steps must grow with the board")
-    for count in {tiles(c, j) for c in range(len(CHAPTERS)) for j in range(LEVELS)}:
+    for count in {tiles(c, j) for c in range(len(PLAYABLE)) for j in range(LEVELS)}:
         steps = STEPS.get(count)
         if steps is None:
             sys.exit(f"no step count for {count} tiles")
@@ -74,14 +76,14 @@ def main():
     check()
     chapters = []
     for c, name in enumerate(CHAPTERS):
-        flags = PRESENTATION_FLAG if name in PRESENTATION else STARS
+        playable = name in PLAYABLE
         chapters.append({
             "name": name,
             "preview": f"Sprites/Chapters/{name}",
             "giftBoxIcon": f"Sprites/Chapters/{name}_Gift",
-            "available": flags,
+            "available": STARS if playable else PRESENTATION_FLAG,
             "levels": [{"preset": f"Presets/Preset{tiles(c, j)}", "stepsCount": STEPS[tiles(c, j)]}
-                       for j in range(LEVELS)],
+                       for j in range(LEVELS if playable else 0)],
         })
         write(os.path.join(ROOT, f"{name}.json"), {
             "type": "TileSet",
@@ -97,8 +99,8 @@ def main():
             "chapters": chapters,
         },
     })
-    print(f"wrote assets/GameConfig.json ({len(chapters)} chapters of {LEVELS} levels) and "
-          f"{len(CHAPTERS)} tile sets")
+    print(f"wrote assets/GameConfig.json ({len(PLAYABLE)} chapters of {LEVELS} levels, {len(COMING_SOON)} coming "
+          f"soon) and {len(CHAPTERS)} tile sets")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Kills the proof saver on entering each system call of one save in turn, as strace sees them: for every
-# call of the save path (openat, write, fsync, close, rename) on the data folder, the N-th one for N = 1,
-# 2, ... until the save completes. After every kill the saver's own loading path must find the record of
+# call of the save path (openat, write, fsync, close, rename, unlink) on the data folder, the N-th one for
+# N = 1, 2, ... until the save completes. After every kill the saver's own loading path must find the record of
 # the previous save or of the one in flight.
 #   tools/proofs/strace-sweep.sh
 # on the tree that scripts/test builds (build/test, or TARVO_TEST_BUILD); needs strace.
@@ -20,7 +20,7 @@ data="$work/data"
 "$saver" "$data" 1 >/dev/null
 stored() { "$saver" "$data" check 2>"$work/check.err" | sed -n 's/^stored //p'; }
 kills=0
-for call in openat write fsync close rename renameat renameat2; do
+for call in openat write fsync close rename renameat renameat2 unlink unlinkat; do
     for ((n = 1; ; n++)); do
         before="$(stored)"
         [ -n "$before" ] || { echo "strace-sweep: the record did not load before $call #$n" >&2; exit 1; }

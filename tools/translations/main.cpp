@@ -4,6 +4,7 @@
 #include "framework/core/Csv/WebSpreadsheet.h"
 #include "framework/core/Loop.h"
 #include "platform/Application.h"
+#include "platform/Console.h"
 #include "tools/translations/TranslationTable.h"
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -71,6 +73,12 @@ bool FetchSheet(const Tarvo::Csv::WebSpreadsheet& sheet, std::string& text, std:
     return true;
 }
 
+// Texts of the table, the command line and the network are shown with their control characters escaped,
+// as the game's log shows them: a cell must not rewrite the terminal it is reported to.
+std::string Shown(std::string_view text) {
+    return Platform::EscapeForLog(text);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -83,7 +91,7 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         auto value = [&](std::string& into) {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "tarvo-translations: %s needs a value\n%s", arg.c_str(), kUsage);
+                std::fprintf(stderr, "tarvo-translations: %s needs a value\n%s", Shown(arg).c_str(), kUsage);
                 std::exit(2);
             }
             into = argv[++i];
@@ -106,7 +114,7 @@ int main(int argc, char** argv) {
             std::printf("%s", kUsage);
             return 0;
         } else {
-            std::fprintf(stderr, "tarvo-translations: unknown option %s\n%s", arg.c_str(), kUsage);
+            std::fprintf(stderr, "tarvo-translations: unknown option %s\n%s", Shown(arg).c_str(), kUsage);
             return 2;
         }
     }
@@ -119,7 +127,7 @@ int main(int argc, char** argv) {
     if (!csv.empty()) {
         options.source = csv;
         if (!ReadFile(csv, text)) {
-            std::fprintf(stderr, "tarvo-translations: cannot read %s\n", csv.c_str());
+            std::fprintf(stderr, "tarvo-translations: cannot read %s\n", Shown(csv).c_str());
             return 1;
         }
     } else {
@@ -127,7 +135,7 @@ int main(int argc, char** argv) {
         Tarvo::Csv::WebSpreadsheet sheet(sheetAddress);
         if (!sheetAddress.starts_with(Tarvo::Csv::WebSpreadsheet::Url()) || sheet.Table().empty()) {
             std::fprintf(stderr, "tarvo-translations: %s is not a sheet address of %s\n",
-                         sheetAddress.c_str(), Tarvo::Csv::WebSpreadsheet::Url().c_str());
+                         Shown(sheetAddress).c_str(), Tarvo::Csv::WebSpreadsheet::Url().c_str());
             return 1;
         }
         options.source = "sheet " + sheet.Table() + " (gid " + sheet.Grid() + ")";
@@ -135,8 +143,8 @@ int main(int argc, char** argv) {
         options.sheetGrid = sheet.Grid();
         std::string error;
         if (!FetchSheet(sheet, text, error)) {
-            std::fprintf(stderr, "tarvo-translations: cannot fetch %s: %s\n", options.source.c_str(),
-                         error.c_str());
+            std::fprintf(stderr, "tarvo-translations: cannot fetch %s: %s\n", Shown(options.source).c_str(),
+                         Shown(error).c_str());
             return 1;
         }
     }
@@ -144,10 +152,10 @@ int main(int argc, char** argv) {
     Tarvo::Csv::CsvReader reader(text);
     Tools::TranslationTable table(reader, options);
     for (const std::string& warning : table.Warnings()) {
-        std::fprintf(stderr, "warning: %s\n", warning.c_str());
+        std::fprintf(stderr, "warning: %s\n", Shown(warning).c_str());
     }
     for (const std::string& error : table.Errors()) {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
+        std::fprintf(stderr, "error: %s\n", Shown(error).c_str());
     }
     if (!table.Errors().empty()) {
         std::fprintf(stderr, "tarvo-translations: nothing written (%zu errors)\n", table.Errors().size());
@@ -158,7 +166,7 @@ int main(int argc, char** argv) {
             std::printf("wrote %s\n", file.string().c_str());
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "tarvo-translations: %s\n", e.what());
+        std::fprintf(stderr, "tarvo-translations: %s\n", Shown(e.what()).c_str());
         return 1;
     }
     return 0;

@@ -238,8 +238,70 @@ TEST_F(ProgressionTest, ImpressionsCountPerPictureAndRefuseForeignIndexes) {
     chapter.AddImpression(14);
     EXPECT_EQ(Stored().chapters[2].tileImpressions[0], 1);
     EXPECT_EQ(Stored().chapters[2].tileImpressions[14], 2);
+    Stored().chapters[2].tileImpressions[1] = INT_MAX;
+    chapter.AddImpression(1);
+    EXPECT_EQ(Stored().chapters[2].tileImpressions[1], INT_MAX) << "a count at the limit stays there";
     EXPECT_THROW(chapter.AddImpression(15), std::out_of_range);
     EXPECT_THROW(chapter.AddImpression(-1), std::out_of_range);
+}
+
+// Stored values outside their meaning (a save edited by hand or damaged) are brought into range with a
+// warning each: no total overflows, and no negative count locks the first chapter.
+TEST_F(ProgressionTest, StoredValuesOutOfRangeAreBroughtIntoRangeWithAWarning) {
+    struct Case {
+        int stars;
+        int attempts;
+        int impressions;
+        int fittedStars;
+        int fittedAttempts;
+        int fittedImpressions;
+        std::vector<std::string> warnings; // among them
+        std::size_t lines;                 // warnings in all: every level of the chapter has those stars
+    };
+    const Case cases[] = {
+        {3, 4, 5, 3, 4, 5, {}, 0},
+        {7, 0, 0, 3, 0, 0, {"Level_1_1: the stored stars (7) are outside 0..3; using 3"}, 10},
+        {-2,
+         -1,
+         -5,
+         0,
+         0,
+         0,
+         {"Level_1_1: the stored stars (-2) are outside 0..3; using 0",
+          "Level_1_1: the stored attempts (-1) are negative; using 0",
+          "Animals: the stored impressions of picture 0 (-5) are negative; using 0"},
+         12},
+        {INT_MAX,
+         INT_MAX,
+         INT_MAX,
+         3,
+         INT_MAX,
+         INT_MAX,
+         {"Level_1_1: the stored stars (2147483647) are outside 0..3; using 3"},
+         10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stars);
+        console.Clear();
+        GameSession& stored = Stored();
+        stored.chapters.assign(1, ChapterWithStars(std::vector<int>(10, c.stars)));
+        stored.chapters[0].levels[0].attempts = c.attempts;
+        stored.chapters[0].tileImpressions.assign(15, 0);
+        stored.chapters[0].tileImpressions[0] = c.impressions;
+        Game::Initialize();
+        const Chapter& first = *Game::Chapters()[0];
+        const LevelSession& level = first.Session().levels[0];
+        EXPECT_EQ(level.stars, c.fittedStars);
+        EXPECT_EQ(level.attempts, c.fittedAttempts);
+        EXPECT_EQ(first.Session().tileImpressions[0], c.fittedImpressions);
+        EXPECT_EQ(first.TotalStars(), 10 * c.fittedStars);
+        EXPECT_EQ(ChapterHelpers::CalculateTotalStars(Game::Chapters()), 10 * c.fittedStars);
+        EXPECT_TRUE(first.Levels()[0]->IsAvailable()) << "the first level can always be played";
+        for (const std::string& warning : c.warnings) {
+            EXPECT_TRUE(console.Contains(Platform::LogLevel::Warning, "Chapter|" + warning)) << warning;
+        }
+        EXPECT_EQ(console.Count("Chapter|"), c.lines);
+    }
 }
 
 TEST_F(ProgressionTest, TheConfiguredContentIsPlayable) {
@@ -277,6 +339,8 @@ TEST_F(ProgressionTest, TheConfiguredContentIsPlayable) {
         bool presentation =
             HasFlag(chapter->Config().available, Sources::Core::AvailableContent::Presentation);
         EXPECT_EQ(presentation, chapter.get() == chapters.back().get());
+        // Coming soon means no levels yet: such a chapter is never presented as opened nor entered.
+        EXPECT_EQ(presentation, chapter->Levels().empty());
         auto tiles = chapter->LoadTiles();
         ASSERT_NE(tiles, nullptr);
         EXPECT_EQ(tiles->Count(), Sources::Scriptables::TileSet::MAX_TILE_COUNT);

@@ -102,7 +102,7 @@ TEST(MenuFlow, FirstLaunchShowsTheMenuStartsTheMusicAndTheBannerAndReportsTheLau
 
 struct PriceCase {
     std::vector<std::vector<int>> progress;
-    std::vector<bool> blocked; // Animals, Fruits, Sea, Space, Sweets
+    std::vector<bool> blocked; // Animals, Fruits, Sea, Space, Sweets, and Toys coming soon
     std::vector<std::string> prices;
     std::string starLabel;
 };
@@ -114,8 +114,8 @@ TEST_P(MenuPrices, ChaptersOpenByTheirPriceAndTheLabelCountsEveryStar) {
     TestSupport::TempDir dir;
     GameHarness game(dir.Path(), WithProgress(Progress(c.progress, {false, true, true, true, true})));
     ASSERT_TRUE(game.WaitForView("ScreenMenu"));
-    const char* names[] = {"Animals", "Fruits", "Sea", "Space", "Sweets"};
-    for (std::size_t i = 0; i < 5; ++i) {
+    const char* names[] = {"Animals", "Fruits", "Sea", "Space", "Sweets", "Toys"};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
         auto& selector = Selector(game, names[i]);
         EXPECT_EQ(selector.IsBlocked(), c.blocked[i]) << names[i];
         EXPECT_EQ(selector.blockObject->ActiveSelf(), c.blocked[i]) << names[i];
@@ -130,16 +130,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MenuPrices,
     testing::Values(
         // 45 stars: prices 0, 18 and 36 reached, 54 not.
-        PriceCase{
-            {Full(), {3, 3, 3, 3, 3}}, {false, false, false, true, true}, {"", "", "", "54", "72"}, "45"},
+        PriceCase{{Full(), {3, 3, 3, 3, 3}},
+                  {false, false, false, true, true, true},
+                  {"", "", "", "54", "72", "90"},
+                  "45"},
         // Chapter 1 complete and 5 stars in chapter 2.
-        PriceCase{{Full(), {3, 2}}, {false, false, true, true, true}, {"", "", "36", "54", "72"}, "35"},
+        PriceCase{
+            {Full(), {3, 2}}, {false, false, true, true, true, true}, {"", "", "36", "54", "72", "90"}, "35"},
         // Chapter 1 not complete: the stars of chapter 2 count all the same.
         PriceCase{{std::vector<int>(10, 2), {3, 3}},
-                  {false, false, true, true, true},
-                  {"", "", "36", "54", "72"},
+                  {false, false, true, true, true, true},
+                  {"", "", "36", "54", "72", "90"},
                   "26"},
-        PriceCase{{}, {false, true, true, true, true}, {"", "18", "36", "54", "72"}, "0"}));
+        PriceCase{{}, {false, true, true, true, true, true}, {"", "18", "36", "54", "72", "90"}, "0"}));
 
 TEST(MenuFlow, ACompletedChapterPresentsTheNextOnceUntilProgressIsReset) {
     TestSupport::TempDir dir;
@@ -171,19 +174,33 @@ TEST(MenuFlow, ACompletedChapterPresentsTheNextOnceUntilProgressIsReset) {
     EXPECT_TRUE(game.WaitForView("WindowRewardAndRate"));
 }
 
-TEST(MenuFlow, BlockedAndComingSoonChaptersIgnoreTaps) {
+TEST(MenuFlow, TheComingSoonChapterIsNeverPresentedAndIgnoresTaps) {
     TestSupport::TempDir dir;
-    GameHarness game(dir.Path(), WithProgress(Progress({Full(), Full(), Full(), Full(), {}},
-                                                       {false, true, true, true, true})));
+    // Every playable chapter complete and presented but the last: the last is presented, the coming-soon
+    // chapter after it never is.
+    GameHarness game(dir.Path(), WithProgress(Progress({Full(), Full(), Full(), Full(), Full()},
+                                                       {false, true, true, true, false})));
+    ASSERT_TRUE(game.WaitForView("WindowRewardAndRate"));
+    EXPECT_TRUE(Sources::Core::Game::Chapters()[4]->IsPresented());
+    ASSERT_TRUE(game.Click("WindowRewardAndRate", "Panel/Close"));
     ASSERT_TRUE(game.WaitForView("ScreenMenu"));
-    auto& sweets = Selector(game, "Sweets");
-    EXPECT_FALSE(sweets.IsBlocked()) << "its price of 72 is reached; the label shows "
-                                     << Label(game.FindInView("ScreenMenu", "Stars/Count"));
-    EXPECT_TRUE(sweets.comingSoonObject->ActiveSelf());
-    ASSERT_TRUE(game.Click("ScreenMenu", "Chapters/Chapter_Sweets"));
+
+    auto& toys = Selector(game, "Toys");
+    EXPECT_FALSE(toys.IsBlocked()) << "its price of 90 is reached; the label shows "
+                                   << Label(game.FindInView("ScreenMenu", "Stars/Count"));
+    EXPECT_TRUE(toys.comingSoonObject->ActiveSelf());
+    EXPECT_FALSE(Selector(game, "Sweets").comingSoonObject->ActiveSelf());
+    ASSERT_TRUE(game.Click("ScreenMenu", "Chapters/Chapter_Toys"));
     game.RunFrames(30);
     EXPECT_EQ(game.ActiveScreen(), "ScreenMenu");
-    EXPECT_FALSE(Selector(game, "Space").comingSoonObject->ActiveSelf());
+    // The chapters that can be played still can; back from one, the menu refreshes and presents nothing.
+    ASSERT_TRUE(game.Click("ScreenMenu", "Chapters/Chapter_Sweets"));
+    ASSERT_TRUE(game.WaitForView("ScreenChapter"));
+    ASSERT_TRUE(game.Click("ScreenChapter", "Back"));
+    ASSERT_TRUE(game.WaitForView("ScreenMenu"));
+    game.RunFrames(30);
+    EXPECT_TRUE(game.OpenDialogs().empty());
+    EXPECT_FALSE(Sources::Core::Game::Chapters()[5]->IsPresented());
 }
 
 TEST(MenuFlow, BlockedChapterIgnoresTaps) {
