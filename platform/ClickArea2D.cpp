@@ -12,19 +12,27 @@ float Cross(const Vector2& a, const Vector2& b, const Vector2& p) {
 } // namespace
 
 bool ClickArea2D::Contains(const Vector2& world) const {
+    Vector2 corners[4];
+    WorldCorners(corners);
+    return QuadContains(corners, world);
+}
+
+void ClickArea2D::WorldCorners(Vector2 (&corners)[4]) const {
     const Matrix4 m = GetTransform().LocalToWorldMatrix();
     const Vector2 min = offset - size / 2.0f;
     const Vector2 max = offset + size / 2.0f;
     const Vector2 local[4] = {{min.x, min.y}, {min.x, max.y}, {max.x, max.y}, {max.x, min.y}};
-    Vector2 c[4];
     for (int i = 0; i < 4; ++i) {
-        c[i] = Vector2(m * Vector4(local[i], 0, 1));
+        corners[i] = Vector2(m * Vector4(local[i], 0, 1));
     }
-    // Inside a convex quad: on the same side of every edge (either winding; a flat quad holds nothing).
+}
+
+bool ClickArea2D::QuadContains(const Vector2 (&c)[4], const Vector2& point) {
+    // Inside a convex quad: on the same side of every edge.
     bool positive = false;
     bool negative = false;
     for (int i = 0; i < 4; ++i) {
-        const float side = Cross(c[i], c[(i + 1) % 4], world);
+        const float side = Cross(c[i], c[(i + 1) % 4], point);
         positive = positive || side > 0;
         negative = negative || side < 0;
     }

@@ -11,6 +11,11 @@ class ClickArea2D : public Component {
 public:
     // Whether the world point (x, y) lies inside the area as the object's transform places it.
     [[nodiscard]] bool Contains(const Vector2& world) const;
+    // The area's corners in the world, in order around it.
+    void WorldCorners(Vector2 (&corners)[4]) const;
+    // Whether the point lies inside the convex quad of those corners (either winding; a flat quad holds
+    // nothing).
+    [[nodiscard]] static bool QuadContains(const Vector2 (&corners)[4], const Vector2& point);
 
     [[nodiscard]] long Sequence() const noexcept { return _sequence; }
     void SetSequence(long sequence) noexcept { _sequence = sequence; }

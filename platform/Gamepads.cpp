@@ -64,26 +64,27 @@ std::string Printable(const char* name) {
     return text;
 }
 
+constexpr std::array<GamepadButton, 15> Buttons{
+    GamepadButton::A,
+    GamepadButton::B,
+    GamepadButton::X,
+    GamepadButton::Y,
+    GamepadButton::Back,
+    GamepadButton::Guide,
+    GamepadButton::Start,
+    GamepadButton::LeftStick,
+    GamepadButton::RightStick,
+    GamepadButton::LeftShoulder,
+    GamepadButton::RightShoulder,
+    GamepadButton::DPadUp,
+    GamepadButton::DPadDown,
+    GamepadButton::DPadLeft,
+    GamepadButton::DPadRight,
+};
+// SDL's button numbers run in the same order up to the D-pad.
+static_assert(SDL_CONTROLLER_BUTTON_DPAD_RIGHT == 14);
+
 bool ButtonOf(Uint8 button, GamepadButton& out) {
-    static constexpr std::array<GamepadButton, 15> Buttons{
-        GamepadButton::A,
-        GamepadButton::B,
-        GamepadButton::X,
-        GamepadButton::Y,
-        GamepadButton::Back,
-        GamepadButton::Guide,
-        GamepadButton::Start,
-        GamepadButton::LeftStick,
-        GamepadButton::RightStick,
-        GamepadButton::LeftShoulder,
-        GamepadButton::RightShoulder,
-        GamepadButton::DPadUp,
-        GamepadButton::DPadDown,
-        GamepadButton::DPadLeft,
-        GamepadButton::DPadRight,
-    };
-    // SDL's button numbers run in the same order up to the D-pad.
-    static_assert(SDL_CONTROLLER_BUTTON_DPAD_RIGHT == 14);
     if (button >= Buttons.size()) {
         return false;
     }
@@ -212,6 +213,26 @@ bool Gamepads::Handle(const SDL_Event& event) {
     default:
         return false;
     }
+}
+
+bool Gamepads::Inject(GamepadButton button) {
+    const auto index =
+        static_cast<std::size_t>(std::find(Buttons.begin(), Buttons.end(), button) - Buttons.begin());
+    if (index >= Buttons.size()) {
+        return false;
+    }
+    for (Uint32 type : {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
+        SDL_Event event;
+        SDL_zero(event);
+        event.type = type;
+        event.cbutton.timestamp = SDL_GetTicks();
+        event.cbutton.button = static_cast<Uint8>(index);
+        event.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        if (SDL_PushEvent(&event) != 1) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Gamepads::Pump() {

@@ -7,6 +7,8 @@ union SDL_Event;
 
 namespace Platform {
 
+enum class GamepadButton;
+
 class Gamepads {
 public:
     // Opens SDL's game controller subsystem once; false (with a warning) when it cannot be opened.
@@ -23,6 +25,10 @@ public:
 
     // The controllers open now.
     [[nodiscard]] static int Count() noexcept;
+
+    // Pushes a press and a release of the button into SDL's event queue, as a controller would, for the
+    // players and tests that play without one. False when SDL refuses the events.
+    static bool Inject(GamepadButton button);
 };
 
 } // namespace Platform

@@ -119,6 +119,10 @@ void FocusNavigator::SetShown(bool shown) {
     }
 }
 
+void FocusNavigator::MoveWithin(SceneObject& container) {
+    _within = &container;
+}
+
 bool FocusNavigator::InTargets(const SceneObject* object) const {
     return TargetOf(object) != nullptr;
 }
@@ -138,29 +142,40 @@ const std::vector<Target>& FocusNavigator::Targets() {
 }
 
 void FocusNavigator::Gather() {
+    // The top view's own elements and the world's (a board the view plays on); not the banner ads or other
+    // canvases beside the view. Only when none of them can be reached, whatever can: a full-screen ad's
+    // close.
     const auto& reachable = EventSystem::ClickTargets();
-    _targets.assign(reachable.begin(), reachable.end());
+    ViewComponent* view = _view.Get();
+    _targets.clear();
+    for (const Target& target : reachable) {
+        if (!target.ui || (view != nullptr && IsAncestor(view->GetSceneObject(), target.object))) {
+            _targets.push_back(target);
+        }
+    }
+    if (_targets.empty()) {
+        _targets.assign(reachable.begin(), reachable.end());
+    }
     SortInReadingOrder(_targets);
 }
 
 SceneObject* FocusNavigator::FirstInReadingOrder() const {
-    ViewComponent* view = _view.Get();
-    for (const Target& target : _targets) {
-        if (view == nullptr || IsAncestor(view->GetSceneObject(), target.object)) {
-            return target.object;
-        }
-    }
     return _targets.empty() ? nullptr : _targets.front().object;
 }
 
-SceneObject* FocusNavigator::Nearest(Vector2 point) const {
+SceneObject* FocusNavigator::Nearest(Vector2 point, bool ui) const {
+    // Of the same kind first: a tile that goes hands the focus to another tile of the board, not to a button
+    // that happens to be nearer.
     SceneObject* best = nullptr;
+    bool bestSameKind = false;
     float bestDistance = std::numeric_limits<float>::max();
     for (const Target& target : _targets) {
         const Vector2 d = target.screen.Center() - point;
         const float distance = d.x * d.x + d.y * d.y;
-        if (distance < bestDistance) {
+        const bool sameKind = target.ui == ui;
+        if ((sameKind && !bestSameKind) || (sameKind == bestSameKind && distance < bestDistance)) {
             bestDistance = distance;
+            bestSameKind = sameKind;
             best = target.object;
         }
     }
@@ -252,18 +267,33 @@ void FocusNavigator::TrackTopView() {
     }
 }
 
-bool FocusNavigator::Settle() {
+bool FocusNavigator::ViewTakesInput() {
     TrackTopView();
     ViewComponent* view = _view.Get();
     if (view == nullptr || view->IsTransition() || !view->Interactable()) {
         return false;
     }
-    if (ViewShading* shading = _system->Shading();
-        shading != nullptr && shading->IsDisplayed() && view == _system->ActiveScreen()) {
-        // A dialog has closed and its shading still fades over the screen.
+    // A dialog has closed and its shading still fades over the screen.
+    ViewShading* shading = _system->Shading();
+    return shading == nullptr || !shading->IsDisplayed() || view != _system->ActiveScreen();
+}
+
+bool FocusNavigator::Settle() {
+    if (!ViewTakesInput()) {
         return false;
     }
+    ViewComponent* view = _view.Get();
     Gather();
+    if (SceneObject* container = _within.Get()) {
+        for (const Target& target : _targets) {
+            if (IsAncestor(*container, target.object)) {
+                _current = target.object;
+                _moved = true;
+                _within.Reset();
+                break;
+            }
+        }
+    }
     if (!_moved) {
         // Until the player moves, the focus follows where the view wants it to start.
         if (SceneObject* first = view->FirstFocus(); InTargets(first)) {
@@ -271,10 +301,11 @@ bool FocusNavigator::Settle() {
         }
     }
     if (!InTargets(_current.Get())) {
-        _current = _moved ? Nearest(_lastCentre) : FirstInReadingOrder();
+        _current = _moved ? Nearest(_lastCentre, _lastUi) : FirstInReadingOrder();
     }
     if (const Target* target = TargetOf(_current.Get())) {
         _lastCentre = target->screen.Center();
+        _lastUi = target->ui;
     }
     return true;
 }
@@ -293,6 +324,7 @@ void FocusNavigator::Perform(InputAction action) {
         _current = next;
         if (const Target* target = TargetOf(next)) {
             _lastCentre = target->screen.Center();
+            _lastUi = target->ui;
         }
     }
 }
@@ -335,11 +367,25 @@ void FocusNavigator::LateUpdate() {
         TrackTopView();
         return;
     }
-    if (!Settle() || _current.Get() == nullptr) {
+    if (!ViewTakesInput()) {
         HideHighlight();
         return;
     }
-    PlaceHighlight();
+    // Most frames the focus stays where it is: only that element is looked at, not every target.
+    SceneObject* first = _moved ? nullptr : _view->FirstFocus();
+    SceneObject* candidate = first != nullptr ? first : _current.Get();
+    Target target;
+    if (_within.Get() == nullptr && candidate != nullptr && EventSystem::ClickTargetOf(*candidate, target)) {
+        _current = candidate;
+    } else if (!Settle() || TargetOf(_current.Get()) == nullptr) {
+        HideHighlight();
+        return;
+    } else {
+        target = *TargetOf(_current.Get());
+    }
+    _lastCentre = target.screen.Center();
+    _lastUi = target.ui;
+    PlaceHighlight(target.screen);
 }
 
 void FocusNavigator::HideHighlight() {
@@ -348,11 +394,9 @@ void FocusNavigator::HideHighlight() {
     }
 }
 
-void FocusNavigator::PlaceHighlight() {
-    const Target* target = TargetOf(_current.Get());
+void FocusNavigator::PlaceHighlight(const Rect& around) {
     SceneObject* highlight = _highlight.Get();
-    if (target == nullptr || highlight == nullptr) {
-        HideHighlight();
+    if (highlight == nullptr) {
         return;
     }
     // Line widths follow the screen, so that the frame reads the same on a small phone and a tablet.
@@ -360,7 +404,7 @@ void FocusNavigator::PlaceHighlight() {
         std::max(1.0f, std::round(static_cast<float>(Platform::RenderSystem::ScreenHeight()) / 240));
     const float widths[3] = {unit, 2 * unit, unit};
     // From the outside in: the dark edge, the bright frame, the dark edge inside it.
-    Rect ring = target->screen;
+    Rect ring = around;
     const float outside = 2 * unit;
     ring = Rect::MinMax(ring.XMin() - outside, ring.YMin() - outside, ring.XMax() + outside,
                         ring.YMax() + outside);

@@ -1,6 +1,7 @@
 #pragma once
-// The keyboard and gamepad focus. It rests on one of the things a tap can reach now (buttons, switches,
-// cards, world objects with a click area; never one that is hidden, covered, faded out or takes no click),
+// The keyboard and gamepad focus. It rests on one of the things a tap can reach now in the top view or the
+// world (buttons, switches, cards, world objects with a click area; never one that is hidden, covered, faded
+// out or takes no click),
 // moves among them in screen order (the arrows and the D-pad to the nearest one in their direction, Tab and
 // the shoulder buttons through them in reading order) and activates it as a tap would (Enter, Space, A).
 // The back key is the screens' own. Mouse and touch mix with it: a tap hides the highlight, the next press
@@ -42,6 +43,9 @@ public:
     [[nodiscard]] bool IsShown() const noexcept { return _shown; }
     // Shows or hides the highlight as a press or a tap would.
     void SetShown(bool shown);
+    // Puts the focus on the first element in reading order within the object (a panel that opens takes it),
+    // at the next moment the focus settles: the element may appear in the same frame.
+    void MoveWithin(Platform::SceneObject& container);
 
     // What the focus may rest on now, in reading order (rows from the top, each from the left), with the
     // rectangles on the screen. Valid until the next call.
@@ -56,21 +60,26 @@ public:
 private:
     void Gather();
     void TrackTopView();
+    // The top view, and whether it takes input now (not in a transition, not under a fading shading).
+    bool ViewTakesInput();
     // Settles the current element among the targets of this moment; false when no view takes input now.
     bool Settle();
     void Perform(Platform::InputAction action);
-    void PlaceHighlight();
+    void PlaceHighlight(const Platform::Rect& around);
     void HideHighlight();
     [[nodiscard]] bool InTargets(const Platform::SceneObject* object) const;
     [[nodiscard]] const Platform::EventSystem::ClickTarget*
     TargetOf(const Platform::SceneObject* object) const;
     [[nodiscard]] Platform::SceneObject* FirstInReadingOrder() const;
-    [[nodiscard]] Platform::SceneObject* Nearest(Platform::Vector2 point) const;
+    [[nodiscard]] Platform::SceneObject* Nearest(Platform::Vector2 point, bool ui) const;
 
     UiManagementSystem* _system = nullptr;
     Platform::Ref<Implementation::ViewComponent> _view;
     Platform::Ref<Platform::SceneObject> _current;
+    Platform::Ref<Platform::SceneObject> _within;
+    // Where the focus was last seen, and whether on the UI or in the world.
     Platform::Vector2 _lastCentre{};
+    bool _lastUi = true;
     // The player moved the focus or activated something since the top view changed.
     bool _moved = false;
     bool _shown = false;

@@ -49,7 +49,7 @@ public:
     // Where keyboard and gamepad focus starts while the view is on top, followed until the player moves it;
     // null for the first element in reading order. Views whose start depends on their state (the next level,
     // the first unturned tile) say so here.
-    [[nodiscard]] virtual Platform::SceneObject* FirstFocus() const { return nullptr; }
+    [[nodiscard]] virtual Platform::SceneObject* FirstFocus() { return nullptr; }
 
     // Internal to the UI subsystem.
     void ShowInternal(Callback onComplete = {});

@@ -61,6 +61,10 @@ public:
 
     // The tap: a step for the player unless the tile is turning, face up, or taps are off.
     void OnPointerClick(const Platform::PointerEventData& data) override;
+    // Only a face-down tile at rest takes a tap while taps are on; the others take no focus either.
+    [[nodiscard]] bool AcceptsClick() const override {
+        return !_isAnimated && !_isOpened && IsInteractable();
+    }
 
     // Pool entity: back in the pool, face up and hidden, every tween of the tile stopped.
     [[nodiscard]] int Id() const override { return _id; }

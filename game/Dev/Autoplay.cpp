@@ -17,6 +17,7 @@
 #include "game/Screens/ScreenVictory.h"
 #include "game/Screens/WindowStepsAreOver.h"
 #include "platform/Application.h"
+#include "platform/Gamepads.h"
 #include "platform/Input.h"
 #include "platform/Options.h"
 #include "platform/SceneObject.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/Button.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <vector>
 
@@ -44,6 +46,8 @@ using UI::WindowStepsAreOver;
 namespace {
 
 constexpr int ClickCooldownFrames = 3;
+// A key or button is handled in the next frame, before the player looks again.
+constexpr int PressCooldownFrames = 1;
 // A window waiting for a video that never loads is given up after this many frames.
 constexpr int DialogPatienceFrames = 600;
 // A player who still runs out of steps after this many videos in one level lets the level go.
@@ -114,6 +118,10 @@ void Autoplay::DefineOptions(Platform::CommandLine& commandLine) {
     commandLine.Define("rewarded", "CHOICE", "when the steps are over: watch the rewarded video or decline");
     commandLine.Define("bot-pace", "SECONDS",
                        "at least SECONDS of game time between two clicks of the player");
+    commandLine.Define(
+        "input", "KIND",
+        "how the built-in player plays: pointer (taps), keyboard (keys only) or gamepad (buttons "
+        "pushed into SDL's event queue)");
 }
 
 std::string Autoplay::ReadSettings(const Platform::Options& options, Settings& settings) {
@@ -164,6 +172,16 @@ std::string Autoplay::ReadSettings(const Platform::Options& options, Settings& s
         return "--rewarded expects watch or decline, got '" + rewarded + "'";
     }
     settings.watchRewarded = rewarded == "watch";
+    const std::string input = options.Get("input", "pointer");
+    if (input == "pointer") {
+        settings.input = Input::Pointer;
+    } else if (input == "keyboard") {
+        settings.input = Input::Keyboard;
+    } else if (input == "gamepad") {
+        settings.input = Input::Gamepad;
+    } else {
+        return "--input expects pointer, keyboard or gamepad, got '" + input + "'";
+    }
     settings.seed = options.seed.value_or(1);
     return {};
 }
@@ -191,6 +209,14 @@ Autoplay::Autoplay(Settings settings, std::FILE* output)
     _tiles.reserve(Room);
     _closed.reserve(Room);
     _unknown.reserve(Room);
+    _wayFrom.reserve(Room);
+    _wayPress.reserve(Room);
+    _wayQueue.reserve(Room);
+    if (_settings.input == Input::Gamepad && !Platform::Gamepads::Start()) {
+        Platform::Console::Warning(
+            "Autoplay: no gamepad events can be sent; the player plays with the keyboard");
+        _settings.input = Input::Keyboard;
+    }
     ScreenGame::EventLevelFinished().Add(
         Platform::Delegate<void(const LevelResult&)>::Bind<&Autoplay::ScreenGameOnEventLevelFinished>(this));
 }
@@ -233,8 +259,100 @@ void Autoplay::Click(const Platform::Vector2& screen) {
     _nextClick = Platform::Time::UnscaledTime() + _settings.pace;
 }
 
-void Autoplay::Click(const Platform::Component& component) {
-    Click(UiPoint::Screen(component));
+void Autoplay::Activate(const Platform::Component& target) {
+    if (_settings.input == Input::Pointer) {
+        Click(UiPoint::Screen(target));
+    } else {
+        Navigate(target.GetSceneObject());
+    }
+}
+
+void Autoplay::Press(Platform::InputAction action) {
+    using Platform::GamepadButton;
+    using Platform::InputAction;
+    using Platform::Key;
+    if (_settings.input == Input::Gamepad) {
+        static constexpr std::array<GamepadButton, 8> Buttons{GamepadButton::DPadUp,
+                                                              GamepadButton::DPadDown,
+                                                              GamepadButton::DPadLeft,
+                                                              GamepadButton::DPadRight,
+                                                              GamepadButton::RightShoulder,
+                                                              GamepadButton::LeftShoulder,
+                                                              GamepadButton::A,
+                                                              GamepadButton::B};
+        Platform::Gamepads::Inject(Buttons[static_cast<std::size_t>(action)]);
+    } else {
+        static constexpr std::array<Key, 8> Keys{Key::Up,  Key::Down, Key::Left,  Key::Right,
+                                                 Key::Tab, Key::Tab,  Key::Enter, Key::Escape};
+        Platform::Input::QueueKey(Keys[static_cast<std::size_t>(action)], action == InputAction::Previous);
+    }
+    _cooldown = PressCooldownFrames;
+    if (action == InputAction::Submit) {
+        // Activating is the player's click.
+        _nextClick = Platform::Time::UnscaledTime() + _settings.pace;
+    }
+}
+
+void Autoplay::Navigate(const Platform::SceneObject& target) {
+    using Platform::InputAction;
+    Tarvo::UI::FocusNavigator* focus = Game::UI().Focus();
+    if (focus == nullptr) {
+        return;
+    }
+    Platform::SceneObject* current = focus->Current();
+    if (!focus->IsShown() || current == nullptr) {
+        // The first press shows where the focus is.
+        Press(InputAction::Down);
+        return;
+    }
+    if (current == &target) {
+        Press(InputAction::Submit);
+        return;
+    }
+    // The fewest presses from the focus to the target over the moves the focus makes now: the arrows (the
+    // D-pad) first, and the reading order too when they do not get there.
+    const auto& targets = focus->Targets();
+    auto indexOf = [&](const Platform::SceneObject* object) {
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (targets[i].object == object) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    const int start = indexOf(current);
+    const int goal = indexOf(&target);
+    if (start < 0 || goal < 0) {
+        return;
+    }
+    static constexpr InputAction Moves[] = {InputAction::Up,    InputAction::Down, InputAction::Left,
+                                            InputAction::Right, InputAction::Next, InputAction::Previous};
+    for (int moves : {4, 6}) {
+        _wayFrom.assign(targets.size(), -1);
+        _wayPress.assign(targets.size(), InputAction::Submit);
+        _wayQueue.clear();
+        _wayFrom[static_cast<std::size_t>(start)] = start;
+        _wayQueue.push_back(start);
+        for (std::size_t head = 0; head < _wayQueue.size() && _wayFrom[static_cast<std::size_t>(goal)] < 0;
+             ++head) {
+            const int node = _wayQueue[head];
+            for (int m = 0; m < moves; ++m) {
+                const int next =
+                    indexOf(focus->Next(targets[static_cast<std::size_t>(node)].object, Moves[m]));
+                if (next >= 0 && _wayFrom[static_cast<std::size_t>(next)] < 0) {
+                    _wayFrom[static_cast<std::size_t>(next)] = node;
+                    // The press that leaves the start on this way.
+                    _wayPress[static_cast<std::size_t>(next)] =
+                        node == start ? Moves[m] : _wayPress[static_cast<std::size_t>(node)];
+                    _wayQueue.push_back(next);
+                }
+            }
+        }
+        if (_wayFrom[static_cast<std::size_t>(goal)] >= 0) {
+            Press(_wayPress[static_cast<std::size_t>(goal)]);
+            return;
+        }
+    }
 }
 
 bool Autoplay::HandleFullScreenAd() {
@@ -243,9 +361,17 @@ bool Autoplay::HandleFullScreenAd() {
         return false;
     }
     // A rewarded video is watched to its end; anything else is closed at once.
-    if (MobileAdsSimulator::RewardTimeRemaining() <= 0) {
+    if (MobileAdsSimulator::RewardTimeRemaining() > 0) {
+        return true;
+    }
+    if (_settings.input == Input::Pointer) {
         MobileAdsSimulator::CloseFullScreen();
         _cooldown = ClickCooldownFrames;
+    } else if (Tarvo::UI::FocusNavigator* focus = Game::UI().Focus()) {
+        // Over every view the ad's own close is all the focus can reach.
+        if (const auto& targets = focus->Targets(); !targets.empty()) {
+            Navigate(*targets.front().object);
+        }
     }
     return true;
 }
@@ -270,7 +396,7 @@ bool Autoplay::HandleDialog() {
     if (auto* window = dynamic_cast<WindowStepsAreOver*>(top)) {
         HandleStepsAreOver(*window);
     } else if (Platform::Button* close = FindCloseButton(top->GetSceneObject())) {
-        Click(*close);
+        Activate(*close);
     }
     return true;
 }
@@ -280,12 +406,12 @@ void Autoplay::HandleStepsAreOver(WindowStepsAreOver& window) {
                        _dialogFrames < DialogPatienceFrames;
     if (!watch) {
         if (Platform::Button* cancel = window.buttonCancel.Get()) {
-            Click(*cancel);
+            Activate(*cancel);
         }
         return;
     }
     if (Platform::Button* button = window.buttonWatch.Get(); button != nullptr && button->IsInteractable()) {
-        Click(*button);
+        Activate(*button);
         ++_rewardedWatched;
         // The video opens over the window; give it time to begin.
         _cooldown = 30;
@@ -362,7 +488,7 @@ void Autoplay::PlayMenu() {
         selectors, false);
     for (Behaviours::MenuChapterSelector* selector : selectors) {
         if (selector->GetChapter() == &target->GetChapter()) {
-            Click(*selector);
+            Activate(*selector);
             return;
         }
     }
@@ -374,7 +500,7 @@ void Autoplay::PlayChapter() {
         // The next step of progress is elsewhere, or nothing is left: the menu knows.
         if (Platform::Button* back =
                 dynamic_cast<ScreenChapter*>(Game::UI().ActiveScreen())->buttonExit.Get()) {
-            Click(*back);
+            Activate(*back);
         }
         return;
     }
@@ -383,7 +509,7 @@ void Autoplay::PlayChapter() {
         selectors, false);
     for (Behaviours::ChapterLevelSelector* selector : selectors) {
         if (selector->GetLevel() == target) {
-            Click(*selector);
+            Activate(*selector);
             return;
         }
     }
@@ -398,7 +524,7 @@ void Autoplay::PlayVictory() {
     const bool onward = played != nullptr && (played->Next() == target || played->Next() == nullptr);
     Platform::Button* button = onward ? victory->buttonNextLevel.Get() : victory->buttonExit.Get();
     if (button != nullptr && button->IsInteractable()) {
-        Click(*button);
+        Activate(*button);
     }
 }
 
@@ -442,6 +568,7 @@ void Autoplay::PlayLevel() {
         if (!_inLevel) {
             _memory.clear();
             _first.Reset();
+            _planned.Reset();
             _rewardedWatched = 0;
         }
         // The preview shows every tile face up.
@@ -471,6 +598,13 @@ void Autoplay::PlayLevel() {
     if (closed.empty()) {
         return;
     }
+    if (Tile* planned = _planned.Get();
+        planned != nullptr && !planned->IsOpened() && planned->GetSceneObject().ActiveInHierarchy()) {
+        // On the way to it with the focus.
+        Activate(*planned);
+        return;
+    }
+    _planned.Reset();
     Forget();
     auto known = [this](const Tile* tile) { return Recall(tile); };
     // Any tile it does not remember, as a player picks one, not the first in the board's order; any tile
@@ -518,7 +652,10 @@ void Autoplay::PlayLevel() {
     if (choice == nullptr) {
         choice = unseen();
     }
-    Click(UiPoint::WorldToScreen(choice->GetTransform().Position()));
+    if (_settings.input != Input::Pointer) {
+        _planned = choice;
+    }
+    Activate(*choice);
 }
 
 } // namespace Sources::Dev

@@ -1,12 +1,14 @@
 #pragma once
-// The built-in player: plays levels through the same pointer input a mouse gives (presses and releases
-// queued for the next frame), from the menu through the chapter to the level and the victory screen and on.
-// A perfect bot remembers every tile it has seen face up; a human bot forgets each remembered tile with a
-// seeded probability before every move. It plays as a player makes a first pass: the levels of the open
-// chapters in order, then, while a blocked chapter waits for stars, the levels with the fewest stars again.
-// One line per finished level goes to standard output; after the last one, or once every open level has
-// three stars and nothing is left to play (said in a last line), the application quits.
+// The built-in player: plays levels through the same input a player gives, a mouse's presses and releases,
+// key presses or gamepad buttons pushed into SDL's queue (for keys and buttons it moves the focus to what it
+// wants, the shortest way, and activates it), from the menu through the chapter to the level and the victory
+// screen and on. A perfect bot remembers every tile it has seen face up; a human bot forgets each remembered
+// tile with a seeded probability before every move. It plays as a player makes a first pass: the levels of
+// the open chapters in order, then, while a blocked chapter waits for stars, the levels with the fewest stars
+// again. One line per finished level goes to standard output; after the last one, or once every open level
+// has three stars and nothing is left to play (said in a last line), the application quits.
 
+#include "platform/Input.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -21,6 +23,7 @@
 namespace Platform {
 class CommandLine;
 class Component;
+class SceneObject;
 class Sprite;
 struct Options;
 } // namespace Platform
@@ -42,6 +45,7 @@ namespace Sources::Dev {
 class Autoplay {
 public:
     enum class Bot { Perfect, Human };
+    enum class Input { Pointer, Keyboard, Gamepad };
 
     struct Settings {
         int levels = 0;
@@ -50,13 +54,15 @@ public:
         double forget = 0.2;
         // Watch the rewarded video when the steps are over (else decline it).
         bool watchRewarded = false;
+        Input input = Input::Pointer;
         // At least this many seconds of unscaled game time between two clicks; 0: as fast as the screens
         // take them.
         double pace = 0;
         unsigned seed = 1;
     };
 
-    // --autoplay N, --bot perfect|human, --bot-forget P, --rewarded watch|decline, --bot-pace SECONDS.
+    // --autoplay N, --bot perfect|human, --bot-forget P, --rewarded watch|decline, --bot-pace SECONDS,
+    // --input pointer|keyboard|gamepad.
     static void DefineOptions(Platform::CommandLine& commandLine);
     // An error text for bad values; empty when fine (also when --autoplay is not given).
     [[nodiscard]] static std::string ReadSettings(const Platform::Options& options, Settings& settings);
@@ -88,7 +94,11 @@ public:
 private:
     void ScreenGameOnEventLevelFinished(const UI::LevelResult& result);
     void Click(const Platform::Vector2& screen);
-    void Click(const Platform::Component& component);
+    // Taps the object, or moves the focus to it and activates it, by the input the player uses.
+    void Activate(const Platform::Component& target);
+    // One press towards the target: showing the focus, a step along the shortest way, or the activation.
+    void Navigate(const Platform::SceneObject& target);
+    void Press(Platform::InputAction action);
     bool HandleFullScreenAd();
     bool HandleDialog();
     void HandleStepsAreOver(UI::WindowStepsAreOver& window);
@@ -121,6 +131,12 @@ private:
     std::vector<Behaviours::Tile*> _closed;
     std::vector<Behaviours::Tile*> _unknown;
     Platform::Ref<Behaviours::Tile> _first;
+    // The tile the focus is on its way to: chosen once, not again at every press of the way.
+    Platform::Ref<Behaviours::Tile> _planned;
+    // The search for the way: the targets' parents and the first press that led to each. Reused.
+    std::vector<int> _wayFrom;
+    std::vector<Platform::InputAction> _wayPress;
+    std::vector<int> _wayQueue;
 };
 
 } // namespace Sources::Dev

@@ -1,8 +1,13 @@
 #include "game/Model/DailyBoard.h"
 
 #include "framework/core/Session.h"
+#include "game/Model/Chapter.h"
+#include "game/Model/Game.h"
 #include "game/Model/GameConfig.h"
+#include "game/Model/Level.h"
+#include "game/Model/TileSet.h"
 #include "platform/Device.h"
+#include "platform/Statics.h"
 
 #include <algorithm>
 #include <charconv>
@@ -58,6 +63,26 @@ std::chrono::year_month_day Civil(const CalendarDate& date) {
     return std::chrono::year_month_day{std::chrono::year{date.year},
                                        std::chrono::month{static_cast<unsigned>(date.month)},
                                        std::chrono::day{static_cast<unsigned>(date.day)}};
+}
+
+// The day's board as it is played: its record of stars is a scratch one, stored nowhere.
+struct DailyPlay {
+    CalendarDate day;
+    LevelSession session;
+    std::unique_ptr<Level> level;
+};
+
+std::unique_ptr<DailyPlay>& Played() {
+    static std::unique_ptr<DailyPlay> played;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        Platform::Statics::OnReset([] {
+            played.reset();
+            registered = false;
+        });
+    }
+    return played;
 }
 
 int Stored(int value) noexcept {
@@ -209,6 +234,35 @@ int Daily::StreakOn(const DailySession& session, CalendarDate day) {
 bool Daily::HasBest(const DailySession& session, CalendarDate day) {
     return session.bestDay == day.ToString() && session.bestSteps > 0 && std::isfinite(session.bestSeconds) &&
            session.bestSeconds >= 0;
+}
+
+Level* Daily::LevelFor(CalendarDate day) {
+    std::unique_ptr<DailyPlay>& played = Played();
+    if (played && played->day == day) {
+        return played->level.get();
+    }
+    const auto& chapters = Game::Chapters();
+    std::vector<int> pictureCounts;
+    for (const auto& chapter : chapters) {
+        std::shared_ptr<Scriptables::TileSet> tiles;
+        if (!HasFlag(chapter->Config().available, AvailableContent::Presentation) &&
+            !chapter->Levels().empty()) {
+            tiles = chapter->LoadTiles();
+        }
+        pictureCounts.push_back(tiles ? tiles->Count() : 0);
+    }
+    DailyBoard board = DailyBoard::Deal(day, Game::Config(), pictureCounts);
+    if (!board.IsValid() || static_cast<std::size_t>(board.chapter) >= chapters.size()) {
+        return nullptr;
+    }
+    auto play = std::make_unique<DailyPlay>();
+    play->day = day;
+    Chapter& chapter = *chapters[static_cast<std::size_t>(board.chapter)];
+    const LevelConfig& config = chapter.Config().levels[static_cast<std::size_t>(board.level)];
+    play->level = std::make_unique<Level>(chapter, board.level, play->session, config, board.Name(),
+                                          std::move(board.pictures));
+    played = std::move(play);
+    return played->level.get();
 }
 
 } // namespace Sources::Core

@@ -15,6 +15,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Sources {
+class Level;
+}
+
 namespace Sources::Core {
 
 class GameConfig;
@@ -86,6 +90,10 @@ public:
     [[nodiscard]] static int StreakOn(const DailySession& session, CalendarDate day);
     // The day's best victory, when there is one.
     [[nodiscard]] static bool HasBest(const DailySession& session, CalendarDate day);
+
+    // The board of the day as an extra level of its chapter (Level::IsExtra), dealt on the first call of
+    // each day from the chapters of Game and their tile sets; null when nothing can be dealt.
+    [[nodiscard]] static Level* LevelFor(CalendarDate day);
 };
 
 } // namespace Sources::Core

@@ -1,12 +1,16 @@
 #pragma once
-// One level of a chapter: its authored configuration joined with the player's stored record for it.
+// One level of a chapter: its authored configuration joined with the player's stored record for it. An extra
+// level (the daily board) lies outside its chapter's list: it has a name of its own, a board dealt
+// beforehand, no next level, and its record is its own, so that its stars change no progress.
 
 #include "game/Model/GameSession.h"
 #include "game/Model/LevelConfig.h"
 #include "platform/Event.h"
 
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace Sources {
 
@@ -18,6 +22,10 @@ public:
 
     // The session record and the configuration outlive the level: both live for the whole run.
     Level(Chapter& chapter, int index, Core::LevelSession& session, const Core::LevelConfig& config);
+    // An extra level with the layout and steps of the chapter's level at index; deal gives the picture of
+    // each position of the layout.
+    Level(Chapter& chapter, int index, Core::LevelSession& session, const Core::LevelConfig& config,
+          std::string name, std::vector<int> deal);
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
 
@@ -39,10 +47,13 @@ public:
     [[nodiscard]] int Attempts() const noexcept { return _session.attempts; }
     void SetAttempts(int value) noexcept { _session.attempts = value; }
 
-    // The following level of the chapter, or null after the last one.
+    // The following level of the chapter, or null after the last one and for an extra level.
     [[nodiscard]] Level* Next() const;
-    // The level's name in analytics: "Level_<chapter order>_<level order>".
+    // The level's name in analytics: "Level_<chapter order>_<level order>", or an extra level's own.
     [[nodiscard]] std::string ToString() const;
+    [[nodiscard]] bool IsExtra() const noexcept { return !_name.empty(); }
+    // An extra level's board, dealt beforehand; empty for the chapter's own levels.
+    [[nodiscard]] std::span<const int> Deal() const noexcept { return _deal; }
 
     [[nodiscard]] Platform::Event<int, int>& EventStarCountChanged() noexcept {
         return _eventStarCountChanged;
@@ -54,6 +65,8 @@ private:
     Platform::Event<int, int> _eventStarCountChanged;
     int _index;
     Chapter& _chapter;
+    std::string _name;
+    std::vector<int> _deal;
 };
 
 } // namespace Sources

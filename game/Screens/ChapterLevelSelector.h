@@ -27,6 +27,8 @@ public:
     [[nodiscard]] bool Available() const noexcept { return _available; }
 
     void OnPointerClick(const Platform::PointerEventData& data) override;
+    // A level that is not available takes no tap, and no focus.
+    [[nodiscard]] bool AcceptsClick() const override { return _available; }
     void VisitFields(Platform::FieldVisitor& v) override;
 
     Platform::Ref<Platform::Text> number;

@@ -61,6 +61,11 @@ void MenuChapterSelector::SetBlocked(int price) {
     _isBlocked = true;
 }
 
+bool MenuChapterSelector::AcceptsClick() const {
+    return _chapter != nullptr && !IsBlocked() &&
+           !Core::HasFlag(Available(), Core::AvailableContent::Presentation);
+}
+
 void MenuChapterSelector::OnPointerClick(const Platform::PointerEventData&) {
     if (_eventClicked.HasHandlers()) {
         _eventClicked.Raise(*this);

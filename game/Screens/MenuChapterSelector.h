@@ -41,6 +41,8 @@ public:
     void SetBlocked(int price);
 
     void OnPointerClick(const Platform::PointerEventData& data) override;
+    // A blocked or coming-soon chapter cannot be entered: it takes no focus.
+    [[nodiscard]] bool AcceptsClick() const override;
     void VisitFields(Platform::FieldVisitor& v) override;
 
     Platform::Ref<Platform::SceneObject> blockObject;

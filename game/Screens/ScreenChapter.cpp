@@ -141,4 +141,28 @@ void ScreenChapter::VisitFields(Platform::FieldVisitor& v) {
     Platform::Field(v, "gridSpacing", gridSpacing);
 }
 
+Platform::SceneObject* ScreenChapter::FirstFocus() {
+    Chapter* chapter = Game::Data().Chapter;
+    if (chapter == nullptr || chapter->Levels().empty()) {
+        return nullptr;
+    }
+    // The first level without stars; when every level has some, the first that can still earn more.
+    Level* next = nullptr;
+    if (!chapter->FindNextLevel(next)) {
+        next = chapter->Levels().front().get();
+        for (const auto& level : chapter->Levels()) {
+            if (level->Stars() < 3) {
+                next = level.get();
+                break;
+            }
+        }
+    }
+    for (Behaviours::ChapterLevelSelector* selector : levelSelectors) {
+        if (selector->GetLevel() == next) {
+            return &selector->GetSceneObject();
+        }
+    }
+    return nullptr;
+}
+
 } // namespace Sources::UI

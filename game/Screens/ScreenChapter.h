@@ -22,6 +22,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // Keyboard and gamepad focus starts on the next level to play.
+    [[nodiscard]] Platform::SceneObject* FirstFocus() override;
     void VisitFields(Platform::FieldVisitor& v) override;
 
     Tarvo::PoolSerializable<Behaviours::ChapterLevelSelector> levelSelectors;

@@ -32,14 +32,17 @@
 #include "game/Board/Desk.h"
 #include "game/Board/Tile.h"
 #include "game/Board/UiPoint.h"
+#include "game/Model/DailyBoard.h"
 #include "game/Model/Game.h"
 #include "game/Model/Level.h"
 #include "game/Model/PlayerOptions.h"
+#include "game/Model/PlayerStatistics.h"
 #include "game/Model/Signals.h"
 #include "game/Model/Stars.h"
 #include "game/Model/TileSet.h"
 #include "game/Screens/BackKey.h"
 #include "game/Screens/Header.h"
+#include "game/Screens/LevelExit.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenVictory.h"
 #include "game/Screens/WindowStepsAreOver.h"
@@ -167,8 +170,23 @@ Platform::Event<const LevelResult&>& ScreenGame::EventLevelFinished() {
 }
 
 void ScreenGame::RaiseFinished(bool victory, int stars) {
-    LevelResult result{_levelName, victory, stars, std::max(_steps, 0), _score};
+    LevelResult result{_levelName, victory, stars, std::max(_steps, 0), _score, _stepsUsed, _playSeconds};
+    RecordStatistics(result);
     EventLevelFinished().Raise(result);
+}
+
+void ScreenGame::RecordStatistics(const LevelResult& result) {
+    const Level* level = Game::Data().Level;
+    const bool extra = level != nullptr && level->IsExtra();
+    // The daily board keeps its best in its own record, not among the levels'.
+    Core::Statistics::AddGame(Core::Statistics::Record(),
+                              {extra ? std::string_view() : std::string_view(result.level), result.victory,
+                               result.stepsUsed, result.seconds});
+    if (extra) {
+        Core::Daily::AddGame(Core::Daily::Record(), Core::CalendarDate::Today(), result.victory,
+                             result.stepsUsed, result.seconds);
+    }
+    _playSeconds = 0;
 }
 
 ScreenGame::ScreenGame() = default;
@@ -272,13 +290,18 @@ void ScreenGame::PlaceBackground() {
 void ScreenGame::PrepareForPlay() {
     int mostTiles = 0;
     int mostSteps = 0;
+    int levels = 0;
     for (const auto& chapter : Game::Chapters()) {
         for (const auto& level : chapter->Levels()) {
             mostTiles = std::max(mostTiles, level->TileCount());
             mostSteps = std::max(mostSteps, level->StepsCount());
+            ++levels;
         }
     }
     FillEffectPools(mostSteps);
+    // The records the end of a level writes are loaded, with room for every level's best, before play.
+    Core::Statistics::Record().levels.reserve(static_cast<std::size_t>(levels));
+    (void)Core::Daily::Record();
     _desk->Reserve(mostTiles);
     Platform::TweenEngine::Reserve(TweensAtOnce);
     // The out-of-moves window is built now, while the board is dealt, not when the last move runs out.
@@ -296,6 +319,9 @@ void ScreenGame::OnHide() {
     _delay = -1;
     _playing = false;
     _dealt = false;
+    // A level given up counts its time only; a finished one has counted everything.
+    Core::Statistics::AddSeconds(Core::Statistics::Record(), _playSeconds);
+    _playSeconds = 0;
     if (_desk) {
         _desk->Clear();
     }
@@ -345,6 +371,9 @@ void ScreenGame::Update() {
         ButtonExitOnClicked();
     }
     CollectFinishedExplosions();
+    if (_playing) {
+        _playSeconds += Platform::Time::DeltaTime();
+    }
     if (_delay > 0) {
         _delay -= Platform::Time::DeltaTime();
         if (_delay <= 0) {
@@ -354,7 +383,7 @@ void ScreenGame::Update() {
 }
 
 void ScreenGame::ButtonExitOnClicked() {
-    Ui().TransitionTo<ScreenChapter>();
+    LevelExit::Leave();
 }
 
 void ScreenGame::ButtonSettingsOnClicked() {
@@ -411,6 +440,8 @@ bool ScreenGame::Begin() {
     }
     _levelName = level->ToString();
     _tileCount = level->TileCount();
+    _stepsUsed = 0;
+    _playSeconds = 0;
     PrepareForPlay();
 
     Tarvo::AnalyticsEvent::Create("game", _levelName, "started").SendWithout(WithoutSdk());
@@ -444,7 +475,11 @@ bool ScreenGame::Begin() {
         marker->SetPosition(Vector3(area.Center(), 0));
         marker->localScale = Vector3(area.width, area.height, 0);
     }
-    _desk->Spawn(*Game::Data().Tiles, *level->Preset(), area, true);
+    if (level->IsExtra()) {
+        _desk->Spawn(*Game::Data().Tiles, *level->Preset(), area, true, level->Deal());
+    } else {
+        _desk->Spawn(*Game::Data().Tiles, *level->Preset(), area, true);
+    }
     _dealt = true;
     return true;
 }
@@ -541,7 +576,7 @@ Platform::Routine ScreenGame::End() {
     }
     Platform::Tweens::KillAll();
     if (lose) {
-        Ui().TransitionTo<ScreenChapter>();
+        LevelExit::Leave();
     } else {
         Ui().TransitionTo<ScreenVictory>();
     }
@@ -575,6 +610,7 @@ void ScreenGame::TileOnEventClicked(Tile&) {
     HideSettingsPanel();
     _waitSwap = true;
     _steps -= 1;
+    _stepsUsed += 1;
     _animated += 1;
     Tile::SetIsInteractable(_steps > 0);
     if (_steps < 0) {
@@ -786,11 +822,30 @@ Platform::Routine ScreenGame::GameVictory() {
     float time = 0;
     AddStepsToScore(stars, time);
     _lastStars = stars;
-    if (Level* level = Game::Data().Level; level != nullptr && level->Stars() < stars) {
+    // Stars never go down; an extra level's record is its own and shows this game's.
+    if (Level* level = Game::Data().Level; level != nullptr && (level->Stars() < stars || level->IsExtra())) {
         level->SetStars(stars);
     }
     co_await Platform::WaitForSeconds{time + 0.25};
     Play(Game::Config().sfx.victory);
+}
+
+Platform::SceneObject* ScreenGame::FirstFocus() {
+    // In reading order: the highest row first, each from the left.
+    Tile* first = nullptr;
+    if (_desk) {
+        for (Tile* tile : _desk->Tiles()) {
+            if (tile->IsOpened() || tile->IsAnimated() || !tile->GetSceneObject().ActiveInHierarchy()) {
+                continue;
+            }
+            const Vector3 p = tile->GetTransform().Position();
+            const Vector3 q = first != nullptr ? first->GetTransform().Position() : p;
+            if (first == nullptr || p.y > q.y + 0.5f || (std::abs(p.y - q.y) <= 0.5f && p.x < q.x)) {
+                first = tile;
+            }
+        }
+    }
+    return first != nullptr ? &first->GetSceneObject() : nullptr;
 }
 
 } // namespace Sources::UI

@@ -40,6 +40,9 @@ struct LevelResult {
     int stars = 0;
     int stepsLeft = 0;
     int score = 0;
+    // Taps of the whole level, extra steps included, and the seconds from the end of the preview.
+    int stepsUsed = 0;
+    float seconds = 0;
 };
 
 class ScreenGame : public Tarvo::UI::ViewScreen {
@@ -56,6 +59,8 @@ public:
     void OnEnable() override;
     void Update() override;
     void OnDestroy() override;
+    // Keyboard and gamepad focus starts on the first face-down tile.
+    [[nodiscard]] Platform::SceneObject* FirstFocus() override;
     void VisitFields(Platform::FieldVisitor& v) override;
     [[nodiscard]] std::string TypeName() const override { return "ScreenGame"; }
 
@@ -124,6 +129,7 @@ private:
     void AddTilesToScore(Platform::Vector2 pos1, Platform::Vector2 pos2);
     void AddStepsToScore(int& stars, float& time);
     void RaiseFinished(bool victory, int stars);
+    void RecordStatistics(const LevelResult& result);
     static void PushStar(Platform::CanvasGroup& star);
     // Pools and the tween engine made large enough for the largest level, once.
     void PrepareForPlay();
@@ -148,6 +154,9 @@ private:
     bool _waitSwap = false;
     Platform::Vector2 _fireflyScorePosition{0, 0};
     int _animated = 0;
+    int _stepsUsed = 0;
+    // Game time since the end of the preview, not yet counted in the statistics.
+    float _playSeconds = 0;
     bool _playing = false;
     bool _dealt = false;
     bool _screenChanged = false;

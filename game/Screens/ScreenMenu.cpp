@@ -245,4 +245,14 @@ void ScreenMenu::VisitFields(Platform::FieldVisitor& v) {
     Platform::Field(v, "policyHost", policyHost);
 }
 
+Platform::SceneObject* ScreenMenu::FirstFocus() {
+    const Chapter* active = ChapterHelpers::FindActive(Game::Chapters());
+    for (const auto& selector : chapters) {
+        if (selector.Get() != nullptr && selector->GetChapter() == active) {
+            return &selector->GetSceneObject();
+        }
+    }
+    return nullptr;
+}
+
 } // namespace Sources::UI

@@ -36,6 +36,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void VisitFields(Platform::FieldVisitor& v) override;
+    // Keyboard and gamepad focus starts here.
+    [[nodiscard]] Platform::SceneObject* FirstFocus() override;
 
     std::vector<Platform::Ref<Behaviours::MenuChapterSelector>> chapters;
     Platform::Ref<Platform::Text> totalStarsLabel;

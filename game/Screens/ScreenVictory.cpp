@@ -8,7 +8,7 @@
 #include "game/Model/PlayerOptions.h"
 #include "game/Screens/BackKey.h"
 #include "game/Screens/Header.h"
-#include "game/Screens/ScreenChapter.h"
+#include "game/Screens/LevelExit.h"
 #include "game/Screens/ScreenGame.h"
 #include "game/Screens/ScreenMenu.h"
 #include "game/Services/Ads.h"
@@ -60,7 +60,7 @@ void ScreenVictory::Awake() {
 void ScreenVictory::ButtonExitOnClicked() {
     Ui().CloseDialogs();
     Game::Ads().Interstitial().Show();
-    Ui().TransitionTo<ScreenChapter>();
+    LevelExit::Leave();
 }
 
 void ScreenVictory::ButtonRetryOnClicked() {
@@ -168,6 +168,10 @@ void ScreenVictory::OnDisplayed() {
 void ScreenVictory::OnHide() {
     ViewScreen::OnHide();
     Header::Show();
+}
+
+Platform::SceneObject* ScreenVictory::FirstFocus() {
+    return buttonNextLevel.Get() != nullptr ? &buttonNextLevel->GetSceneObject() : nullptr;
 }
 
 } // namespace Sources::UI

@@ -27,6 +27,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // Keyboard and gamepad focus starts on the next level.
+    [[nodiscard]] Platform::SceneObject* FirstFocus() override;
     void OnDisable() override;
     void Update() override;
     void VisitFields(Platform::FieldVisitor& v) override;

@@ -43,4 +43,8 @@ void WindowExitConfirm::VisitFields(Platform::FieldVisitor& v) {
     Platform::Field(v, "buttonCancel", buttonCancel);
 }
 
+Platform::SceneObject* WindowExitConfirm::FirstFocus() {
+    return buttonCancel.Get() != nullptr ? &buttonCancel->GetSceneObject() : nullptr;
+}
+
 } // namespace Sources::UI

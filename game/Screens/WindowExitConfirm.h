@@ -14,6 +14,8 @@ public:
     std::shared_ptr<Tarvo::UI::DialogHandler<>> Open();
 
     void OnEnable() override;
+    // Keyboard and gamepad focus starts on staying in the game.
+    [[nodiscard]] Platform::SceneObject* FirstFocus() override;
     void VisitFields(Platform::FieldVisitor& v) override;
 
     Platform::Ref<Platform::Button> buttonAccept;

@@ -68,4 +68,8 @@ void WindowRewardAndRate::VisitFields(Platform::FieldVisitor& v) {
     Platform::Field(v, "images", images);
 }
 
+Platform::SceneObject* WindowRewardAndRate::FirstFocus() {
+    return buttonClose.Get() != nullptr ? &buttonClose->GetSceneObject() : nullptr;
+}
+
 } // namespace Sources::UI

@@ -25,6 +25,8 @@ public:
     [[nodiscard]] Tarvo::NativeRating* Rating() const noexcept { return _rating.get(); }
 
     void OnEnable() override;
+    // Keyboard and gamepad focus starts on closing the window.
+    [[nodiscard]] Platform::SceneObject* FirstFocus() override;
     void OnDisable() override;
     void VisitFields(Platform::FieldVisitor& v) override;
 

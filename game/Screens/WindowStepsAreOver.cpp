@@ -5,7 +5,7 @@
 #include "framework/ui/UiManagementSystem.h"
 #include "game/Model/Game.h"
 #include "game/Model/PlayerOptions.h"
-#include "game/Screens/ScreenChapter.h"
+#include "game/Screens/LevelExit.h"
 #include "game/Services/Ads.h"
 #include "platform/SceneObject.h"
 #include "platform/tween/Ease.h"
@@ -52,7 +52,7 @@ void WindowStepsAreOver::Awake() {
 
 void WindowStepsAreOver::ButtonCancelOnClicked() {
     CloseComplete();
-    Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance().TransitionTo<ScreenChapter>();
+    LevelExit::Leave();
 }
 
 void WindowStepsAreOver::OnEnable() {
@@ -117,6 +117,12 @@ void WindowStepsAreOver::OnWatchAds() {
 void WindowStepsAreOver::OnWatched() {
     SetResult(true);
     CloseComplete();
+}
+
+Platform::SceneObject* WindowStepsAreOver::FirstFocus() {
+    Platform::Button* watch = buttonWatch.Get();
+    Platform::Button* choice = watch != nullptr && watch->IsInteractable() ? watch : buttonCancel.Get();
+    return choice != nullptr ? &choice->GetSceneObject() : nullptr;
 }
 
 } // namespace Sources::UI

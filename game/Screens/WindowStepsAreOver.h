@@ -29,6 +29,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // Keyboard and gamepad focus starts on the video once one is ready, else on declining.
+    [[nodiscard]] Platform::SceneObject* FirstFocus() override;
     void OnDisable() override;
     void VisitFields(Platform::FieldVisitor& v) override;
     [[nodiscard]] std::string TypeName() const override { return "WindowStepsAreOver"; }

@@ -28,13 +28,31 @@ struct Press {
     Vector2 position{};
 };
 
+struct WorldKey {
+    int layer;
+    int order;
+    float z;
+    long sequence;
+};
+
+// A click area as the pointer finds it at this moment: its corners in the world and its place in the order.
+struct AreaView {
+    ClickArea2D* area;
+    Vector2 corners[4];
+    WorldKey key;
+};
+
 struct State {
     std::uint64_t app = 0;
     std::array<Press, 10> presses;
     Ref<SceneObject> hovered;
     std::vector<EventSystem::ClickTarget> targets;
+    std::vector<AreaView> areas;
 
-    State() { targets.reserve(64); }
+    State() {
+        targets.reserve(64);
+        areas.reserve(64);
+    }
 };
 
 State& S() {
@@ -115,13 +133,6 @@ void OnPointer(const PointerEvent& event) {
     EventSystem::Route(event);
 }
 
-struct WorldKey {
-    int layer;
-    int order;
-    float z;
-    long sequence;
-};
-
 // Higher layer and order first, then nearer the camera, then the newest.
 bool Above(const WorldKey& a, const WorldKey& b) {
     if (a.layer != b.layer) {
@@ -136,8 +147,45 @@ bool Above(const WorldKey& a, const WorldKey& b) {
     return a.sequence > b.sequence;
 }
 
+// The click areas, looked at only once something needs them: most taps and targets are the UI's.
+class LazyAreas {
+public:
+    explicit LazyAreas(std::vector<AreaView>& views) : _views(views) {}
+    const std::vector<AreaView>& Get();
+
+private:
+    std::vector<AreaView>& _views;
+    bool _made = false;
+};
+
+void ViewAreas(std::vector<AreaView>& views) {
+    views.clear();
+    for (ClickArea2D* area : RenderSystem::ClickAreas()) {
+        if (!area->IsAlive() || !area->IsActiveAndEnabled()) {
+            continue;
+        }
+        AreaView& view = views.emplace_back();
+        view.area = area;
+        area->WorldCorners(view.corners);
+        view.key = {0, 0, area->GetTransform().Position().z, area->Sequence()};
+        if (const auto* renderer = area->GetSceneObject().GetComponent<Renderer>()) {
+            view.key.layer = SortingLayers::Value(renderer->sortingLayer);
+            view.key.order = renderer->sortingOrder;
+        }
+    }
+}
+
+const std::vector<AreaView>& LazyAreas::Get() {
+    if (!_made) {
+        ViewAreas(_views);
+        _made = true;
+    }
+    return _views;
+}
+
 // The pointer's target among the UI items of this frame, else among the world's click areas.
-EventSystem::Hit RaycastIn(const std::vector<RenderSystem::UiItem>& items, const Vector2& screen) {
+EventSystem::Hit RaycastIn(const std::vector<RenderSystem::UiItem>& items, LazyAreas& areas,
+                           const Vector2& screen) {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (!it->raycastable) {
             continue;
@@ -161,23 +209,14 @@ EventSystem::Hit RaycastIn(const std::vector<RenderSystem::UiItem>& items, const
         return {};
     }
     const Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
-    ClickArea2D* best = nullptr;
-    WorldKey bestKey{};
-    for (ClickArea2D* area : RenderSystem::ClickAreas()) {
-        if (!area->IsAlive() || !area->IsActiveAndEnabled() || !area->Contains({world.x, world.y})) {
-            continue;
-        }
-        WorldKey key{0, 0, area->GetTransform().Position().z, area->Sequence()};
-        if (const auto* renderer = area->GetSceneObject().GetComponent<Renderer>()) {
-            key.layer = SortingLayers::Value(renderer->sortingLayer);
-            key.order = renderer->sortingOrder;
-        }
-        if (best == nullptr || Above(key, bestKey)) {
-            best = area;
-            bestKey = key;
+    const AreaView* best = nullptr;
+    for (const AreaView& view : areas.Get()) {
+        if (ClickArea2D::QuadContains(view.corners, {world.x, world.y}) &&
+            (best == nullptr || Above(view.key, best->key))) {
+            best = &view;
         }
     }
-    return best != nullptr ? EventSystem::Hit{&best->GetSceneObject(), false} : EventSystem::Hit{};
+    return best != nullptr ? EventSystem::Hit{&best->area->GetSceneObject(), false} : EventSystem::Hit{};
 }
 
 bool TakesClick(const SceneObject& object) {
@@ -206,14 +245,15 @@ Rect Union(const Rect& a, const Rect& b) {
                         std::max(a.XMax(), b.XMax()), std::max(a.YMax(), b.YMax()));
 }
 
-void AddTarget(std::vector<EventSystem::ClickTarget>& targets, SceneObject* object, const Rect& screen) {
+void AddTarget(std::vector<EventSystem::ClickTarget>& targets, SceneObject* object, const Rect& screen,
+               bool ui) {
     for (EventSystem::ClickTarget& target : targets) {
         if (target.object == object) {
             target.screen = Union(target.screen, screen);
             return;
         }
     }
-    targets.push_back({object, screen});
+    targets.push_back({object, screen, ui});
 }
 
 // Below this a graphic is not seen, whatever the pointer makes of it.
@@ -236,19 +276,23 @@ void EventSystem::Attach() {
 }
 
 EventSystem::Hit EventSystem::Raycast(const Vector2& screen) {
-    return RaycastIn(RenderSystem::CollectUI(), screen);
+    LazyAreas areas(S().areas);
+    return RaycastIn(RenderSystem::CollectUI(), areas, screen);
 }
 
-const std::vector<EventSystem::ClickTarget>& EventSystem::ClickTargets() {
-    auto& targets = S().targets;
+namespace {
+
+// The click targets of this moment into the list; only those of one object when it is given.
+void CollectTargets(std::vector<EventSystem::ClickTarget>& targets, const SceneObject* only) {
     targets.clear();
+    LazyAreas areas(S().areas);
     const auto& items = RenderSystem::CollectUI();
     for (const RenderSystem::UiItem& item : items) {
         if (!item.raycastable || item.alpha * item.graphic->Alpha() < VisibleAlpha) {
             continue;
         }
         SceneObject* handler = HandlerOf<IPointerClickHandler>(&item.graphic->GetSceneObject());
-        if (handler == nullptr) {
+        if (handler == nullptr || (only != nullptr && handler != only)) {
             continue;
         }
         const Rect local = item.graphic->GetRectTransform().GetRect();
@@ -258,36 +302,48 @@ const std::vector<EventSystem::ClickTarget>& EventSystem::ClickTargets() {
             Vector2(item.toScreen * Vector4(local.XMax(), local.YMax(), 0, 1)),
             Vector2(item.toScreen * Vector4(local.XMax(), local.YMin(), 0, 1)),
         };
-        AddTarget(targets, handler, Bounds(corners));
+        AddTarget(targets, handler, Bounds(corners), true);
     }
-    if (const Camera* camera = Camera::Main()) {
-        for (ClickArea2D* area : RenderSystem::ClickAreas()) {
-            if (!area->IsAlive() || !area->IsActiveAndEnabled()) {
+    const Camera* camera = Camera::Main();
+    // An element of the UI has no world area to look for.
+    const bool world = only == nullptr || only->GetComponent<ClickArea2D>() != nullptr || targets.empty();
+    if (camera != nullptr && world) {
+        for (const AreaView& view : areas.Get()) {
+            SceneObject* handler = HandlerOf<IPointerClickHandler>(&view.area->GetSceneObject());
+            if (handler == nullptr || (only != nullptr && handler != only)) {
                 continue;
             }
-            SceneObject* handler = HandlerOf<IPointerClickHandler>(&area->GetSceneObject());
-            if (handler == nullptr) {
-                continue;
-            }
-            const Matrix4 m = area->GetTransform().LocalToWorldMatrix();
-            const Vector2 min = area->offset - area->size / 2.0f;
-            const Vector2 max = area->offset + area->size / 2.0f;
-            const Vector2 local[4] = {{min.x, min.y}, {min.x, max.y}, {max.x, max.y}, {max.x, min.y}};
             Vector2 corners[4];
             for (int i = 0; i < 4; ++i) {
-                corners[i] = Vector2(camera->WorldToScreenPoint(Vector3(m * Vector4(local[i], 0, 1))));
+                corners[i] = Vector2(camera->WorldToScreenPoint(Vector3(view.corners[i], 0)));
             }
-            AddTarget(targets, handler, Bounds(corners));
+            AddTarget(targets, handler, Bounds(corners), false);
         }
     }
     const Rect screen{0, 0, static_cast<float>(RenderSystem::ScreenWidth()),
                       static_cast<float>(RenderSystem::ScreenHeight())};
-    std::erase_if(targets, [&](const ClickTarget& target) {
+    std::erase_if(targets, [&](const EventSystem::ClickTarget& target) {
         const Vector2 centre = target.screen.Center();
         return !screen.Contains(centre) || !TakesClick(*target.object) ||
-               HandlerOf<IPointerClickHandler>(RaycastIn(items, centre).object) != target.object;
+               HandlerOf<IPointerClickHandler>(RaycastIn(items, areas, centre).object) != target.object;
     });
-    return targets;
+}
+
+} // namespace
+
+const std::vector<EventSystem::ClickTarget>& EventSystem::ClickTargets() {
+    CollectTargets(S().targets, nullptr);
+    return S().targets;
+}
+
+bool EventSystem::ClickTargetOf(const SceneObject& object, ClickTarget& target) {
+    auto& targets = S().targets;
+    CollectTargets(targets, &object);
+    if (targets.empty()) {
+        return false;
+    }
+    target = targets.front();
+    return true;
 }
 
 bool EventSystem::Activate(SceneObject& object) {

@@ -38,8 +38,12 @@ public:
     struct ClickTarget {
         SceneObject* object = nullptr;
         Rect screen{};
+        // On a canvas, rather than a world click area.
+        bool ui = false;
     };
     [[nodiscard]] static const std::vector<ClickTarget>& ClickTargets();
+    // The same for one object: false when a tap cannot reach it now. Spoils the list of ClickTargets.
+    [[nodiscard]] static bool ClickTargetOf(const SceneObject& object, ClickTarget& target);
     // Clicks the object as a tap on it would, without a pointer: its click handlers run. False when none
     // takes the click.
     static bool Activate(SceneObject& object);

@@ -3,6 +3,7 @@
 #include "framework/core/Service.h"
 #include "framework/ui/UiManagementSystem.h"
 #include "game/Launch/Launcher.h"
+#include "platform/Gamepads.h"
 #include "platform/Input.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
@@ -67,7 +68,15 @@ GameHarness::~GameHarness() {
 }
 
 void GameHarness::RunFrames(int count) {
-    _app->RunFrames(count);
+    for (int i = 0; i < count && !_app->IsQuitRequested(); ++i) {
+        Frame();
+    }
+}
+
+void GameHarness::Frame() {
+    // As the headless driver does: gamepad events pushed into SDL's queue arrive before the frame.
+    Platform::Gamepads::Pump();
+    _app->RunFrame(1.0 / 60.0);
 }
 
 bool GameHarness::RunUntil(const std::function<bool()>& condition, int maxFrames) {
@@ -75,7 +84,7 @@ bool GameHarness::RunUntil(const std::function<bool()>& condition, int maxFrames
         if (condition()) {
             return true;
         }
-        _app->RunFrame(1.0 / 60.0);
+        Frame();
     }
     return condition();
 }
@@ -117,9 +126,9 @@ std::optional<Platform::Vector2> GameHarness::ScreenCenter(const Platform::Scene
 
 void GameHarness::ClickAt(Platform::Vector2 position) {
     Platform::Input::QueuePointer({Platform::PointerEvent::Type::Down, position, 0});
-    _app->RunFrame(1.0 / 60.0);
+    Frame();
     Platform::Input::QueuePointer({Platform::PointerEvent::Type::Up, position, 0});
-    _app->RunFrame(1.0 / 60.0);
+    Frame();
 }
 
 bool GameHarness::Click(const Platform::SceneObject& object) {
@@ -163,9 +172,9 @@ bool GameHarness::IsDisplayed(std::string_view className) const {
 
 std::optional<std::string> GameHarness::StoredPreference(const std::string& key) {
     _app->NotifyPause(true);
-    _app->RunFrame(1.0 / 60.0);
+    Frame();
     _app->NotifyPause(false);
-    _app->RunFrame(1.0 / 60.0);
+    Frame();
     if (!Platform::Preferences::HasKey(key)) {
         return std::nullopt;
     }

@@ -71,6 +71,8 @@ public:
     [[nodiscard]] const ConsoleCapture& Console() const noexcept { return _console; }
 
 private:
+    void Frame();
+
     ConsoleCapture _console;
     std::unique_ptr<Platform::Application> _app;
 };

@@ -38,7 +38,7 @@ namespace {
 
 class TestFocusScreen final : public ViewScreen {
 public:
-    [[nodiscard]] SceneObject* FirstFocus() const override { return first.Get(); }
+    [[nodiscard]] SceneObject* FirstFocus() override { return first.Get(); }
     Platform::Ref<SceneObject> first;
 };
 

@@ -82,6 +82,7 @@ TEST(AutoplayOptionsTest, ReadsTheBotAndRejectsBadValues) {
         int levels;
         Autoplay::Bot bot;
         double pace = 0;
+        Autoplay::Input input = Autoplay::Input::Pointer;
     };
     for (const Case& c :
          {Case{{}, true, 0, Autoplay::Bot::Perfect},
@@ -93,7 +94,20 @@ TEST(AutoplayOptionsTest, ReadsTheBotAndRejectsBadValues) {
           Case{{{"autoplay", "3"}, {"rewarded", "maybe"}}, false, 0, {}},
           Case{{{"autoplay", "1"}, {"bot-pace", "0.45"}}, true, 1, Autoplay::Bot::Perfect, 0.45},
           Case{{{"autoplay", "1"}, {"bot-pace", "-1"}}, false, 0, {}},
-          Case{{{"autoplay", "1"}, {"bot-pace", "soon"}}, false, 0, {}}}) {
+          Case{{{"autoplay", "1"}, {"bot-pace", "soon"}}, false, 0, {}},
+          Case{{{"autoplay", "2"}, {"input", "keyboard"}},
+               true,
+               2,
+               Autoplay::Bot::Perfect,
+               0,
+               Autoplay::Input::Keyboard},
+          Case{{{"autoplay", "2"}, {"input", "gamepad"}},
+               true,
+               2,
+               Autoplay::Bot::Perfect,
+               0,
+               Autoplay::Input::Gamepad},
+          Case{{{"autoplay", "2"}, {"input", "mouse"}}, false, 0, {}}}) {
         Platform::Options options;
         options.extra = c.extra;
         Autoplay::Settings settings;
@@ -103,6 +117,7 @@ TEST(AutoplayOptionsTest, ReadsTheBotAndRejectsBadValues) {
             EXPECT_EQ(settings.levels, c.levels);
             EXPECT_EQ(settings.bot, c.bot);
             EXPECT_EQ(settings.pace, c.pace);
+            EXPECT_EQ(settings.input, c.input);
         }
     }
 }
@@ -321,13 +336,16 @@ TEST(AutoplayExecutableTest, AForgetfulBotWatchesAFewVideosAndThenLetsTheLevelGo
     EXPECT_GT(letGo, 0) << "no level ran out of steps after its videos";
 }
 
-TEST(AutoplayExecutableTest, TwelvePerfectLevelsInARowThenTheNextRunContinues) {
+// The same twelve victories whether the player taps, uses only keys, or only gamepad buttons pushed into
+// SDL's event queue; the next run goes on from the progress saved.
+class AutoplayInputTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(AutoplayInputTest, TwelvePerfectLevelsInARowThenTheNextRunContinues) {
     TestSupport::TempDir dir;
-    const std::string arguments =
-        "--headless --autoplay 12 --bot perfect --seed 1 --frame-time 0.05 --data-dir '" +
-        dir.Path().string() + "'";
+    const std::string common = std::string(" --bot perfect --seed 1 --frame-time 0.05 --input ") +
+                               GetParam() + " --data-dir '" + dir.Path().string() + "'";
     std::string first;
-    ASSERT_EQ(RunGame(arguments, first), 0) << first;
+    ASSERT_EQ(RunGame("--headless --autoplay 12" + common, first), 0) << first;
     auto lines = Lines(first);
     ASSERT_EQ(lines.size(), 12u) << first;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -339,14 +357,13 @@ TEST(AutoplayExecutableTest, TwelvePerfectLevelsInARowThenTheNextRunContinues) {
     EXPECT_EQ(lines[11].rfind("Level_2_2 ", 0), 0u);
 
     std::string second;
-    ASSERT_EQ(RunGame("--headless --autoplay 1 --bot perfect --seed 1 --frame-time 0.05 --data-dir '" +
-                          dir.Path().string() + "'",
-                      second),
-              0);
+    ASSERT_EQ(RunGame("--headless --autoplay 1" + common, second), 0);
     auto more = Lines(second);
     ASSERT_EQ(more.size(), 1u) << second;
     EXPECT_EQ(more[0].rfind("Level_2_3 victory", 0), 0u) << more[0];
 }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, AutoplayInputTest, testing::Values("pointer", "keyboard", "gamepad"));
 
 } // namespace
 } // namespace LevelPlay

@@ -1,0 +1,297 @@
+// The game with keys and gamepad buttons alone, on the real assets: where the focus starts on each screen and
+// window, the order it moves in, that it rests only on what a tap would reach, and the way from the menu
+// through a chapter and its levels to the victory and the next level.
+
+#include "tests/game/LevelPlay.h"
+
+#include "framework/ui/FocusNavigator.h"
+#include "game/Dev/Autoplay.h"
+#include "game/Screens/ChapterLevelSelector.h"
+#include "game/Screens/MenuChapterSelector.h"
+#include "game/Screens/ScreenChapter.h"
+#include "game/Screens/ScreenMenu.h"
+#include "game/Screens/ScreenVictory.h"
+#include "game/Screens/WindowExitConfirm.h"
+#include "game/Screens/WindowStepsAreOver.h"
+#include "platform/Gamepads.h"
+#include "platform/Input.h"
+#include "platform/RenderSystem.h"
+#include "platform/ui/Button.h"
+
+#include <cstdio>
+
+namespace LevelPlay {
+namespace {
+
+using Platform::InputAction;
+using Platform::Key;
+using Platform::SceneObject;
+using Sources::Behaviours::ChapterLevelSelector;
+using Sources::Behaviours::MenuChapterSelector;
+using Sources::Dev::Autoplay;
+
+bool Within(const SceneObject& ancestor, const SceneObject* object) {
+    for (; object != nullptr; object = object->Parent()) {
+        if (object == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class FocusFlowTest : public LevelTest {
+protected:
+    static Tarvo::UI::FocusNavigator& Focus() { return *Ui().Focus(); }
+
+    void Press(Key key) {
+        Platform::Input::QueueKey(key);
+        harness->RunFrames(2);
+    }
+
+    // The first press shows where the focus is, as it does for a player.
+    void ShowFocus() {
+        if (!Focus().IsShown()) {
+            Press(Key::Down);
+        }
+        harness->RunFrames(1);
+        ASSERT_TRUE(Focus().IsShown());
+    }
+
+    template <class T> static T* Focused() {
+        SceneObject* current = Focus().Current();
+        return current != nullptr ? current->GetComponent<T>() : nullptr;
+    }
+
+    static Tarvo::UI::Implementation::ViewComponent* TopView() {
+        Tarvo::UI::Implementation::ViewComponent* top = Ui().ActiveScreen();
+        for (const auto& view : Ui().DialogLayer().Views()) {
+            if (view.Get() != nullptr && view->IsDisplayed() &&
+                dynamic_cast<Tarvo::UI::ViewShading*>(view.Get()) == nullptr) {
+                top = view.Get();
+            }
+        }
+        return top;
+    }
+
+    // Every element the focus may rest on is shown, takes a tap, lies on the screen and belongs to the view
+    // on top (or is a tile of its board); the focus is on one of them; Tab goes through all of them once, in
+    // reading order (no element above the one before it), and back to the first.
+    static void ExpectSoundTargets(const char* where) {
+        SCOPED_TRACE(where);
+        const auto& targets = Focus().Targets();
+        ASSERT_FALSE(targets.empty());
+        Tarvo::UI::Implementation::ViewComponent* top = TopView();
+        ASSERT_NE(top, nullptr);
+        const Platform::Rect screen{0, 0, static_cast<float>(Platform::RenderSystem::ScreenWidth()),
+                                    static_cast<float>(Platform::RenderSystem::ScreenHeight())};
+        bool focused = false;
+        for (const auto& target : targets) {
+            const SceneObject& object = *target.object;
+            EXPECT_TRUE(object.ActiveInHierarchy()) << object.Name();
+            if (const auto* button = object.GetComponent<Platform::Button>()) {
+                EXPECT_TRUE(button->IsInteractable()) << object.Name();
+            }
+            if (const auto* tile = object.GetComponent<Tile>()) {
+                EXPECT_FALSE(tile->IsOpened() || tile->IsAnimated()) << "a tile that cannot be turned";
+            } else {
+                EXPECT_TRUE(Within(top->GetSceneObject(), &object))
+                    << object.Name() << " outside the top view";
+            }
+            EXPECT_TRUE(screen.Contains(target.screen.Center())) << object.Name();
+            focused = focused || target.object == Focus().Current();
+        }
+        EXPECT_TRUE(focused) << "the focus rests on one of them";
+        SceneObject* at = targets.front().object;
+        for (std::size_t i = 1; i <= targets.size(); ++i) {
+            at = Focus().Next(at, InputAction::Next);
+            EXPECT_EQ(at, targets[i % targets.size()].object) << "Tab " << i;
+        }
+        for (std::size_t i = 1; i < targets.size(); ++i) {
+            const Platform::Rect& a = targets[i - 1].screen;
+            const Platform::Rect& b = targets[i].screen;
+            EXPECT_LE(b.Center().y - a.Center().y, std::min(a.height, b.height) / 2)
+                << b.Center().y << " comes after " << a.Center().y;
+        }
+    }
+
+    void EnterChapterWithKeys() {
+        ASSERT_TRUE(harness->WaitForView("ScreenMenu"));
+        ShowFocus();
+        ASSERT_NE(Focused<MenuChapterSelector>(), nullptr);
+        Press(Key::Enter);
+        ASSERT_TRUE(harness->WaitForView("ScreenChapter"));
+        harness->RunFrames(5);
+    }
+};
+
+// Plays with the built-in player, keys or buttons only, and notes each screen as it comes.
+std::vector<std::string> PlayAndNoteScreens(TestSupport::GameHarness& harness, Autoplay::Input input,
+                                            int levels) {
+    Autoplay::Settings settings;
+    settings.levels = levels;
+    settings.input = input;
+    std::vector<std::string> screens;
+    bool tapped = false;
+    {
+        Autoplay bot(settings, nullptr);
+        EXPECT_TRUE(harness.RunUntil(
+            [&] {
+                bot.Step();
+                const std::string now = harness.ActiveScreen();
+                if (screens.empty() || screens.back() != now) {
+                    screens.push_back(now);
+                }
+                tapped = tapped || Platform::Input::LastDevice() == Platform::InputDevice::Pointer;
+                return bot.IsDone();
+            },
+            30000));
+        EXPECT_EQ(bot.Victories(), levels);
+    }
+    EXPECT_FALSE(tapped) << "no pointer event was used";
+    return screens;
+}
+
+} // namespace
+
+TEST_F(FocusFlowTest, FromTheMenuThroughTheChapterToTheLevelTheVictoryAndTheNextWithKeysAlone) {
+    const auto screens = PlayAndNoteScreens(*harness, Autoplay::Input::Keyboard, 2);
+    EXPECT_EQ(screens, (std::vector<std::string>{"ScreenMenu", "ScreenChapter", "ScreenGame", "ScreenVictory",
+                                                 "ScreenGame", "ScreenVictory"}));
+    EXPECT_EQ(Game::Chapters()[0]->Levels()[0]->Stars(), 3);
+    EXPECT_EQ(Game::Chapters()[0]->Levels()[1]->Stars(), 3);
+}
+
+TEST_F(FocusFlowTest, TheSameWayWithGamepadButtonsAlone) {
+    ASSERT_TRUE(Platform::Gamepads::Start());
+    const auto screens = PlayAndNoteScreens(*harness, Autoplay::Input::Gamepad, 2);
+    EXPECT_EQ(screens, (std::vector<std::string>{"ScreenMenu", "ScreenChapter", "ScreenGame", "ScreenVictory",
+                                                 "ScreenGame", "ScreenVictory"}));
+    Platform::Gamepads::Stop();
+}
+
+TEST_F(FocusFlowTest, TheMenuStartsOnTheChapterToPlayAndOffersNoBlockedChapter) {
+    ASSERT_TRUE(harness->WaitForView("ScreenMenu"));
+    ShowFocus();
+    MenuChapterSelector* focused = Focused<MenuChapterSelector>();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->GetChapter(), Game::Chapters()[0].get());
+    ExpectSoundTargets("menu");
+    int chapters = 0;
+    for (const auto& target : Focus().Targets()) {
+        if (const auto* selector = target.object->GetComponent<MenuChapterSelector>()) {
+            EXPECT_FALSE(selector->IsBlocked()) << selector->ChapterName();
+            ++chapters;
+        }
+    }
+    EXPECT_EQ(chapters, 1) << "a first launch opens one chapter";
+}
+
+TEST_F(FocusFlowTest, TheChapterStartsOnTheNextLevelAndMovesThroughTheOpenOnesInOrder) {
+    // Two levels with stars: levels 1 to 3 are open and the third is the next to play.
+    Game::Chapters()[0]->Levels()[0]->SetStars(3);
+    Game::Chapters()[0]->Levels()[1]->SetStars(1);
+    EnterChapterWithKeys();
+    ChapterLevelSelector* focused = Focused<ChapterLevelSelector>();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->GetLevel()->Index(), 2);
+    ExpectSoundTargets("chapter");
+    std::vector<int> levels;
+    for (const auto& target : Focus().Targets()) {
+        if (const auto* selector = target.object->GetComponent<ChapterLevelSelector>()) {
+            levels.push_back(selector->GetLevel()->Index());
+        }
+    }
+    EXPECT_EQ(levels, (std::vector<int>{0, 1, 2})) << "the locked levels take no focus";
+    Press(Key::Left);
+    EXPECT_EQ(Focused<ChapterLevelSelector>()->GetLevel()->Index(), 1);
+    Press(Key::Left);
+    EXPECT_EQ(Focused<ChapterLevelSelector>()->GetLevel()->Index(), 0);
+    Press(Key::Enter);
+    ASSERT_TRUE(harness->RunUntil([] { return Screen() != nullptr && Screen()->IsPlaying(); }, 3600));
+    EXPECT_EQ(Game::Data().Level, Game::Chapters()[0]->Levels()[0].get());
+}
+
+TEST_F(FocusFlowTest, TheBoardStartsOnTheFirstFaceDownTileAndATurnedTileGivesTheFocusOn) {
+    StartLevel(0, 3);
+    ShowFocus();
+    Tile* first = Focused<Tile>();
+    ASSERT_NE(first, nullptr);
+    for (Tile* tile : Tiles()) {
+        const auto p = tile->GetTransform().Position();
+        const auto q = first->GetTransform().Position();
+        EXPECT_FALSE(p.y > q.y + 0.5f || (std::abs(p.y - q.y) <= 0.5f && p.x < q.x - 0.5f))
+            << "a tile above or left of the first in its row";
+    }
+    ExpectSoundTargets("level");
+    const int steps = Screen()->Steps();
+    Press(Key::Enter);
+    EXPECT_TRUE(first->IsOpened());
+    EXPECT_EQ(Screen()->Steps(), steps - 1);
+    WaitIdle();
+    Tile* next = Focused<Tile>();
+    ASSERT_NE(next, nullptr) << "a button took the focus from the board";
+    EXPECT_NE(next, first) << "a face-up tile keeps no focus";
+    ExpectSoundTargets("level with a tile face up");
+}
+
+TEST_F(FocusFlowTest, TheVictoryStartsOnTheNextLevel) {
+    StartLevel(0, 0);
+    while (!Closed().empty()) {
+        PlayMatch();
+    }
+    ASSERT_TRUE(harness->WaitForView("ScreenVictory", 1200));
+    ShowFocus();
+    auto* victory = dynamic_cast<Sources::UI::ScreenVictory*>(Ui().ActiveScreen());
+    EXPECT_EQ(Focus().Current(), &victory->buttonNextLevel->GetSceneObject());
+    ExpectSoundTargets("victory");
+    EXPECT_EQ(Focus().Targets().size(), 3u) << "next, retry and back";
+}
+
+TEST_F(FocusFlowTest, TheExitWindowStartsOnStayingAndHoldsTheFocusWhileOpen) {
+    ASSERT_TRUE(harness->WaitForView("ScreenMenu"));
+    ShowFocus();
+    auto* menu = dynamic_cast<Sources::UI::ScreenMenu*>(Ui().ActiveScreen());
+    // To the exit button with the keys, and in.
+    for (int i = 0; i < 10 && Focus().Current() != &menu->buttonExit->GetSceneObject(); ++i) {
+        Press(Key::Tab);
+    }
+    ASSERT_EQ(Focus().Current(), &menu->buttonExit->GetSceneObject());
+    Press(Key::Enter);
+    ASSERT_TRUE(harness->WaitForView("WindowExitConfirm"));
+    harness->RunFrames(2);
+    Sources::UI::WindowExitConfirm* window = nullptr;
+    ASSERT_TRUE(Ui().FindActive(window));
+    EXPECT_EQ(Focus().Current(), &window->buttonCancel->GetSceneObject());
+    ExpectSoundTargets("exit window");
+    EXPECT_EQ(Focus().Targets().size(), 2u) << "the menu under the shading is out of reach";
+    Press(Key::Enter);
+    ASSERT_TRUE(harness->RunUntil([&] { return harness->OpenDialogs().empty(); }));
+    harness->RunFrames(30);
+    EXPECT_FALSE(harness->App().IsQuitRequested());
+    EXPECT_EQ(Focus().Current(), &menu->buttonExit->GetSceneObject()) << "back where it was";
+}
+
+TEST_F(FocusFlowTest, TheStepsWindowStartsOnWatchingWhenAVideoIsReadyAndOnDecliningWhenNone) {
+    StartLevel(0, 3);
+    while (Screen()->Steps() > 1) {
+        PlayMiss();
+    }
+    Sources::UI::WindowStepsAreOver* window = nullptr;
+    ASSERT_TRUE(harness->RunUntil([&] { return Ui().FindActive(window) && !window->IsTransition(); }, 600));
+    ASSERT_TRUE(harness->RunUntil([&] { return window->buttonWatch->IsInteractable(); }, 600));
+    // The misses were tapped: a key shows the focus again, now in the window.
+    ShowFocus();
+    EXPECT_EQ(Focus().Current(), &window->buttonWatch->GetSceneObject());
+    ExpectSoundTargets("steps window");
+
+    // No video: the watch button takes no focus, which goes to declining and comes back with a video.
+    window->buttonWatch->SetInteractable(false);
+    harness->RunFrames(1);
+    EXPECT_EQ(Focus().Current(), &window->buttonCancel->GetSceneObject());
+    ExpectSoundTargets("steps window without a video");
+    window->buttonWatch->SetInteractable(true);
+    harness->RunFrames(1);
+    EXPECT_EQ(Focus().Current(), &window->buttonWatch->GetSceneObject());
+}
+
+} // namespace LevelPlay
