@@ -11,10 +11,11 @@
 
 #include "platform/Console.h"
 #include "platform/Event.h"
+#include "platform/Guarded.h"
 #include "platform/Math.h"
 #include "platform/Options.h"
 #include "platform/Routine.h"
-#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,7 +26,10 @@
 namespace Platform {
 
 class Component;
+class ComponentRegistry;
 class Object;
+class Scheduler;
+struct SceneSet;
 
 // The stages at which start-up hooks run, in this order.
 enum class StartupStage {
@@ -104,8 +108,6 @@ public:
     [[nodiscard]] Event<bool>& EventFocusChanged() noexcept { return _eventFocusChanged; }
     [[nodiscard]] Event<>& Stage(FrameStage stage) noexcept { return _stages[static_cast<int>(stage)]; }
 
-    [[nodiscard]] Scheduler& Routines() noexcept { return *_scheduler; }
-
     // The time of the current frame.
     struct Clock {
         long frame = 0;
@@ -120,23 +122,24 @@ public:
     };
     [[nodiscard]] Clock& GetClock() noexcept { return _clock; }
 
-    // Scenes (used through SceneManager).
-    struct Scenes;
-    [[nodiscard]] Scenes& GetScenes() noexcept { return *_scenes; }
-
-    // Engine internals used by scene objects and components.
-    void RegisterComponent(Component* component);
-    void UnregisterComponent(Component* component);
-    void QueueDestroy(Object* object);
+    // Destroys what Object::Destroy queued, as the end of every frame does (for benchmarks that destroy many
+    // objects between frames).
     void FlushDestroyed();
 
 private:
-    template <class F> void ForEachComponent(F&& call);
+    // The engine's own parts: routines, scenes, the components the frame calls, deferred destruction.
+    friend class Component;
+    friend class Lifecycle;
     friend class Object;
+    friend class SceneManager;
+    [[nodiscard]] Scheduler& Routines() noexcept { return *_scheduler; }
+    [[nodiscard]] SceneSet& Scenes() noexcept { return *_scenes; }
+    void QueueDestroy(Object* object);
 
     Options _options;
     std::unique_ptr<Scheduler> _scheduler;
-    std::unique_ptr<Scenes> _scenes;
+    std::unique_ptr<SceneSet> _scenes;
+    std::unique_ptr<ComponentRegistry> _registry;
     Clock _clock;
     struct Hook {
         StartupStage stage;
@@ -144,7 +147,6 @@ private:
         std::function<void()> run;
     };
     std::vector<Hook> _hooks;
-    std::vector<Component*> _components;
     std::vector<Object*> _destroyQueue;
     Event<bool> _eventFocusChanged;
     ScreenShape _screen;
@@ -156,18 +158,6 @@ private:
     bool _quitRequested = false;
     static inline std::uint64_t s_serials = 0;
     std::uint64_t _serial = ++s_serials;
-    int _walking = 0;
 };
-
-// Runs a callback and reports its exception to the console instead of letting it end the frame.
-template <class F> void Guarded(F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Console::Exception(e);
-    } catch (...) {
-        Console::Error("unknown exception");
-    }
-}
 
 } // namespace Platform

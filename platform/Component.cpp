@@ -3,15 +3,13 @@
 #include "platform/Application.h"
 #include "platform/Console.h"
 #include "platform/Transform.h"
+#include "platform/internal/Lifecycle.h"
+#include "platform/internal/Scheduler.h"
 
 namespace Platform {
 
 Component::~Component() {
-    if (Application::Exists()) {
-        auto& app = Application::Current();
-        app.Routines().StopAll(this);
-        app.UnregisterComponent(this);
-    }
+    Lifecycle::Release(*this);
 }
 
 Transform& Component::GetTransform() const noexcept {
@@ -30,12 +28,10 @@ void Component::SetEnabled(bool enabled) {
     if (_owner == nullptr || !_owner->ActiveInHierarchy() || !IsAlive()) {
         return;
     }
-    if (enabled && _awoken && !_onEnableCalled) {
-        _onEnableCalled = true;
-        Guarded([this] { OnEnable(); });
-    } else if (!enabled && _onEnableCalled) {
-        _onEnableCalled = false;
-        Guarded([this] { OnDisable(); });
+    if (!enabled) {
+        Lifecycle::Disable(*this);
+    } else if (_awoken) {
+        Lifecycle::Enable(*this);
     }
 }
 

@@ -66,9 +66,10 @@ public:
     [[nodiscard]] virtual std::string TypeName() const;
 
 private:
+    // The life-cycle flags below are the engine's (platform/internal/Lifecycle.h).
+    friend class Lifecycle;
+    friend class ComponentRegistry;
     friend class SceneObject;
-    friend class Application;
-    friend struct ComponentCalls;
 
     SceneObject* _owner = nullptr;
     bool _enabled = true;

@@ -3,6 +3,7 @@
 #include "platform/Component.h"
 #include "platform/Console.h"
 #include "platform/Time.h"
+#include "platform/internal/Scheduler.h"
 
 #include <algorithm>
 #include <cassert>
@@ -113,7 +114,7 @@ Detail::RoutineState::~RoutineState() {
 
 bool Routine::promise_type::Awaiter::await_ready() {
     switch (kind) {
-    case Kind::Child: {
+    case Detail::WaitKind::Child: {
         if (child == nullptr || child->finished || child->stopped) {
             return true;
         }
@@ -123,7 +124,7 @@ bool Routine::promise_type::Awaiter::await_ready() {
         }
         return child->finished || child->stopped;
     }
-    case Kind::Custom:
+    case Detail::WaitKind::Custom:
         return custom == nullptr || !custom->KeepWaiting();
     default:
         return false;
@@ -132,34 +133,30 @@ bool Routine::promise_type::Awaiter::await_ready() {
 
 bool Routine::promise_type::Awaiter::await_suspend(Handle) {
     auto& s = *self;
+    s.wait = kind;
     s.waitFrame = Time::FrameCount();
     switch (kind) {
-    case Kind::NextFrame:
-        s.wait = Detail::WaitKind::NextFrame;
-        break;
-    case Kind::EndOfFrame:
-        s.wait = Detail::WaitKind::EndOfFrame;
+    case Detail::WaitKind::EndOfFrame:
         if (Scheduler::Current()._inEndOfFrame) {
             s.waitFrame += 1;
         }
         break;
-    case Kind::Seconds:
-        s.wait = Detail::WaitKind::Seconds;
+    case Detail::WaitKind::Seconds:
         s.waitUntil = Time::ScaledTime() + seconds;
         break;
-    case Kind::RealSeconds:
-        s.wait = Detail::WaitKind::RealSeconds;
+    case Detail::WaitKind::RealSeconds:
         s.waitUntil = Time::RealtimeSinceStartup() + seconds;
         break;
-    case Kind::Child:
-        s.wait = Detail::WaitKind::Child;
+    case Detail::WaitKind::Child:
         s.child = child;
         s.child->waiters.push_back(s.shared_from_this());
         break;
-    case Kind::Custom:
-        s.wait = Detail::WaitKind::Custom;
+    case Detail::WaitKind::Custom:
         s.custom = custom;
         s.customHold = std::move(hold);
+        break;
+    case Detail::WaitKind::None:
+    case Detail::WaitKind::NextFrame:
         break;
     }
     return true;

@@ -17,10 +17,10 @@
 #include "platform/Coroutine.h"
 #include "platform/Object.h"
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace Platform {
 
@@ -66,20 +66,14 @@ private:
 namespace Detail {
 struct RoutineState;
 
+// What a suspended routine waits for: one kind per wait that a routine can await.
+enum class WaitKind : std::uint8_t { None, NextFrame, EndOfFrame, Seconds, RealSeconds, Child, Custom };
+
 // Routine frames and their bookkeeping are made and dropped all the time (a sound, a fade, a wait): their
 // memory goes back to per-size free lists instead of the heap, so a warm game starts routines without
 // allocating. Main thread only, like the routines.
 void* RecycledAllocate(std::size_t size);
 void RecycledFree(void* block, std::size_t size) noexcept;
-
-template <class T> struct RecyclingAllocator {
-    using value_type = T;
-    RecyclingAllocator() = default;
-    template <class U> RecyclingAllocator(const RecyclingAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) { return static_cast<T*>(RecycledAllocate(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { RecycledFree(p, n * sizeof(T)); }
-    template <class U> bool operator==(const RecyclingAllocator<U>&) const noexcept { return true; }
-};
 } // namespace Detail
 
 class Routine {
@@ -115,51 +109,35 @@ public:
         void unhandled_exception() noexcept;
 
         struct Awaiter {
-            Awaiter(Detail::RoutineState* s, int k, double sec = 0,
-                    std::shared_ptr<Detail::RoutineState> c = {}, CustomWait* w = nullptr,
-                    std::shared_ptr<CustomWait> h = {})
-                : self(s), kind(static_cast<Kind>(k)), seconds(sec), child(std::move(c)), custom(w),
-                  hold(std::move(h)) {}
-
             Detail::RoutineState* self;
-            enum class Kind { NextFrame, EndOfFrame, Seconds, RealSeconds, Child, Custom } kind;
+            Detail::WaitKind kind;
             double seconds = 0;
-            std::shared_ptr<Detail::RoutineState> child;
+            std::shared_ptr<Detail::RoutineState> child{};
             CustomWait* custom = nullptr;
-            std::shared_ptr<CustomWait> hold;
+            std::shared_ptr<CustomWait> hold{};
 
             bool await_ready();
             bool await_suspend(Handle handle);
             void await_resume() const noexcept {}
         };
 
-        Awaiter await_transform(WaitForNextFrame) {
-            return {state, static_cast<int>(Awaiter::Kind::NextFrame)};
-        }
+        Awaiter await_transform(WaitForNextFrame) { return {state, Detail::WaitKind::NextFrame}; }
         // Waits may also be awaited by reference (a wait kept for a routine's whole life).
-        Awaiter await_transform(std::nullptr_t) {
-            return {state, static_cast<int>(Awaiter::Kind::NextFrame)};
-        }
-        Awaiter await_transform(WaitForEndOfFrame) {
-            return {state, static_cast<int>(Awaiter::Kind::EndOfFrame)};
-        }
-        Awaiter await_transform(WaitForSeconds w) {
-            return {state, static_cast<int>(Awaiter::Kind::Seconds), w.seconds};
-        }
+        Awaiter await_transform(std::nullptr_t) { return {state, Detail::WaitKind::NextFrame}; }
+        Awaiter await_transform(WaitForEndOfFrame) { return {state, Detail::WaitKind::EndOfFrame}; }
+        Awaiter await_transform(WaitForSeconds w) { return {state, Detail::WaitKind::Seconds, w.seconds}; }
         Awaiter await_transform(WaitForSecondsRealtime w) {
-            return {state, static_cast<int>(Awaiter::Kind::RealSeconds), w.seconds};
+            return {state, Detail::WaitKind::RealSeconds, w.seconds};
         }
         // A nested routine: started at once if it has not started; resumes this one when it ends.
         Awaiter await_transform(const Routine& child) {
-            return {state, static_cast<int>(Awaiter::Kind::Child), 0, child._state};
+            return {state, Detail::WaitKind::Child, 0, child._state};
         }
-        Awaiter await_transform(CustomWait& wait) {
-            return {state, static_cast<int>(Awaiter::Kind::Custom), 0, {}, &wait};
-        }
+        Awaiter await_transform(CustomWait& wait) { return {state, Detail::WaitKind::Custom, 0, {}, &wait}; }
         template <class W, class = std::enable_if_t<std::is_base_of_v<CustomWait, W>>>
         Awaiter await_transform(std::shared_ptr<W> wait) {
             CustomWait* raw = wait.get();
-            return {state, static_cast<int>(Awaiter::Kind::Custom), 0, {}, raw, std::move(wait)};
+            return {state, Detail::WaitKind::Custom, 0, {}, raw, std::move(wait)};
         }
     };
 
@@ -167,74 +145,6 @@ private:
     friend class Scheduler;
     explicit Routine(std::shared_ptr<Detail::RoutineState> state) : _state(std::move(state)) {}
     std::shared_ptr<Detail::RoutineState> _state;
-};
-
-namespace Detail {
-
-enum class WaitKind { None, NextFrame, EndOfFrame, Seconds, RealSeconds, Child, Custom };
-
-struct RoutineState : std::enable_shared_from_this<RoutineState> {
-    Routine::Handle handle;
-    Component* owner = nullptr;
-    std::shared_ptr<const LifeToken> ownerLife;
-    bool started = false;
-    bool finished = false;
-    bool stopped = false;
-    bool executing = false;
-    bool scheduled = false;
-    bool startedAsNested = false;
-
-    WaitKind wait = WaitKind::None;
-    long waitFrame = 0;
-    double waitUntil = 0;
-    CustomWait* custom = nullptr;
-    std::shared_ptr<CustomWait> customHold;
-    std::shared_ptr<RoutineState> child;
-    std::vector<std::shared_ptr<RoutineState>, RecyclingAllocator<std::shared_ptr<RoutineState>>> waiters;
-    std::exception_ptr exception;
-
-    RoutineState() = default;
-    RoutineState(const RoutineState&) = delete;
-    RoutineState& operator=(const RoutineState&) = delete;
-    ~RoutineState();
-};
-
-} // namespace Detail
-
-// The engine's routine scheduler; one per application.
-class Scheduler {
-public:
-    Scheduler();
-    ~Scheduler();
-
-    Routine Start(Routine routine, Component* owner);
-    void StartState(const std::shared_ptr<Detail::RoutineState>& state, Component* owner);
-    void Stop(const Routine& routine);
-    void StopAll(const Component* owner);
-    [[nodiscard]] std::size_t RunningCount() const noexcept;
-
-    // Resumes what waits for the next frame, for time or on a wait object.
-    void UpdatePass();
-    // Resumes what waits for the end of the frame.
-    void EndOfFramePass();
-    void Compact();
-    void Clear();
-
-    // The phase of the frame, which decides when an end-of-frame wait made now is resumed.
-    void SetInEndOfFrame(bool inEndOfFrame) noexcept { _inEndOfFrame = inEndOfFrame; }
-
-    [[nodiscard]] static Scheduler& Current();
-
-private:
-    friend struct Routine::promise_type::Awaiter;
-    friend class Routine;
-    void Resume(const std::shared_ptr<Detail::RoutineState>& state);
-    void Finish(const std::shared_ptr<Detail::RoutineState>& state);
-    void StopState(Detail::RoutineState& state);
-
-    std::vector<std::shared_ptr<Detail::RoutineState>> _routines;
-    std::size_t _running = 0;
-    bool _inEndOfFrame = false;
 };
 
 } // namespace Platform

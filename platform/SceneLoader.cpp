@@ -2,7 +2,7 @@
 
 #include "platform/Assets.h"
 #include "platform/Console.h"
-#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/Template.h"
 
 namespace Platform {

@@ -3,63 +3,14 @@
 #include "platform/Application.h"
 #include "platform/Component.h"
 #include "platform/Console.h"
-#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/Transform.h"
+#include "platform/internal/Lifecycle.h"
 
 #include <algorithm>
 #include <cassert>
 
 namespace Platform {
-
-namespace {
-
-void ActivateComponent(Component& c);
-void DeactivateComponent(Component& c);
-
-} // namespace
-
-// Life-cycle calls on components, kept here so that the activation walk and AddComponent agree.
-struct ComponentCalls {
-    static void Activate(Component& c) {
-        if (!c.IsAlive()) {
-            return;
-        }
-        if (!c._awoken) {
-            c._awoken = true;
-            Application::Current().RegisterComponent(&c);
-            Guarded([&] { c.Awake(); });
-        }
-        if (c._enabled && !c._onEnableCalled && c.IsAlive() && c._owner->ActiveInHierarchy()) {
-            c._onEnableCalled = true;
-            Guarded([&] { c.OnEnable(); });
-        }
-    }
-    static void Deactivate(Component& c) {
-        if (c._onEnableCalled) {
-            c._onEnableCalled = false;
-            Guarded([&] { c.OnDisable(); });
-        }
-        Application::Current().Routines().StopAll(&c);
-    }
-    static void Destroyed(Component& c) {
-        if (c._awoken) {
-            c._awoken = false;
-            Guarded([&] { c.OnDestroy(); });
-        }
-        Application::Current().UnregisterComponent(&c);
-    }
-    static void SetOwner(Component& c, SceneObject* owner) { c._owner = owner; }
-    static void MarkTransformAwake(Component& c) { c._awoken = true; }
-};
-
-namespace {
-void ActivateComponent(Component& c) {
-    ComponentCalls::Activate(c);
-}
-void DeactivateComponent(Component& c) {
-    ComponentCalls::Deactivate(c);
-}
-} // namespace
 
 SceneObject::SceneObject(Key, std::string name) : Object(std::move(name)) {}
 
@@ -78,7 +29,7 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent,
     auto object = std::make_unique<SceneObject>(Key{}, std::move(name));
     SceneObject* raw = object.get();
     raw->_transform = transform.get();
-    ComponentCalls::SetOwner(*transform, raw);
+    Lifecycle::SetOwner(*transform, raw);
     raw->_components.push_back(std::move(transform));
     Scene* scene = parent != nullptr ? parent->_scene : &SceneManager::ActiveScene();
     raw->Attach(std::move(object), parent, scene);
@@ -97,10 +48,10 @@ bool SceneObject::IsComponentAlive(const Component* component) noexcept {
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     assert(component != nullptr);
     Component* raw = component.get();
-    ComponentCalls::SetOwner(*raw, this);
+    Lifecycle::SetOwner(*raw, this);
     _components.push_back(std::move(component));
     if (_activeInHierarchy && IsAlive()) {
-        ActivateComponent(*raw);
+        Lifecycle::Activate(*raw);
     }
     return raw;
 }
@@ -110,7 +61,7 @@ Transform* SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
     transform->localEulerAngles = _transform->localEulerAngles;
     transform->localScale = _transform->localScale;
     Transform* raw = transform.get();
-    ComponentCalls::SetOwner(*raw, this);
+    Lifecycle::SetOwner(*raw, this);
     _components[0] = std::move(transform);
     _transform = raw;
     return raw;
@@ -138,9 +89,9 @@ void SceneObject::Propagate(bool active) {
             continue;
         }
         if (active) {
-            ActivateComponent(c);
+            Lifecycle::Activate(c);
         } else {
-            DeactivateComponent(c);
+            Lifecycle::Deactivate(c);
         }
         if (_activeInHierarchy != active) {
             return; // a callback turned it back; that call has walked the rest
@@ -174,7 +125,7 @@ void SceneObject::DestroyNow() {
     struct Walk {
         static void Destroyed(SceneObject& o) {
             for (std::size_t i = 0; i < o._components.size(); ++i) {
-                ComponentCalls::Destroyed(*o._components[i]);
+                Lifecycle::Destroy(*o._components[i]);
             }
             for (std::size_t i = 0; i < o._children.size(); ++i) {
                 Destroyed(*o._children[i]);
@@ -184,6 +135,16 @@ void SceneObject::DestroyNow() {
     Walk::Destroyed(*this);
     auto self = Detach();
     self.reset();
+}
+
+void SceneObject::DestroyComponentNow(Component& component) {
+    // The transform goes only with its object.
+    if (&component == static_cast<Component*>(_transform)) {
+        return;
+    }
+    Lifecycle::Deactivate(component);
+    Lifecycle::Destroy(component);
+    std::erase_if(_components, [&](const auto& c) { return c.get() == &component; });
 }
 
 std::unique_ptr<SceneObject> SceneObject::Detach() {

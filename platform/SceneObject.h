@@ -115,9 +115,10 @@ private:
     friend class SceneManager;
     friend class Application;
     friend class Object;
-    friend struct ComponentCalls;
 
+    // Deferred destruction, at the end of the frame: the subtree, or one of its components.
     void DestroyNow();
+    void DestroyComponentNow(Component& component);
     static bool IsComponentAlive(const Component* component) noexcept;
     void Propagate(bool activeInHierarchy);
     void MarkSubtreeDead();

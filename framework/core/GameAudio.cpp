@@ -5,7 +5,7 @@
 #include "framework/core/Service.h"
 #include "framework/core/Session.h"
 #include "platform/AudioSource.h"
-#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 

@@ -2,7 +2,7 @@
 
 #include "framework/core/LoopHost.h"
 #include "platform/Application.h"
-#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/Statics.h"
 
 #include <algorithm>

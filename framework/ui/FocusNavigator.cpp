@@ -2,7 +2,7 @@
 
 #include "framework/ui/UiManagementSystem.h"
 #include "platform/RenderSystem.h"
-#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

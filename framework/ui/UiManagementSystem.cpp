@@ -3,7 +3,7 @@
 #include "framework/ui/ViewDialog.h"
 #include "platform/Application.h"
 #include "platform/Console.h"
-#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/Console.h"
 #include "platform/Instantiate.h"
-#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
 
 namespace Sources::Core {

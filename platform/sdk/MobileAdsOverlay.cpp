@@ -4,7 +4,7 @@
 #include "platform/Assets.h"
 #include "platform/Device.h"
 #include "platform/Font.h"
-#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

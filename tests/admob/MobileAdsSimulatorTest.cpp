@@ -252,7 +252,7 @@ TEST(SimulatorOptions, CommandLineDefinesTheOptions) {
 // ------------------------------------------------------------------------
 
 #include "platform/PlatformTypes.h"
-#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
 #include "platform/Screenshot.h"
 #include "platform/ui/Button.h"

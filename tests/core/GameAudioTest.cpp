@@ -16,7 +16,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
 #include "platform/Statics.h"
 #include "platform/Time.h"

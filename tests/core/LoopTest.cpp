@@ -2,7 +2,7 @@
 
 #include "framework/core/Loop.h"
 #include "platform/Driver.h"
-#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/Time.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 #include "platform/Application.h"
 #include "platform/Component.h"
 #include "platform/Routine.h"
-#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 

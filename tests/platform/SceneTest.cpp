@@ -1,6 +1,6 @@
-#include "platform/Scene.h"
 #include "platform/Application.h"
 #include "platform/Component.h"
+#include "platform/SceneManager.h"
 #include "platform/Transform.h"
 
 #include <gtest/gtest.h>

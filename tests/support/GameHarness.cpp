@@ -6,7 +6,7 @@
 #include "platform/Gamepads.h"
 #include "platform/Input.h"
 #include "platform/Preferences.h"
-#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/EventSystem.h"
 

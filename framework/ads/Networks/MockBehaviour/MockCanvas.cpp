@@ -1,6 +1,6 @@
 #include "framework/ads/Networks/MockBehaviour/MockCanvas.h"
 
-#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
