@@ -186,7 +186,7 @@ std::filesystem::path Assets::Root() {
 }
 
 std::shared_ptr<Asset> Assets::Load(std::string_view path, const std::type_info& type,
-                                    bool (*check)(const Asset&)) {
+                                    bool (*check)(const Asset*)) {
     auto& s = S();
     std::string why;
     if (!ValidPath(path, why)) {
@@ -260,9 +260,14 @@ std::shared_ptr<Asset> Assets::Load(std::string_view path, const std::type_info&
         S().cache.emplace(key, made);
         asset = std::move(made);
     }
+<<<<<<< HEAD
     if (check != nullptr && !check(*asset)) {
         const Asset& found = *asset;
         Console::Error(Quote(path) + " is a " + SimpleTypeName(typeid(found)) + ", not a " +
+=======
+    if (check != nullptr && !check(asset.get())) {
+        Console::Error(Quote(path) + " is a " + SimpleTypeName(typeid(*asset)) + ", not a " +
+>>>>>>> main
                        SimpleTypeName(type));
         return nullptr;
     }
@@ -270,7 +275,7 @@ std::shared_ptr<Asset> Assets::Load(std::string_view path, const std::type_info&
 }
 
 std::shared_ptr<AssetRequest> Assets::LoadAsync(std::string_view path, const std::type_info& type,
-                                                bool (*check)(const Asset&),
+                                                bool (*check)(const Asset*),
                                                 std::function<void(const std::shared_ptr<Asset>&)> callback) {
     auto request = std::make_shared<AssetRequest>();
     request->_path = std::string(path);

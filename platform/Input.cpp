@@ -180,6 +180,10 @@ bool Input::GetActionDown(InputAction action) {
     return std::find(actions.begin(), actions.end(), action) != actions.end();
 }
 
+bool Input::UseActionDown(InputAction action) {
+    return std::erase(S().actionsThisFrame, action) > 0;
+}
+
 std::span<const InputAction> Input::Actions() {
     return S().actionsThisFrame;
 }

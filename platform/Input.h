@@ -57,6 +57,9 @@ public:
     [[nodiscard]] static bool GetKeyDown(Key key);
     [[nodiscard]] static bool GetButtonDown(GamepadButton button);
     [[nodiscard]] static bool GetActionDown(InputAction action);
+    // GetActionDown, and takes the action: what lies on top of the game (a full-screen ad) acts on it, and
+    // later readers in the same frame see it no more.
+    [[nodiscard]] static bool UseActionDown(InputAction action);
     // The actions of this frame in the order of their presses.
     [[nodiscard]] static std::span<const InputAction> Actions();
     [[nodiscard]] static InputDevice LastDevice();

@@ -3,6 +3,11 @@
 #include "framework/core/Logger.h"
 #include "framework/core/Service.h"
 #include "framework/ui/UiManagementSystem.h"
+#include "framework/ui/ViewShading.h"
+#include "game/Board/Desk.h"
+#include "game/Board/Tile.h"
+#include "game/Screens/ScreenGame.h"
+#include "game/Screens/TurnDeviceMessage.h"
 #include "platform/Application.h"
 #include "platform/Screenshot.h"
 #include "platform/Statics.h"
@@ -24,6 +29,8 @@ struct State {
     // The views pictured since they were last hidden (a screen covered by a dialog stays in the list), so
     // that each showing is pictured once.
     std::vector<Platform::Ref<View>> shown;
+    // The turn-your-device message was pictured since it last came up.
+    bool turnMessageShown = false;
     int counter = 0;
 };
 
@@ -32,8 +39,34 @@ std::unique_ptr<State>& Holder() {
     return s;
 }
 
+// Fully shown; a level once its board is dealt and turned down, ready for the first tap.
 bool IsOpen(const View& view) {
-    return view.IsDisplayed() && view.State() == Tarvo::UI::ViewState::Displayed;
+    if (!view.IsDisplayed() || view.State() != Tarvo::UI::ViewState::Displayed) {
+        return false;
+    }
+    const auto* level = dynamic_cast<const UI::ScreenGame*>(&view);
+    if (level == nullptr) {
+        return true;
+    }
+    if (!level->IsPlaying() || level->GetDesk() == nullptr) {
+        return false;
+    }
+    for (const Behaviours::Tile* tile : level->GetDesk()->Tiles()) {
+        if (tile->IsAnimated()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Picture(State& s, const std::string& name) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d_", ++s.counter);
+    std::filesystem::path file = s.folder / (number + name + ".png");
+    if (Platform::Screenshot::Capture(file)) {
+        s.written.push_back(file);
+        Tarvo::Logger<ViewShots>::Info("wrote " + file.string());
+    }
 }
 
 } // namespace
@@ -67,6 +100,15 @@ void ViewShots::OnEndOfFrame() {
     if (s == nullptr || !Tarvo::Service<Tarvo::UI::UiManagementSystem>::IsInstantiated()) {
         return;
     }
+    // Over everything: while it is up, the views under it are not pictured.
+    if (UI::TurnDeviceMessage::IsShown()) {
+        if (!s->turnMessageShown) {
+            s->turnMessageShown = true;
+            Picture(*s, "TurnDeviceMessage");
+        }
+        return;
+    }
+    s->turnMessageShown = false;
     auto& ui = Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
     std::erase_if(s->shown, [](const Platform::Ref<View>& view) {
         return view.Get() == nullptr || !view->IsDisplayed();
@@ -91,13 +133,7 @@ void ViewShots::OnEndOfFrame() {
             continue;
         }
         s->shown.emplace_back(view);
-        char number[16];
-        std::snprintf(number, sizeof number, "%03d_", ++s->counter);
-        std::filesystem::path file = s->folder / (number + view->TypeName() + ".png");
-        if (Platform::Screenshot::Capture(file)) {
-            s->written.push_back(file);
-            Tarvo::Logger<ViewShots>::Info("wrote " + file.string());
-        }
+        Picture(*s, view->TypeName());
     }
 }
 

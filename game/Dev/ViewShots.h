@@ -1,6 +1,7 @@
 #pragma once
 // Pictures of the game's views for reviews and documentation: a PNG of each screen as it becomes displayed
-// and of each dialog as it opens, numbered in order and named after the view ("003_ScreenChapter.png").
+// (a level once its board is dealt and turned down), of each dialog as it opens and of the turn-your-device
+// message as it comes up, numbered in order and named after the view ("003_ScreenChapter.png").
 
 #include "platform/Ref.h"
 

@@ -12,6 +12,7 @@
 #include "framework/core/Service.h"
 #include "framework/ui/UiManagementSystem.h"
 #include "game/Model/Game.h"
+#include "game/Screens/BackKey.h"
 #include "game/Screens/ScreenMenu.h"
 #include "game/Services/Ads.h"
 #include "platform/Assets.h"
@@ -46,6 +47,10 @@ Platform::Routine GameLaunch::Launch() {
         co_await load;
     }
     EnsureHeader();
+    EnsureTurnDeviceMessage();
+    const auto backKey = Platform::Event<>::Handler::Bind<&UI::BackKey::Dispatch>();
+    Tarvo::Loop::EventUpdate().Remove(backKey);
+    Tarvo::Loop::EventUpdate().Add(backKey);
     Platform::AnalyticsSdk::Initialize();
     Tarvo::AnalyticsEvent::Create(LaunchedEvent);
     Game::UI().TransitionTo<UI::ScreenMenu>();
@@ -54,18 +59,24 @@ Platform::Routine GameLaunch::Launch() {
 }
 
 void GameLaunch::EnsureHeader() {
-    if (Platform::SceneManager::ActiveScene().FindInDescendants(HeaderName) != nullptr) {
+    Ensure(HeaderName, HeaderTemplate);
+}
+
+void GameLaunch::EnsureTurnDeviceMessage() {
+    Ensure(TurnDeviceName, TurnDeviceTemplate);
+}
+
+void GameLaunch::Ensure(const char* name, const char* path) {
+    if (Platform::SceneManager::ActiveScene().FindInDescendants(name) != nullptr) {
         return;
     }
-    auto header = Platform::Assets::Load<Platform::Template>(HeaderTemplate);
-    if (!header) {
-        Tarvo::Logger<GameLaunch>::Error(std::string("the header '") + HeaderTemplate +
-                                         "' could not be loaded");
+    auto made = Platform::Assets::Load<Platform::Template>(path);
+    if (!made) {
+        Tarvo::Logger<GameLaunch>::Error(std::string("the ") + name + " '" + path + "' could not be loaded");
         return;
     }
-    Platform::SceneObject* bar = Platform::Instantiate(*header);
-    if (bar != nullptr) {
-        bar->SetName(HeaderName);
+    if (Platform::SceneObject* object = Platform::Instantiate(*made)) {
+        object->SetName(name);
     }
 }
 

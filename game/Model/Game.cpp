@@ -2,6 +2,7 @@
 
 #include "framework/core/Session.h"
 #include "framework/core/WorldScreenRectangle.h"
+#include "game/Model/ContentError.h"
 #include "platform/Assets.h"
 #include "platform/Device.h"
 #include "platform/Statics.h"
@@ -41,10 +42,16 @@ State& S() {
 GameConfig& Game::Config() {
     State& s = S();
     if (!s.config) {
+        const std::string folder = Platform::Assets::Root().string();
+        if (!Platform::Assets::Exists(ConfigPath)) {
+            throw ContentError(std::string("the game configuration '") + ConfigPath +
+                               "' is missing (there is no " + ConfigPath + ".json in " + folder + ")");
+        }
+        // The loader has said what is wrong with the file.
         s.config = Platform::Assets::Load<GameConfig>(ConfigPath);
         if (!s.config) {
-            throw std::runtime_error(std::string("The game configuration '") + ConfigPath +
-                                     "' could not be loaded");
+            throw ContentError(std::string("the game configuration '") + ConfigPath + "' in " + folder +
+                               " cannot be read (see the error above)");
         }
     }
     return *s.config;

@@ -2,28 +2,51 @@
 
 #include "framework/core/Service.h"
 #include "framework/ui/UiManagementSystem.h"
+#include "framework/ui/ViewShading.h"
+#include "game/Screens/TurnDeviceMessage.h"
 #include "platform/Input.h"
 
 namespace Sources::UI {
 
-bool BackKey::Pressed(const Tarvo::UI::Implementation::ViewComponent& screen) {
-    if (!Platform::Input::GetActionDown(Platform::InputAction::Back)) {
-        return false;
-    }
-    if (!screen.IsDisplayed() || screen.IsTransition() || !screen.Interactable()) {
-        return false;
+namespace {
+
+using View = Tarvo::UI::Implementation::ViewComponent;
+
+bool Settled(const View& view) {
+    return view.IsDisplayed() && view.State() == Tarvo::UI::ViewState::Displayed && !view.IsTransition();
+}
+
+} // namespace
+
+IBackKeyHandler* BackKey::Target() {
+    if (TurnDeviceMessage::IsShown() || !Tarvo::Service<Tarvo::UI::UiManagementSystem>::IsInstantiated()) {
+        return nullptr;
     }
     auto& ui = Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
-    if (ui.ActiveScreen() != &screen) {
-        return false;
-    }
-    // An open dialog takes the key first.
-    for (const auto& view : ui.DialogLayer().Views()) {
-        if (view.Get() != nullptr && view->IsDisplayed()) {
-            return false;
+    const auto& dialogs = ui.DialogLayer().Views();
+    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
+        View* view = it->Get();
+        if (view == nullptr || !view->IsDisplayed() ||
+            dynamic_cast<Tarvo::UI::ViewShading*>(view) != nullptr) {
+            continue;
         }
+        // The topmost window takes the press, and only once it is fully open.
+        return Settled(*view) ? dynamic_cast<IBackKeyHandler*>(view) : nullptr;
     }
-    return true;
+    View* screen = ui.ActiveScreen();
+    if (screen == nullptr || !Settled(*screen) || !screen->Interactable()) {
+        return nullptr;
+    }
+    return dynamic_cast<IBackKeyHandler*>(screen);
+}
+
+void BackKey::Dispatch() {
+    if (!Platform::Input::GetActionDown(Platform::InputAction::Back)) {
+        return;
+    }
+    if (IBackKeyHandler* target = Target()) {
+        target->OnBackKey();
+    }
 }
 
 } // namespace Sources::UI

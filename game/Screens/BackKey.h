@@ -1,6 +1,8 @@
 #pragma once
-// The system back key (Escape on a desktop, B on a gamepad) for a screen: pressed while the screen is shown,
-// settled and not covered by a dialog.
+// The system back key (Escape on a desktop, a phone's back button, a gamepad's B). Each press goes to the
+// view on top, once it is settled: the topmost open window, else the screen when nothing covers it. The
+// views say what it does there (IBackKeyHandler); a press while a window opens or closes, while a screen
+// changes or while the turn-your-device message is shown does nothing.
 
 namespace Tarvo::UI::Implementation {
 class ViewComponent;
@@ -8,8 +10,19 @@ class ViewComponent;
 
 namespace Sources::UI {
 
-struct BackKey {
-    [[nodiscard]] static bool Pressed(const Tarvo::UI::Implementation::ViewComponent& screen);
+class IBackKeyHandler {
+public:
+    virtual ~IBackKeyHandler() = default;
+    // The player pressed the back key while this view was on top.
+    virtual void OnBackKey() = 0;
+};
+
+class BackKey {
+public:
+    // Once a frame (the launch installs it on the frame loop): sends this frame's press, if any.
+    static void Dispatch();
+    // The view a press would go to now; null when it would go nowhere.
+    [[nodiscard]] static IBackKeyHandler* Target();
 };
 
 } // namespace Sources::UI

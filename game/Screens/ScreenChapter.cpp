@@ -89,6 +89,10 @@ void ScreenChapter::Place(Behaviours::ChapterLevelSelector& selector, int index,
     cell->SetAnchoredPosition({x, y});
 }
 
+void ScreenChapter::OnBackKey() {
+    ButtonExitOnClicked();
+}
+
 void ScreenChapter::ButtonExitOnClicked() {
     Game::UI().TransitionTo<ScreenMenu>();
 }

@@ -4,6 +4,7 @@
 
 #include "framework/core/PoolSerializable.h"
 #include "framework/ui/ViewScreen.h"
+#include "game/Screens/BackKey.h"
 #include "game/Screens/ChapterLevelSelector.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -12,7 +13,7 @@
 
 namespace Sources::UI {
 
-class ScreenChapter : public Tarvo::UI::ViewScreen {
+class ScreenChapter : public Tarvo::UI::ViewScreen, public IBackKeyHandler {
 public:
     void ButtonExitOnClicked();
     void ButtonResetLevelsOnClicked();
@@ -22,6 +23,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // Back to the menu.
+    void OnBackKey() override;
     // Keyboard and gamepad focus starts on the next level to play.
     [[nodiscard]] Platform::SceneObject* FirstFocus() override;
     void VisitFields(Platform::FieldVisitor& v) override;

@@ -40,13 +40,14 @@
 #include "game/Model/Signals.h"
 #include "game/Model/Stars.h"
 #include "game/Model/TileSet.h"
-#include "game/Screens/BackKey.h"
 #include "game/Screens/Header.h"
 #include "game/Screens/LevelExit.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenVictory.h"
+#include "game/Screens/WindowLeaveLevel.h"
 #include "game/Screens/WindowStepsAreOver.h"
 #include "game/Services/AnalyticsSdkProvider.h"
+#include "game/Services/GamePause.h"
 #include "platform/Console.h"
 #include "platform/Device.h"
 #include "platform/ParticleSystem.h"
@@ -318,6 +319,7 @@ void ScreenGame::OnHide() {
     Platform::Tweens::KillAll();
     _delay = -1;
     _playing = false;
+    _attempt = false;
     _dealt = false;
     // A level given up counts its time only; a finished one has counted everything.
     Core::Statistics::AddSeconds(Core::Statistics::Record(), _playSeconds);
@@ -367,9 +369,6 @@ void ScreenGame::Update() {
     if (_screenChanged) {
         FollowScreen();
     }
-    if (BackKey::Pressed(*this)) {
-        ButtonExitOnClicked();
-    }
     CollectFinishedExplosions();
     if (_playing) {
         _playSeconds += Platform::Time::DeltaTime();
@@ -380,6 +379,19 @@ void ScreenGame::Update() {
             OnDelayed();
         }
     }
+}
+
+void ScreenGame::OnBackKey() {
+    if (Platform::SceneObject* panel = settingsPanel.Get(); panel != nullptr && panel->ActiveSelf()) {
+        HideSettingsPanel();
+        return;
+    }
+    // Once every pair is found, or the level is over, its end leads on by itself.
+    if (!_attempt || _tileCollected == _tileCount) {
+        return;
+    }
+    auto handler = Ui().Create<WindowLeaveLevel>().Open();
+    handler->EventCompleted.Add(Platform::Delegate<void()>(this, [] { Ui().TransitionTo<ScreenChapter>(); }));
 }
 
 void ScreenGame::ButtonExitOnClicked() {
@@ -443,6 +455,7 @@ bool ScreenGame::Begin() {
     _stepsUsed = 0;
     _playSeconds = 0;
     PrepareForPlay();
+    _attempt = true;
 
     Tarvo::AnalyticsEvent::Create("game", _levelName, "started").SendWithout(WithoutSdk());
     Platform::AnalyticsSdk::NewProgressionEvent(Platform::ProgressionStatus::Start, _levelName);
@@ -519,7 +532,8 @@ Platform::Routine ScreenGame::PlayUntilOver() {
         }
         // Finding the last pair with the last step wins: that is asked first.
         bool over = _tileCollected == _tileCount;
-        if (!over && _steps <= 0 && _animated == 0) {
+        // Nothing is offered while the game waits (the leave window, the turn message).
+        if (!over && _steps <= 0 && _animated == 0 && !Core::GamePause::IsPaused()) {
             co_await OfferMoreSteps();
             over = _steps <= 0;
         }
@@ -548,6 +562,7 @@ Platform::Routine ScreenGame::OfferMoreSteps() {
 
 Platform::Routine ScreenGame::End() {
     _playing = false;
+    _attempt = false;
     const bool lose = IsLost();
     ReportOutcome();
     _delay = -1;

@@ -5,6 +5,7 @@
 // defeat (back to the chapter screen). One routine runs the level from start to end.
 
 #include "framework/ui/ViewScreen.h"
+#include "game/Screens/BackKey.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -45,7 +46,7 @@ struct LevelResult {
     float seconds = 0;
 };
 
-class ScreenGame : public Tarvo::UI::ViewScreen {
+class ScreenGame : public Tarvo::UI::ViewScreen, public IBackKeyHandler {
 public:
     // Seconds a resolved pair stays face up unless the player taps on.
     static constexpr float PairDelay = 0.7f;
@@ -58,6 +59,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    // Closes the settings panel when it is open, else asks whether to leave the level and lose the attempt.
+    void OnBackKey() override;
     void OnDestroy() override;
     // Keyboard and gamepad focus starts on the first face-down tile.
     [[nodiscard]] Platform::SceneObject* FirstFocus() override;
@@ -159,6 +162,8 @@ private:
     float _playSeconds = 0;
     bool _playing = false;
     bool _dealt = false;
+    // From the deal until the level is over: what leaving would lose.
+    bool _attempt = false;
     bool _screenChanged = false;
     int _lastStars = 0;
     // The level being played, set by Begin.

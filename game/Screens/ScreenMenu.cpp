@@ -224,6 +224,14 @@ void ScreenMenu::ButtonPolicyOnClicked() {
     Platform::Device::OpenUrl(*url);
 }
 
+void ScreenMenu::OnBackKey() {
+    if (Platform::SceneObject* panel = panelSettings.Get(); panel != nullptr && panel->ActiveSelf()) {
+        SwitchSettingsPanel();
+        return;
+    }
+    ButtonExitOnClicked();
+}
+
 void ScreenMenu::ButtonExitOnClicked() {
     auto handler = Game::UI().Create<WindowExitConfirm>().Open();
     handler->EventCompleted.Add(

@@ -4,6 +4,7 @@
 // Refreshed each time it shows; presents a newly opened chapter once.
 
 #include "framework/ui/ViewScreen.h"
+#include "game/Screens/BackKey.h"
 #include "game/Screens/MenuChapterSelector.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
@@ -17,7 +18,7 @@
 
 namespace Sources::UI {
 
-class ScreenMenu : public Tarvo::UI::ViewScreen {
+class ScreenMenu : public Tarvo::UI::ViewScreen, public IBackKeyHandler {
 public:
     static constexpr float SettingsPanelTimeout = 5;
     static constexpr const char* PolicyPath = "/policy.html";
@@ -35,6 +36,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Closes the settings panel when it is open, else asks before the game quits.
+    void OnBackKey() override;
     void VisitFields(Platform::FieldVisitor& v) override;
     // Keyboard and gamepad focus starts here.
     [[nodiscard]] Platform::SceneObject* FirstFocus() override;

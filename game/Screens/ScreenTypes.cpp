@@ -8,7 +8,9 @@
 #include "game/Screens/ScreenGame.h"
 #include "game/Screens/ScreenMenu.h"
 #include "game/Screens/ScreenVictory.h"
+#include "game/Screens/TurnDeviceMessage.h"
 #include "game/Screens/WindowExitConfirm.h"
+#include "game/Screens/WindowLeaveLevel.h"
 #include "game/Screens/WindowRewardAndRate.h"
 #include "game/Screens/WindowStepsAreOver.h"
 #include "platform/TypeRegistry.h"
@@ -33,6 +35,8 @@ void RegisterScreenTypes() {
     TypeRegistry::RegisterComponent<UI::ScreenGame>();
     TypeRegistry::RegisterComponent<UI::ScreenVictory>();
     TypeRegistry::RegisterComponent<UI::WindowStepsAreOver>();
+    TypeRegistry::RegisterComponent<UI::WindowLeaveLevel>();
+    TypeRegistry::RegisterComponent<UI::TurnDeviceMessage>();
 }
 
 } // namespace Sources

@@ -6,7 +6,6 @@
 #include "game/Model/Game.h"
 #include "game/Model/Level.h"
 #include "game/Model/PlayerOptions.h"
-#include "game/Screens/BackKey.h"
 #include "game/Screens/Header.h"
 #include "game/Screens/LevelExit.h"
 #include "game/Screens/ScreenGame.h"
@@ -94,10 +93,8 @@ void ScreenVictory::NextLevel() {
     }
 }
 
-void ScreenVictory::Update() {
-    if (BackKey::Pressed(*this)) {
-        ButtonExitOnClicked();
-    }
+void ScreenVictory::OnBackKey() {
+    ButtonExitOnClicked();
 }
 
 void ScreenVictory::OnEnable() {

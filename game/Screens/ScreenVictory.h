@@ -3,6 +3,7 @@
 // next level, retry and exit, with an interstitial on the way out.
 
 #include "framework/ui/ViewScreen.h"
+#include "game/Screens/BackKey.h"
 #include "platform/Ref.h"
 
 #include <memory>
@@ -20,7 +21,7 @@ class Sound;
 
 namespace Sources::UI {
 
-class ScreenVictory : public Tarvo::UI::ViewScreen {
+class ScreenVictory : public Tarvo::UI::ViewScreen, public IBackKeyHandler {
 public:
     // Seconds of one turn of the rays.
     static constexpr float ShinePeriod = 75;
@@ -30,7 +31,8 @@ public:
     // Keyboard and gamepad focus starts on the next level.
     [[nodiscard]] Platform::SceneObject* FirstFocus() override;
     void OnDisable() override;
-    void Update() override;
+    // Back to the chapter screen, as the exit button.
+    void OnBackKey() override;
     void VisitFields(Platform::FieldVisitor& v) override;
     [[nodiscard]] std::string TypeName() const override { return "ScreenVictory"; }
 

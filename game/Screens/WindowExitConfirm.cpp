@@ -33,6 +33,10 @@ void WindowExitConfirm::ButtonAcceptOnClicked() {
     CloseComplete();
 }
 
+void WindowExitConfirm::OnBackKey() {
+    CloseCancel();
+}
+
 void WindowExitConfirm::ButtonCancelOnClicked() {
     CloseCancel();
 }

@@ -61,6 +61,10 @@ void WindowRewardAndRate::ButtonCloseOnClicked() {
     CloseComplete();
 }
 
+void WindowRewardAndRate::OnBackKey() {
+    ButtonCloseOnClicked();
+}
+
 void WindowRewardAndRate::VisitFields(Platform::FieldVisitor& v) {
     ViewDialog::VisitFields(v);
     Platform::Field(v, "buttonClose", buttonClose);

@@ -3,6 +3,7 @@
 
 #include "framework/core/Rating/NativeRating.h"
 #include "framework/ui/ViewDialog.h"
+#include "game/Screens/BackKey.h"
 #include "platform/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -16,7 +17,7 @@ class Chapter;
 
 namespace Sources::UI {
 
-class WindowRewardAndRate : public Tarvo::UI::ViewDialog<> {
+class WindowRewardAndRate : public Tarvo::UI::ViewDialog<>, public IBackKeyHandler {
 public:
     std::shared_ptr<Tarvo::UI::DialogHandler<>> Open(Sources::Chapter& chapter);
     void OnRate();
@@ -25,6 +26,8 @@ public:
     [[nodiscard]] Tarvo::NativeRating* Rating() const noexcept { return _rating.get(); }
 
     void OnEnable() override;
+    // As its close button.
+    void OnBackKey() override;
     // Keyboard and gamepad focus starts on closing the window.
     [[nodiscard]] Platform::SceneObject* FirstFocus() override;
     void OnDisable() override;

@@ -55,6 +55,10 @@ void WindowStepsAreOver::ButtonCancelOnClicked() {
     LevelExit::Leave();
 }
 
+void WindowStepsAreOver::OnBackKey() {
+    ButtonCancelOnClicked();
+}
+
 void WindowStepsAreOver::OnEnable() {
     ViewDialog<bool>::OnEnable();
     SetResult(false);

@@ -3,6 +3,7 @@
 // only when the video's reward was earned; cancelling leaves the level for the chapter screen.
 
 #include "framework/ui/ViewDialog.h"
+#include "game/Screens/BackKey.h"
 #include "platform/Ref.h"
 
 #include <memory>
@@ -20,7 +21,7 @@ class AdsPlacement;
 
 namespace Sources::UI {
 
-class WindowStepsAreOver : public Tarvo::UI::ViewDialog<bool> {
+class WindowStepsAreOver : public Tarvo::UI::ViewDialog<bool>, public IBackKeyHandler {
 public:
     // Seconds of one turn of the loading spinner.
     static constexpr float SpinnerPeriod = 2;
@@ -32,6 +33,8 @@ public:
     // Keyboard and gamepad focus starts on the video once one is ready, else on declining.
     [[nodiscard]] Platform::SceneObject* FirstFocus() override;
     void OnDisable() override;
+    // Declines, as its cancel button.
+    void OnBackKey() override;
     void VisitFields(Platform::FieldVisitor& v) override;
     [[nodiscard]] std::string TypeName() const override { return "WindowStepsAreOver"; }
 

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Console.h"
 #include "platform/Device.h"
+#include "platform/Input.h"
 #include "platform/NumberText.h"
 #include "platform/Statics.h"
 #include "platform/Time.h"
@@ -272,6 +273,10 @@ void FrameStep() {
         }
         CompleteLoads(*state);
         CountDownReward(*state);
+        // The ad covers the game, and its close is what the back key does on a phone.
+        if (state->fullScreen != 0 && Input::UseActionDown(InputAction::Back)) {
+            MobileAdsSimulator::CloseFullScreen();
+        }
     }
     DeliverQueue();
     SyncOverlay();

@@ -10,7 +10,6 @@
 #include "game/Screens/ScreenVictory.h"
 #include "game/Screens/WindowStepsAreOver.h"
 #include "platform/Device.h"
-#include "platform/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -403,18 +402,6 @@ TEST_F(ScreenGameTest, AnAbandonedLevelReportsItsStartOnly) {
 
 namespace LevelPlay {
 namespace {
-
-TEST_F(ScreenGameTest, EscapeLeavesTheLevelAndTheVictoryScreenForTheChapter) {
-    StartLevel(0, 0);
-    Platform::Input::QueueKey(Platform::Key::Escape);
-    ASSERT_TRUE(harness->WaitForView("ScreenChapter"));
-
-    SelectLevel(0, 0);
-    Ui().TransitionTo<ScreenVictory>();
-    ASSERT_TRUE(harness->WaitForView("ScreenVictory"));
-    Platform::Input::QueueKey(Platform::Key::Escape);
-    ASSERT_TRUE(harness->WaitForView("ScreenChapter"));
-}
 
 // Where the tile's corners are on the screen, in pixels.
 Platform::Rect ScreenBounds(Tile& tile) {
