@@ -30,27 +30,26 @@ struct Deferred {
     std::function<void()> call;
 };
 
+std::shared_ptr<Asset> LoadJsonAsset(const AssetFile& file);
+std::shared_ptr<Asset> LoadTextAsset(const AssetFile& file);
+
 struct State {
     std::vector<LoaderEntry> loaders;
     std::unordered_map<std::string, std::shared_ptr<Asset>> cache;
     std::unordered_set<std::string> loading;
     std::vector<Deferred> deferred;
     std::uint64_t hookedApplication = 0;
+
+    // The store's own formats; other libraries add theirs in their RegisterTypes.
+    State() {
+        loaders.push_back({&typeid(Asset), {".json"}, &LoadJsonAsset});
+        loaders.push_back({&typeid(TextAsset), {".txt", ".csv", ".json"}, &LoadTextAsset});
+    }
 };
 
-std::shared_ptr<Asset> LoadJsonAsset(const AssetFile& file);
-std::shared_ptr<Asset> LoadTextAsset(const AssetFile& file);
-
 State& S() {
-    static std::unique_ptr<State> s;
-    if (!s) {
-        s = std::make_unique<State>();
-        Statics::OnReset([] { s.reset(); });
-        // The store's own formats; other libraries add theirs in their RegisterTypes.
-        s->loaders.push_back({&typeid(Asset), {".json"}, &LoadJsonAsset});
-        s->loaders.push_back({&typeid(TextAsset), {".txt", ".csv", ".json"}, &LoadTextAsset});
-    }
-    return *s;
+    static ProcessWide<State> state;
+    return state.Get();
 }
 
 std::string Quote(std::string_view path) {

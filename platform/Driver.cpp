@@ -74,6 +74,10 @@ void PumpEvents(Application& app) {
         case SDL_QUIT:
             app.RequestQuit();
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            RenderSystem::RedrawWhole();
+            break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -351,6 +355,7 @@ int RunWindow(Application& app, const std::string& title) {
     Gamepads::Stop();
     DisplayWatch::Stop();
     LeakCheck::KeepLibrariesLoaded();
+    RenderSystem::ForgetRenderer(g_window.renderer);
     TextureSource::ForgetRenderer(g_window.renderer);
     SDL_DestroyRenderer(g_window.renderer);
     SDL_DestroyWindow(g_window.window);

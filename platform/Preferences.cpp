@@ -28,12 +28,8 @@ struct State {
 };
 
 State& Raw() {
-    static std::unique_ptr<State> s;
-    if (!s) {
-        s = std::make_unique<State>();
-        Statics::OnReset([] { s.reset(); });
-    }
-    return *s;
+    static ProcessWide<State> state;
+    return state.Get();
 }
 
 constexpr std::size_t NotFound = std::string_view::npos;
@@ -179,7 +175,13 @@ void ReadMembers(const std::vector<Member>& members, std::map<std::string, std::
             continue;
         }
         const std::string name = key->get<std::string>();
-        const auto value = ParseJson(member.value, error);
+        // The parser skips a byte order mark at the start of its text, which the value's place in the
+        // file does not allow.
+        const bool marked = member.value.starts_with("\xEF\xBB\xBF");
+        if (marked) {
+            error = "a byte order mark in the middle of the file";
+        }
+        const auto value = marked ? std::nullopt : ParseJson(member.value, error);
         if (!value || !value->is_string()) {
             problems.push_back("the value of '" + name + "' " +
                                (value ? "is not a string (" + std::string(JsonKindName(*value)) + ")"

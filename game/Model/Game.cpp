@@ -23,18 +23,13 @@ struct State {
     std::vector<std::unique_ptr<Chapter>> chapters;
 };
 
-std::unique_ptr<State>& Holder() {
-    static std::unique_ptr<State> s;
-    return s;
+Platform::ProcessWide<State>& Holder() {
+    static Platform::ProcessWide<State> state;
+    return state;
 }
 
 State& S() {
-    auto& s = Holder();
-    if (!s) {
-        s = std::make_unique<State>();
-        Platform::Statics::OnReset([] { Holder().reset(); });
-    }
-    return *s;
+    return Holder().Get();
 }
 
 } // namespace
@@ -124,7 +119,7 @@ void Game::Initialize() {
 }
 
 void Game::DeviceOnEventScreenChanged() {
-    if (const auto& s = Holder()) {
+    if (State* s = Holder().Find()) {
         s->screen.Calculate();
     }
 }

@@ -15,16 +15,8 @@ using Platform::WebRequest;
 namespace {
 
 std::string& Address() {
-    static std::string address;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Platform::Statics::OnReset([] {
-            address.clear();
-            registered = false;
-        });
-    }
-    return address;
+    static Platform::ProcessWide<std::string> address;
+    return address.Get();
 }
 
 Platform::Routine Load(std::unique_ptr<WebRequest> request,
