@@ -8,6 +8,7 @@
 #include "game/Screens/ScreenGame.h"
 #include "game/Screens/ScreenMenu.h"
 #include "game/Screens/ScreenVictory.h"
+#include "game/Screens/TextCurve.h"
 #include "game/Screens/TurnDeviceMessage.h"
 #include "game/Screens/WindowExitConfirm.h"
 #include "game/Screens/WindowLeaveLevel.h"
@@ -37,6 +38,7 @@ void RegisterScreenTypes() {
     TypeRegistry::RegisterComponent<UI::WindowStepsAreOver>();
     TypeRegistry::RegisterComponent<UI::WindowLeaveLevel>();
     TypeRegistry::RegisterComponent<UI::TurnDeviceMessage>();
+    TypeRegistry::RegisterComponent<Tarvo::TextExt::TextCurve>();
 }
 
 } // namespace Sources
