@@ -259,14 +259,9 @@ std::shared_ptr<Asset> Assets::Load(std::string_view path, const std::type_info&
         S().cache.emplace(key, made);
         asset = std::move(made);
     }
-<<<<<<< HEAD
-    if (check != nullptr && !check(*asset)) {
+    if (check != nullptr && !check(asset.get())) {
         const Asset& found = *asset;
         Console::Error(Quote(path) + " is a " + SimpleTypeName(typeid(found)) + ", not a " +
-=======
-    if (check != nullptr && !check(asset.get())) {
-        Console::Error(Quote(path) + " is a " + SimpleTypeName(typeid(*asset)) + ", not a " +
->>>>>>> main
                        SimpleTypeName(type));
         return nullptr;
     }

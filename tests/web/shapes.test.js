@@ -20,11 +20,11 @@ after(async () => {
   await server.stop();
 });
 
-// The tablet's layouts and the portrait message come with the screens' work on every shape, which has not
-// landed yet: until then these two run, but their failures are reported as to do.
-const LAYOUTS_PENDING = 'the layouts for every screen shape have not landed yet';
+// The tablet's layouts come with the screens' work on every shape, which has not landed yet: until then this
+// one runs, but its failure is reported as to do.
+const TABLET_LAYOUTS = 'the menu and chapter layouts for 4:3 screens have not landed yet';
 
-for (const [name, device, todo] of [['a landscape phone', PHONE, false], ['a landscape tablet', TABLET, LAYOUTS_PENDING]]) {
+for (const [name, device, todo] of [['a landscape phone', PHONE, false], ['a landscape tablet', TABLET, TABLET_LAYOUTS]]) {
   test(`${name} draws the menu and the chapter screen without clipped or overlapping elements`, {todo}, async () => {
     const page = await game.openGame(browser, server, '', device);
     const menu = await game.menuShown(page);
@@ -39,12 +39,13 @@ for (const [name, device, todo] of [['a landscape phone', PHONE, false], ['a lan
   });
 }
 
-test('a portrait phone gets the turn message, then the game once rotated', {todo: LAYOUTS_PENDING}, async () => {
-  const page = await game.openGame(browser, server, '', PORTRAIT_PHONE);
-  await game.until(page, 'window.Module && Module.layout && Module.layout()', (l) => !!l && l.screen.height > l.screen.width, {what: 'a portrait screen'});
-  await page.waitForLine(/turn your device/i, {since: 0});
+test('a portrait phone gets the turn message, then the game once rotated', async () => {
+  const page = await game.openGame(browser, server, '?language=English', PORTRAIT_PHONE);
+  const turned = await game.layout(page, (l) => l.screen.height > l.screen.width && l.texts.some((t) => t.text === 'Turn your device'), 'the turn message on a portrait screen');
+  assert.equal(turned.screen.width, PORTRAIT_PHONE.width);
   await page.emulate(PHONE);
   const menu = await game.layout(page, (l) => !!game.element(l, 'Chapter_Animals') && l.screen.width > l.screen.height, 'the menu in landscape');
   assert.deepEqual(menu.screen, {x: 0, y: 0, width: PHONE.width, height: PHONE.height});
+  assert.ok(!menu.texts.some((t) => t.text === 'Turn your device'), 'the message has gone');
   await page.close();
 });
