@@ -14,9 +14,9 @@
 // Calling a routine function only creates the routine; starting it runs its first step at once. A Routine
 // value is a copyable handle with identity: starting, queueing and stopping all refer to the same routine.
 
+#include "platform/Coroutine.h"
 #include "platform/Object.h"
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
