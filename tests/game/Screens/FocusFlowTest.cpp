@@ -6,6 +6,7 @@
 
 #include "framework/ui/FocusNavigator.h"
 #include "game/Dev/Autoplay.h"
+#include "game/Model/DailyBoard.h"
 #include "game/Model/PlayerOptions.h"
 #include "game/Screens/ChapterLevelSelector.h"
 #include "game/Screens/MenuChapterSelector.h"
@@ -18,6 +19,8 @@
 #include "game/Screens/WindowLeaveLevel.h"
 #include "game/Screens/WindowRewardAndRate.h"
 #include "game/Screens/WindowStepsAreOver.h"
+#include "game/Services/Ads.h"
+#include "platform/Device.h"
 #include "platform/Gamepads.h"
 #include "platform/Input.h"
 #include "platform/RenderSystem.h"
@@ -117,6 +120,22 @@ protected:
             EXPECT_LE(b.Center().y - a.Center().y, std::min(a.height, b.height) / 2)
                 << b.Center().y << " comes after " << a.Center().y;
         }
+    }
+
+    // Tab until the focus is on the object; false when it never comes.
+    bool TabTo(const SceneObject& object) {
+        for (std::size_t i = 0; i <= Focus().Targets().size() && Focus().Current() != &object; ++i) {
+            Press(Key::Tab);
+        }
+        return Focus().Current() == &object;
+    }
+
+    // The full-screen ad is up: its close is all the focus can reach, and the focus is on it.
+    static void ExpectOnlyTheAdsClose() {
+        const auto& targets = Focus().Targets();
+        ASSERT_EQ(targets.size(), 1u) << "nothing under the ad is within reach";
+        EXPECT_EQ(targets.front().object->Name(), "Close");
+        EXPECT_EQ(Focus().Current(), targets.front().object);
     }
 
     void EnterChapterWithKeys() {
@@ -392,6 +411,121 @@ TEST_F(FocusFlowTest, TheNewChapterWindowStartsOnClosingIt) {
     ExpectSoundTargets("new chapter window");
     Press(Key::Enter);
     EXPECT_TRUE(harness->RunUntil([&] { return harness->OpenDialogs().empty(); }, 600));
+}
+
+TEST_F(FocusFlowTest, TheDailyBoardIsReachedPlayedAndLeftWithKeys) {
+    Platform::Device::SetClock(
+        [] { return std::chrono::system_clock::time_point{std::chrono::seconds{1798194600}}; });
+    ASSERT_TRUE(harness->WaitForView("ScreenMenu"));
+    ShowFocus();
+    auto* menu = dynamic_cast<Sources::UI::ScreenMenu*>(Ui().ActiveScreen());
+    ASSERT_TRUE(TabTo(menu->buttonDaily->GetSceneObject()));
+    Press(Key::Enter);
+    ASSERT_TRUE(harness->RunUntil([] { return Screen() != nullptr && Screen()->IsPlaying(); }, 3600));
+    WaitIdle();
+    ASSERT_TRUE(Game::Data().Level->IsExtra());
+    harness->RunFrames(2);
+    Tile* first = Focused<Tile>();
+    ASSERT_NE(first, nullptr) << "the board starts on a tile";
+    ExpectSoundTargets("daily board");
+
+    while (!Closed().empty()) {
+        PlayMatch();
+    }
+    ASSERT_TRUE(harness->WaitForView("ScreenVictory", 1200));
+    harness->RunFrames(2);
+    // The last match was tapped: a key shows the focus again, on going on.
+    ShowFocus();
+    auto* victory = dynamic_cast<Sources::UI::ScreenVictory*>(Ui().ActiveScreen());
+    EXPECT_EQ(Focus().Current(), &victory->buttonNextLevel->GetSceneObject());
+    ExpectSoundTargets("daily victory");
+    Press(Key::Enter);
+    ASSERT_TRUE(harness->RunUntil(
+        [] {
+            return Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing() ||
+                   Ui().IsActive<Sources::UI::ScreenMenu>();
+        },
+        600));
+    if (Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing()) {
+        Press(Key::Enter);
+    }
+    EXPECT_TRUE(harness->WaitForView("ScreenMenu"));
+    EXPECT_EQ(Sources::Core::Daily::Record().streak, 1);
+}
+
+TEST_F(FocusFlowTest, ARewardedVideoTakesTheFocusOnItsCloseAndTheBoardHasItAfterwards) {
+    StartLevel(0, 3);
+    while (Screen()->Steps() > 1) {
+        PlayMiss();
+    }
+    Sources::UI::WindowStepsAreOver* window = nullptr;
+    ASSERT_TRUE(harness->RunUntil([&] { return Ui().FindActive(window) && !window->IsTransition(); }, 600));
+    ASSERT_TRUE(harness->RunUntil([&] { return window->buttonWatch->IsInteractable(); }, 600));
+    ShowFocus();
+    ASSERT_EQ(Focus().Current(), &window->buttonWatch->GetSceneObject());
+    const int steps = Screen()->Steps();
+    auto openVideo = [&] {
+        Press(Key::Enter);
+        ASSERT_TRUE(
+            harness->RunUntil([] { return Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing(); }, 600));
+        harness->RunFrames(1);
+        ExpectOnlyTheAdsClose();
+    };
+    // Closed before its reward, the video leaves the window open with the focus where it was.
+    Platform::Sdk::MobileAdsSimulator::Settings ads = Platform::Sdk::MobileAdsSimulator::GetSettings();
+    ads.rewardSeconds = 30;
+    Platform::Sdk::MobileAdsSimulator::Configure(ads);
+    openVideo();
+    Press(Key::Enter);
+    ASSERT_FALSE(Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing());
+    ASSERT_TRUE(harness->RunUntil([&] { return window->buttonWatch->IsInteractable(); }, 600));
+    harness->RunFrames(1);
+    EXPECT_EQ(Focus().Current(), &window->buttonWatch->GetSceneObject());
+    ExpectSoundTargets("steps window after a skipped video");
+
+    ads.rewardSeconds = 0.05;
+    Platform::Sdk::MobileAdsSimulator::Configure(ads);
+    openVideo();
+    // Once the reward is earned, closing the video gives the steps and the focus goes back to the board.
+    ASSERT_TRUE(
+        harness->RunUntil([] { return Platform::Sdk::MobileAdsSimulator::RewardTimeRemaining() <= 0; }, 600));
+    harness->RunFrames(2);
+    Press(Key::Enter);
+    EXPECT_FALSE(Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing());
+    ASSERT_TRUE(harness->RunUntil([&] { return harness->OpenDialogs().empty(); }, 600));
+    harness->RunFrames(30);
+    EXPECT_GT(Screen()->Steps(), steps);
+    EXPECT_NE(Focused<Tile>(), nullptr) << "the focus is on the board again";
+    ExpectSoundTargets("level after the video");
+}
+
+TEST_F(FocusFlowTest, AnInterstitialTakesTheFocusOnItsCloseAndTheNextScreenHasItAfterwards) {
+    // With the second level won the interstitial is shown on leaving a victory.
+    Game::Chapters()[0]->Levels()[1]->SetStars(1);
+    StartLevel(0, 0);
+    while (!Closed().empty()) {
+        PlayMatch();
+    }
+    ASSERT_TRUE(harness->WaitForView("ScreenVictory", 1200));
+    ASSERT_TRUE(harness->RunUntil([] { return Game::Ads().Interstitial().IsReady(); }, 600));
+    ShowFocus();
+    auto* victory = dynamic_cast<Sources::UI::ScreenVictory*>(Ui().ActiveScreen());
+    ASSERT_TRUE(TabTo(victory->buttonExit->GetSceneObject()));
+    Press(Key::Enter);
+    ASSERT_TRUE(
+        harness->RunUntil([] { return Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing(); }, 600));
+    harness->RunFrames(1);
+    ExpectOnlyTheAdsClose();
+    // The arrows and Tab stay on it.
+    Press(Key::Left);
+    Press(Key::Tab);
+    ExpectOnlyTheAdsClose();
+    Press(Key::Enter);
+    EXPECT_FALSE(Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing());
+    ASSERT_TRUE(harness->WaitForView("ScreenChapter"));
+    harness->RunFrames(5);
+    EXPECT_NE(Focused<ChapterLevelSelector>(), nullptr);
+    ExpectSoundTargets("chapter after the ad");
 }
 
 } // namespace LevelPlay
