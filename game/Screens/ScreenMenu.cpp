@@ -8,6 +8,8 @@
 #include "game/Model/ChapterHelpers.h"
 #include "game/Model/Game.h"
 #include "game/Model/TileSet.h"
+#include "game/Model/Translation.h"
+#include "game/Screens/Notice.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/WindowExitConfirm.h"
 #include "game/Screens/WindowRewardAndRate.h"
@@ -15,6 +17,7 @@
 #include "platform/Assets.h"
 #include "platform/Device.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
 
 #include <algorithm>
 #include <cctype>
@@ -219,9 +222,12 @@ void ScreenMenu::ButtonPolicyOnClicked() {
     std::optional<std::string> url = PolicyUrl(policyHost);
     if (!url) {
         Tarvo::Logger<ScreenMenu>::Error("the privacy-policy host '" + policyHost + "' is not a host name");
-        return;
     }
-    Platform::Device::OpenUrl(*url);
+    if (!url || !Platform::Device::OpenUrl(*url)) {
+        if (Platform::Button* button = buttonPolicy.Get()) {
+            Notice::Show(Translation::PolicyUnavailable, *button);
+        }
+    }
 }
 
 void ScreenMenu::OnBackKey() {

@@ -4,6 +4,7 @@
 #include "game/Screens/ChapterLevelSelector.h"
 #include "game/Screens/Header.h"
 #include "game/Screens/MenuChapterSelector.h"
+#include "game/Screens/Notice.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenGame.h"
 #include "game/Screens/ScreenMenu.h"
@@ -39,6 +40,7 @@ void RegisterScreenTypes() {
     TypeRegistry::RegisterComponent<UI::WindowLeaveLevel>();
     TypeRegistry::RegisterComponent<UI::TurnDeviceMessage>();
     TypeRegistry::RegisterComponent<Tarvo::TextExt::TextCurve>();
+    TypeRegistry::RegisterComponent<UI::Notice>();
 }
 
 } // namespace Sources
