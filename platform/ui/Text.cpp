@@ -147,8 +147,7 @@ void Text::Rebuild() {
     _info.characterCount = static_cast<int>(n);
     _info.characterInfo.resize(n);
     _info.meshInfo.resize(1);
-    auto& vertices = _info.meshInfo[0].vertices;
-    vertices.clear();
+    _info.meshInfo[0].vertices.clear();
     _quadGlyphs.clear();
     _bounds = {};
     _info.lineCount = 0;
@@ -164,11 +163,16 @@ void Text::Rebuild() {
     const int pixelSize = PixelSize();
     _laidOutPixelSize = pixelSize;
     _atlas = &font->Atlas(pixelSize);
-    GlyphAtlas& atlas = *_atlas;
     const float k = fontSize / static_cast<float>(pixelSize); // local units per atlas pixel
-    const float limit = rect.width / k;
 
-    // Pen positions per line, breaking at spaces when a character would pass the right edge.
+    _info.lineCount = BreakLines(*_atlas, rect.width / k);
+    MeasureLines();
+    PlaceGlyphs(*_atlas, rect, k);
+}
+
+int Text::BreakLines(GlyphAtlas& atlas, float limit) {
+    // Pen positions per line, in atlas pixels, breaking at spaces when a character would pass the right edge.
+    const std::size_t n = _codePoints.size();
     _penX.assign(n, 0.0f);
     _glyphs.assign(n, nullptr);
     int line = 0;
@@ -221,17 +225,23 @@ void Text::Rebuild() {
         }
         previous = c;
     }
-    const int lineCount = line + 1;
-    _info.lineCount = lineCount;
-    _lineWidths.assign(static_cast<std::size_t>(lineCount), 0.0f);
-    for (std::size_t i = 0; i < n; ++i) {
+    return line + 1;
+}
+
+void Text::MeasureLines() {
+    // A line is as wide as its last visible glyph reaches; trailing spaces do not count.
+    _lineWidths.assign(static_cast<std::size_t>(_info.lineCount), 0.0f);
+    for (std::size_t i = 0; i < _codePoints.size(); ++i) {
         const char32_t c = _codePoints[i];
         if (c != U'\n' && !IsSpace(c) && _glyphs[i] != nullptr) {
             float& width = _lineWidths[static_cast<std::size_t>(_info.characterInfo[i].lineNumber)];
             width = std::max(width, _penX[i] + _glyphs[i]->advance);
         }
     }
+}
 
+void Text::PlaceGlyphs(const GlyphAtlas& atlas, const Rect& rect, float k) {
+    const int lineCount = _info.lineCount;
     const float ascent = atlas.Ascent() * k;
     const float descent = atlas.Descent() * k; // negative
     const float lineHeight = atlas.LineSkip() * lineSpacing * k;
@@ -247,8 +257,9 @@ void Text::Rebuild() {
         firstBaseline = rect.YMin() - descent + lineHeight * static_cast<float>(lineCount - 1);
     }
 
+    auto& vertices = _info.meshInfo[0].vertices;
     bool any = false;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < _codePoints.size(); ++i) {
         auto& info = _info.characterInfo[i];
         const float baseline = firstBaseline - lineHeight * static_cast<float>(info.lineNumber);
         const float lineWidth = _lineWidths[static_cast<std::size_t>(info.lineNumber)] * k;

@@ -85,7 +85,13 @@ public:
 private:
     void MarkChanged() noexcept;
     [[nodiscard]] bool InputsChanged() const;
+    // The layout, in three steps over the decoded text: line breaking (pen positions and line numbers, in
+    // atlas pixels; returns the line count), measuring the lines, and placing the glyph quads in the
+    // rectangle by the alignment (k: local units per atlas pixel).
     void Rebuild();
+    int BreakLines(GlyphAtlas& atlas, float limit);
+    void MeasureLines();
+    void PlaceGlyphs(const GlyphAtlas& atlas, const Rect& rect, float k);
     [[nodiscard]] int PixelSize() const;
 
     TextInfo _info;
