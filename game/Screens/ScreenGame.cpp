@@ -386,7 +386,7 @@ void ScreenGame::OnBackKey() {
         return;
     }
     auto handler = Ui().Create<WindowLeaveLevel>().Open();
-    handler->EventCompleted.Add(Platform::Delegate<void()>(this, [] { Ui().TransitionTo<ScreenChapter>(); }));
+    handler->EventCompleted.Add(Platform::Delegate<void()>(this, [] { LevelExit::Leave(); }));
 }
 
 void ScreenGame::ButtonExitOnClicked() {
