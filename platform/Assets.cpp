@@ -260,7 +260,8 @@ std::shared_ptr<Asset> Assets::Load(std::string_view path, const std::type_info&
         asset = std::move(made);
     }
     if (check != nullptr && !check(asset.get())) {
-        Console::Error(Quote(path) + " is a " + SimpleTypeName(typeid(*asset)) + ", not a " +
+        const Asset& found = *asset;
+        Console::Error(Quote(path) + " is a " + SimpleTypeName(typeid(found)) + ", not a " +
                        SimpleTypeName(type));
         return nullptr;
     }

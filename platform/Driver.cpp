@@ -11,6 +11,7 @@
 #include "platform/LeakCheck.h"
 #include "platform/RenderSystem.h"
 #include "platform/Screenshot.h"
+#include "platform/SdlKeys.h"
 #include "platform/TextureSource.h"
 
 #include <SDL.h>
@@ -48,35 +49,6 @@ struct WindowState {
 // While the window is hidden the loop sleeps on events; it still wakes this often, so that a quit requested
 // meanwhile without an event is seen.
 constexpr int HiddenWakeMilliseconds = 250;
-
-Key TranslateKey(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-        return Key::Escape;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return Key::Enter;
-    case SDLK_SPACE:
-        return Key::Space;
-    case SDLK_TAB:
-        return Key::Tab;
-    case SDLK_BACKSPACE:
-        return Key::Backspace;
-    case SDLK_LEFT:
-        return Key::Left;
-    case SDLK_RIGHT:
-        return Key::Right;
-    case SDLK_UP:
-        return Key::Up;
-    case SDLK_DOWN:
-        return Key::Down;
-    case SDLK_F11:
-        return Key::F11;
-    default:
-        return Key::Unknown;
-    }
-}
 
 // SDL reports logical coordinates with the origin at the top left; the engine's screen starts at the bottom.
 Vector2 ToScreen(int x, int y) {
@@ -159,7 +131,7 @@ void PumpEvents(Application& app) {
             break;
         }
         case SDL_KEYDOWN: {
-            const Key key = TranslateKey(event.key.keysym.sym);
+            const Key key = KeyFromSdl(event.key.keysym.sym);
             // An arrow held down moves on; other keys act once per press.
             const bool arrow = key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down;
             if (event.key.repeat == 0 || arrow) {
@@ -387,6 +359,15 @@ int RunWindow(Application& app, const std::string& title) {
     g_window = {};
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 0;
+}
+
+int Run(std::unique_ptr<Application> app, const std::string& title, std::function<int(int code)> atEnd) {
+    int code = app->GetOptions().headless ? RunHeadless(*app) : RunWindow(*app, title);
+    app->Shutdown();
+    if (atEnd) {
+        code = atEnd(code);
+    }
+    return code;
 }
 
 SDL_Window* Window::Handle() noexcept {

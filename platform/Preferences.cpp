@@ -3,6 +3,7 @@
 #include "platform/Console.h"
 #include "platform/DataFiles.h"
 #include "platform/Device.h"
+#include "platform/FileStorage.h"
 #include "platform/Json.h"
 #include "platform/Statics.h"
 
@@ -232,6 +233,7 @@ void MoveAside(State& s, const std::string& why) {
     }
     Console::Error("Preferences file '" + s.file.string() + "' is unusable (" + why + "); moved it to '" +
                    aside.string() + "' and started with empty preferences");
+    FileStorage::Commit(s.file.parent_path());
 }
 
 // The next save will not hold what the file held: it is kept as it was under a name of its own first.
@@ -240,6 +242,8 @@ void KeepCopy(State& s, const std::string& bytes, const std::vector<std::string>
     const auto failure = DataFiles::CreateNew(copy, bytes);
     if (failure) {
         s.writable = false;
+    } else {
+        FileStorage::Commit(s.file.parent_path());
     }
     for (const std::string& problem : problems) {
         Console::Error("Preferences file '" + s.file.string() + "': " + problem +
@@ -350,6 +354,9 @@ bool Preferences::Flush() {
     State& s = S();
     const bool ok = Write(s);
     s.lastFlushFailed = !ok;
+    if (ok) {
+        FileStorage::Commit(s.file.has_parent_path() ? s.file.parent_path() : std::filesystem::path("."));
+    }
     return ok;
 }
 

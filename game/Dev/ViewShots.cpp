@@ -88,6 +88,12 @@ bool ViewShots::Start(Platform::Application& app, const std::filesystem::path& f
     return true;
 }
 
+void ViewShots::Take(const std::string& name) {
+    if (State* s = Holder().Find()) {
+        Picture(*s, name);
+    }
+}
+
 const std::vector<std::filesystem::path>& ViewShots::Written() {
     static const std::vector<std::filesystem::path> none;
     const State* s = Holder().Find();

@@ -351,8 +351,7 @@ void ScreenGame::OnBackKey() {
         return;
     }
     auto handler = Game::UI().Create<WindowLeaveLevel>().Open();
-    handler->EventCompleted.Add(
-        Platform::Delegate<void()>(this, [] { Game::UI().TransitionTo<ScreenChapter>(); }));
+    handler->EventCompleted.Add(Platform::Delegate<void()>(this, [] { LevelExit::Leave(); }));
 }
 
 void ScreenGame::ButtonExitOnClicked() {

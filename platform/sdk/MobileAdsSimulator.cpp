@@ -4,12 +4,12 @@
 #include "platform/Console.h"
 #include "platform/Device.h"
 #include "platform/Input.h"
+#include "platform/NumberText.h"
 #include "platform/Statics.h"
 #include "platform/Time.h"
 #include "platform/sdk/MobileAdsOverlay.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -95,19 +95,13 @@ SimulatorState* Existing() {
     return Holder().Find();
 }
 
-bool ParseDouble(const std::string& text, double& out) {
-    const char* end = text.data() + text.size();
-    auto result = std::from_chars(text.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end;
-}
-
 void ReadOption(const Options& options, const char* name, double low, double high, double& value) {
     if (!options.Has(name)) {
         return;
     }
     double parsed = 0;
     std::string text = options.Get(name);
-    if (ParseDouble(text, parsed) && parsed >= low && parsed <= high) {
+    if (ParseNumber(text, parsed) && parsed >= low && parsed <= high) {
         value = parsed;
         return;
     }

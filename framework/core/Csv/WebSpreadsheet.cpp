@@ -1,11 +1,11 @@
 #include "framework/core/Csv/WebSpreadsheet.h"
 
 #include "framework/core/Loop.h"
+#include "platform/NumberText.h"
 #include "platform/Random.h"
 #include "platform/Statics.h"
 #include "platform/WebRequest.h"
 
-#include <charconv>
 #include <stdexcept>
 
 namespace Tarvo::Csv {
@@ -72,8 +72,8 @@ std::string WebSpreadsheet::Url() {
 
 std::string WebSpreadsheet::ExportToCvsUrl() const {
     char number[32];
-    auto [end, error] = std::to_chars(number, number + sizeof number, Platform::Random::Value());
-    std::string random(number, error == std::errc{} ? end : number);
+    std::string random(number,
+                       Platform::FormatNumber(number, number + sizeof number, Platform::Random::Value()));
     return Url() + _table + "/export?format=csv&gid=" + _grid + "&rand=" + random;
 }
 
