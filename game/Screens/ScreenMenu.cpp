@@ -33,16 +33,6 @@ namespace Sources::UI {
 using Core::Game;
 using Tarvo::SceneObjectExtensions;
 
-namespace {
-
-template <auto Method> void Subscribe(const Platform::Ref<Platform::Button>& button, ScreenMenu& screen) {
-    if (Platform::Button* target = button.Get()) {
-        target->EventClick().Add(Platform::Delegate<void()>::Bind<Method>(&screen));
-    }
-}
-
-} // namespace
-
 std::optional<std::string> ScreenMenu::PolicyUrl(std::string_view host) {
     if (host.empty() || host.size() > 253) {
         return std::nullopt;
@@ -89,14 +79,14 @@ void ScreenMenu::Awake() {
     if (Platform::SceneObject* panel = debugPanel.Get()) {
         panel->SetActive(Platform::Device::IsDevelopmentBuild());
     }
-    Subscribe<&ScreenMenu::ButtonResetChaptersOnClicked>(buttonResetChapters, *this);
-    Subscribe<&ScreenMenu::ButtonFillChapterOnClicked>(buttonFillChapter, *this);
-    Subscribe<&ScreenMenu::SwitchSettingsPanel>(buttonSettings, *this);
-    Subscribe<&ScreenMenu::ButtonPolicyOnClicked>(buttonPolicy, *this);
-    Subscribe<&ScreenMenu::ButtonExitOnClicked>(buttonExit, *this);
-    Subscribe<&ScreenMenu::ButtonLanguageOnClicked>(buttonLanguage, *this);
-    Subscribe<&ScreenMenu::ButtonStatisticsOnClicked>(buttonStatistics, *this);
-    Subscribe<&ScreenMenu::ButtonDailyOnClicked>(buttonDaily, *this);
+    Platform::OnClick<&ScreenMenu::ButtonResetChaptersOnClicked>(buttonResetChapters, this);
+    Platform::OnClick<&ScreenMenu::ButtonFillChapterOnClicked>(buttonFillChapter, this);
+    Platform::OnClick<&ScreenMenu::SwitchSettingsPanel>(buttonSettings, this);
+    Platform::OnClick<&ScreenMenu::ButtonPolicyOnClicked>(buttonPolicy, this);
+    Platform::OnClick<&ScreenMenu::ButtonExitOnClicked>(buttonExit, this);
+    Platform::OnClick<&ScreenMenu::ButtonLanguageOnClicked>(buttonLanguage, this);
+    Platform::OnClick<&ScreenMenu::ButtonStatisticsOnClicked>(buttonStatistics, this);
+    Platform::OnClick<&ScreenMenu::ButtonDailyOnClicked>(buttonDaily, this);
 }
 
 void ScreenMenu::OnEnable() {

@@ -27,13 +27,8 @@ void WindowRewardAndRate::OnEnable() {
     ViewDialog::OnEnable();
     if (!_subscribed) {
         _subscribed = true;
-        if (Platform::Button* close = buttonClose.Get()) {
-            close->EventClick().Add(
-                Platform::Delegate<void()>::Bind<&WindowRewardAndRate::ButtonCloseOnClicked>(this));
-        }
-        if (Platform::Button* rate = buttonRate.Get()) {
-            rate->EventClick().Add(Platform::Delegate<void()>::Bind<&WindowRewardAndRate::OnRate>(this));
-        }
+        Platform::OnClick<&WindowRewardAndRate::ButtonCloseOnClicked>(buttonClose, this);
+        Platform::OnClick<&WindowRewardAndRate::OnRate>(buttonRate, this);
     }
     _rating = Tarvo::NativeRating::Create();
     Header::Hide();
