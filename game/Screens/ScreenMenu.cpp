@@ -8,8 +8,11 @@
 #include "game/Model/ChapterHelpers.h"
 #include "game/Model/Game.h"
 #include "game/Model/TileSet.h"
+#include "game/Model/Translation.h"
+#include "game/Screens/Header.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/WindowExitConfirm.h"
+#include "game/Screens/WindowLanguages.h"
 #include "game/Screens/WindowRewardAndRate.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
@@ -86,6 +89,7 @@ void ScreenMenu::Awake() {
     Subscribe<&ScreenMenu::ButtonPolicyOnClicked>(buttonPolicy, *this);
     Subscribe<&ScreenMenu::ButtonExitOnClicked>(buttonExit, *this);
     Subscribe<&ScreenMenu::ButtonLanguageOnClicked>(buttonLanguage, *this);
+    Subscribe<&ScreenMenu::SwitchSettingsPanel>(panelSettingsCloser, *this);
 }
 
 void ScreenMenu::OnEnable() {
@@ -101,10 +105,8 @@ void ScreenMenu::OnDisable() {
 }
 
 void ScreenMenu::Refresh() {
-    if (Platform::SceneObject* panel = panelSettings.Get()) {
-        Platform::Tweens::KillById(panel);
-        panel->SetActive(false);
-    }
+    SetSettingsPanel(false);
+    Header::SetTitle(Header::GameTitle);
     const auto& list = Game::Chapters();
     int total = ChapterHelpers::CalculateTotalStars(list);
     int step = Game::Config().chapterSettings.levelCount * 3;
@@ -145,22 +147,35 @@ void ScreenMenu::SwitchSettingsPanel() {
     if (panel == nullptr) {
         return;
     }
-    if (panel->ActiveSelf()) {
-        panel->SetActive(false);
-        Platform::Tweens::KillById(panel);
+    SetSettingsPanel(!panel->ActiveSelf());
+}
+
+void ScreenMenu::SetSettingsPanel(bool open) {
+    Platform::SceneObject* panel = panelSettings.Get();
+    if (panel == nullptr) {
         return;
     }
-    panel->SetActive(true);
-    Platform::Tweens::NewSequence()
-        .AppendInterval(SettingsPanelTimeout)
-        .AppendCallback([this] { SwitchSettingsPanel(); })
-        .SetId(panel);
+    Platform::Tweens::KillById(panel);
+    panel->SetActive(open);
+    if (Platform::Button* closer = panelSettingsCloser.Get()) {
+        closer->GetSceneObject().SetActive(open);
+    }
+    if (open) {
+        Platform::Tweens::NewSequence()
+            .AppendInterval(SettingsPanelTimeout)
+            .AppendCallback([this] { SwitchSettingsPanel(); })
+            .SetId(panel);
+    }
 }
 
 void ScreenMenu::OnSelect(Behaviours::MenuChapterSelector& chapterSelector) {
     Chapter* chapter = chapterSelector.GetChapter();
-    if (chapter == nullptr || chapterSelector.IsBlocked() ||
+    if (chapter == nullptr) {
+        return;
+    }
+    if (chapterSelector.IsBlocked() ||
         Core::HasFlag(chapterSelector.Available(), Core::AvailableContent::Presentation)) {
+        SayWhyClosed(chapterSelector);
         return;
     }
     Game::Data().Chapter = chapter;
@@ -174,6 +189,23 @@ void ScreenMenu::OnSelect(Behaviours::MenuChapterSelector& chapterSelector) {
         }
         Game::Data().Tiles = std::move(tiles);
     });
+}
+
+void ScreenMenu::SayWhyClosed(Behaviours::MenuChapterSelector& chapterSelector) {
+    Toast* message = toast.Get();
+    const Chapter* chapter = chapterSelector.GetChapter();
+    if (message == nullptr || chapter == nullptr) {
+        return;
+    }
+    auto& localization = Game::Localization();
+    if (!chapterSelector.IsBlocked()) {
+        message->Show(localization.Translate(Translation::ComingSoon));
+        return;
+    }
+    const int price = chapter->Index() * Game::Config().chapterSettings.levelCount * 3;
+    const int total = ChapterHelpers::CalculateTotalStars(Game::Chapters());
+    const std::array<std::string, 2> stars{std::to_string(price), std::to_string(std::max(price - total, 0))};
+    message->Show(localization.Translate(Translation::ChapterOpensAt, stars));
 }
 
 void ScreenMenu::ButtonResetChaptersOnClicked() {
@@ -196,23 +228,8 @@ void ScreenMenu::ButtonFillChapterOnClicked() {
 }
 
 void ScreenMenu::ButtonLanguageOnClicked() {
-    Tarvo::Localization& localization = Game::Localization();
-    const auto& all = localization.Translations();
-    if (all.empty()) {
-        return;
-    }
-    auto current = std::find(all.begin(), all.end(), localization.Translation());
-    std::size_t next =
-        current == all.end() ? 0 : (static_cast<std::size_t>(current - all.begin()) + 1) % all.size();
-    localization.Set(*all[next]);
-    if (Platform::SceneObject* panel = panelSettings.Get(); panel != nullptr && panel->ActiveSelf()) {
-        // Choosing keeps the panel open for another while.
-        Platform::Tweens::KillById(panel);
-        Platform::Tweens::NewSequence()
-            .AppendInterval(SettingsPanelTimeout)
-            .AppendCallback([this] { SwitchSettingsPanel(); })
-            .SetId(panel);
-    }
+    SetSettingsPanel(false);
+    (void)Game::UI().Create<WindowLanguages>().Open();
 }
 
 void ScreenMenu::ButtonPolicyOnClicked() {
@@ -250,6 +267,8 @@ void ScreenMenu::VisitFields(Platform::FieldVisitor& v) {
     Platform::Field(v, "buttonResetChapters", buttonResetChapters);
     Platform::Field(v, "buttonFillChapter", buttonFillChapter);
     Platform::Field(v, "buttonLanguage", buttonLanguage);
+    Platform::Field(v, "panelSettingsCloser", panelSettingsCloser);
+    Platform::Field(v, "toast", toast);
     Platform::Field(v, "policyHost", policyHost);
 }
 

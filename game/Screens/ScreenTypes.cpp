@@ -8,8 +8,11 @@
 #include "game/Screens/ScreenGame.h"
 #include "game/Screens/ScreenMenu.h"
 #include "game/Screens/ScreenVictory.h"
+#include "game/Screens/Toast.h"
 #include "game/Screens/TurnDeviceMessage.h"
 #include "game/Screens/WindowExitConfirm.h"
+#include "game/Screens/WindowHint.h"
+#include "game/Screens/WindowLanguages.h"
 #include "game/Screens/WindowLeaveLevel.h"
 #include "game/Screens/WindowRewardAndRate.h"
 #include "game/Screens/WindowStepsAreOver.h"
@@ -37,6 +40,9 @@ void RegisterScreenTypes() {
     TypeRegistry::RegisterComponent<UI::WindowStepsAreOver>();
     TypeRegistry::RegisterComponent<UI::WindowLeaveLevel>();
     TypeRegistry::RegisterComponent<UI::TurnDeviceMessage>();
+    TypeRegistry::RegisterComponent<UI::WindowHint>();
+    TypeRegistry::RegisterComponent<UI::WindowLanguages>();
+    TypeRegistry::RegisterComponent<UI::Toast>();
 }
 
 } // namespace Sources

@@ -49,4 +49,8 @@ void WindowLeaveLevel::VisitFields(Platform::FieldVisitor& v) {
     Platform::Field(v, "buttonStay", buttonStay);
 }
 
+Platform::SceneObject* WindowLeaveLevel::FirstFocus() {
+    return buttonStay.Get() != nullptr ? &buttonStay->GetSceneObject() : nullptr;
+}
+
 } // namespace Sources::UI

@@ -23,6 +23,8 @@ public:
     void OnDisable() override;
     // Plays on.
     void OnBackKey() override;
+    // Keyboard and gamepad focus starts on playing on.
+    [[nodiscard]] Platform::SceneObject* FirstFocus() override;
     void VisitFields(Platform::FieldVisitor& v) override;
 
     Platform::Ref<Platform::Button> buttonLeave;

@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace LevelPlay {
 namespace {
@@ -103,6 +104,27 @@ TEST_F(ScreenVictoryTest, TheThirdStartedLevelBringsAnInterstitialOnExit) {
     // The request reset the count: the next exit brings none (level 2 of chapter 1 has no stars, so the
     // time rule does not apply).
     EXPECT_FALSE(Game::Ads().Interstitial().IsAvailable());
+}
+
+} // namespace
+} // namespace LevelPlay
+
+namespace LevelPlay {
+namespace {
+
+TEST_F(ScreenVictoryTest, TheVictorySaysWhichLevelWasWonAndWithHowManyMoves) {
+    // Level 2 played with one miss: two taps more than its tiles.
+    StartLevel(0, 1);
+    const int tiles = Game::Data().Level->TileCount();
+    const int steps = Game::Data().Level->StepsCount();
+    PlayMiss();
+    for (int i = 0; i < tiles / 2; ++i) {
+        PlayMatch();
+    }
+    ASSERT_TRUE(harness->WaitForView("ScreenVictory", 1200));
+    EXPECT_EQ(Victory()->levelLabel->GetText(), "Level 2");
+    EXPECT_EQ(Victory()->movesLabel->GetText(),
+              std::to_string(tiles + 2) + " of " + std::to_string(steps) + " moves used");
 }
 
 } // namespace
