@@ -1,14 +1,17 @@
 // The whole game, autoplayed in this process on the repository's assets, headless: heap allocations and CPU
 // time of the frames of play, and how many levels a second the built-in player gets through.
 //
-//   build/release/bench/PlayFrames allocations [--levels N] [--where] [--draw]
+//   build/release/bench/PlayFrames allocations [--levels N] [--where] [--draw] [--options LIST] [--input
+//   KIND]
 //       plays N levels (default 12) with the perfect player; counts the heap allocations of every frame of
 //       play of the levels after the first two (the pools, glyphs and textures are warm by then): from the
 //       frame the level begins (deal, preview) to the last before its screen begins to close: flips, matches,
 //       explosions, fireflies, flying points and stars. The frames in which the level screen opens and
 //       closes, and those in which an ad unit makes its new SDK object for a load (a banner rotation, a
 //       reload after a showing), are counted apart. --where lists the call sites of the allocations in level
-//       frames. Exits 1 when any other frame of play allocated.
+//       frames. Exits 1 when any other frame of play allocated. --options turns on the player's options
+//       (a comma-separated list of short, long, reduced-motion, high-contrast); --input plays with the
+//       keyboard or the gamepad (buttons pushed into SDL's event queue) instead of taps.
 //   build/release/bench/PlayFrames frames [--draw] [--levels N]
 //       plays the first chapter (10 levels) and times every frame of its last level, the busiest board (30
 //       tiles): median, spread and the slowest frame; --draw also draws each frame into a software surface.
@@ -25,9 +28,11 @@
 #include "framework/core/Service.h"
 #include "framework/ui/UiManagementSystem.h"
 #include "game/Launch/Launcher.h"
+#include "game/Model/PlayerOptions.h"
 #include "game/Screens/ScreenGame.h"
 #include "platform/Application.h"
 #include "platform/Console.h"
+#include "platform/Gamepads.h"
 #include "platform/Options.h"
 #include "platform/RenderSystem.h"
 #include "platform/Statics.h"
@@ -223,7 +228,35 @@ struct Settings {
     bool draw = false;
     std::string bot = "perfect";
     std::string audio = "silent";
+    std::string options;
+    std::string input = "pointer";
 };
+
+// The player's options named in the list, set as the settings panel sets them. False for an unknown name.
+bool SetOptions(const std::string& list) {
+    using Sources::Core::Options;
+    using Sources::Core::PairTime;
+    std::size_t start = 0;
+    while (start < list.size()) {
+        std::size_t end = list.find(',', start);
+        const std::string name =
+            list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (name == "short") {
+            Options::SetWrongPairTime(PairTime::Short);
+        } else if (name == "long") {
+            Options::SetWrongPairTime(PairTime::Long);
+        } else if (name == "reduced-motion") {
+            Options::SetReducedMotion(true);
+        } else if (name == "high-contrast") {
+            Options::SetHighContrast(true);
+        } else {
+            std::fprintf(stderr, "unknown option '%s'\n", name.c_str());
+            return false;
+        }
+        start = end == std::string::npos ? list.size() : end + 1;
+    }
+    return true;
+}
 
 int g_levelsFinished = 0;
 void CountLevel(const Sources::UI::LevelResult&) {
@@ -244,12 +277,16 @@ public:
         options.extra["autoplay"] = std::to_string(settings.levels);
         options.extra["bot"] = settings.bot;
         options.extra["audio"] = settings.audio;
+        options.extra["input"] = settings.input;
         Platform::Console::SetEcho(false);
         _app = std::make_unique<Platform::Application>(options);
         g_levelsFinished = 0;
         Sources::UI::ScreenGame::EventLevelFinished().Add(
             Platform::Delegate<void(const Sources::UI::LevelResult&)>::Bind<&CountLevel>());
         Sources::Launcher::Boot(*_app);
+        if (!SetOptions(settings.options)) {
+            std::exit(2);
+        }
         Platform::RenderSystem::Attach();
         if (settings.draw) {
             _surface = SDL_CreateRGBSurfaceWithFormat(0, options.screenWidth, options.screenHeight, 32,
@@ -279,6 +316,8 @@ public:
     void SetDrawing(bool drawing) { _drawing = drawing; }
 
     void Frame() {
+        // As the headless driver does: the player's gamepad buttons arrive through SDL's queue.
+        Platform::Gamepads::Pump();
         _app->RunFrame(FrameTime);
         if (_renderer != nullptr && _drawing) {
             Platform::RenderSystem::DrawFrame(_renderer, _width, _height);
@@ -498,7 +537,8 @@ int Throughput(Settings settings) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: PlayFrames allocations|frames|throughput|heap|callgrind [--levels N] [--draw] "
-                 "[--where] [--bot perfect|human] [--audio silent|mixer]\n");
+                 "[--where] [--bot perfect|human] [--audio silent|mixer] [--options LIST] "
+                 "[--input pointer|keyboard|gamepad]\n");
     return 2;
 }
 
@@ -525,6 +565,10 @@ int main(int argc, char** argv) {
             settings.bot = argv[++i];
         } else if (arg == "--audio" && i + 1 < argc) {
             settings.audio = argv[++i];
+        } else if (arg == "--options" && i + 1 < argc) {
+            settings.options = argv[++i];
+        } else if (arg == "--input" && i + 1 < argc) {
+            settings.input = argv[++i];
         } else {
             return Usage();
         }

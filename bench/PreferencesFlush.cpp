@@ -165,7 +165,10 @@ int main(int argc, char** argv) {
     }
     std::string command;
     for (int i = 0; i < argc; ++i) {
-        command += (i > 0 ? " " : "") + std::string(argv[i]);
+        if (i > 0) {
+            command += ' ';
+        }
+        command += argv[i];
     }
     std::printf("command: %s\n", command.c_str());
     std::printf("file: %s (%s), %zu bytes, %ld saves in %.2f s\n", file.c_str(),

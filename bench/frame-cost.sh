@@ -69,7 +69,8 @@ calc() { awk "BEGIN { print $1 }"; }
 # CPU ticks (user + system, all threads) of a running process.
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 tick_rate=$(getconf CLK_TCK)
-# GNU time's report: user and system seconds, peak resident KiB, wall seconds.
+# GNU time's report: user and system seconds, peak resident KiB, wall seconds (on its last line: a first
+# one tells a status other than 0).
 time_format='%U %S %M %e'
 
 # Runs the floor for SECONDS: prints "frames cpu_seconds peak_kib wall_seconds".
@@ -81,7 +82,7 @@ floor_run() {
     local frames
     frames=$(sed -n 's/^sdlfloor: \([0-9]*\) frames$/\1/p' "$out.err")
     [ -n "$frames" ] || fail "sdlfloor printed no frame count: $(cat "$out.err")"
-    read -r user system kib wall <"$out.time"
+    read -r user system kib wall < <(tail -1 "$out.time")
     echo "$frames $(calc "$user + $system") $kib $wall"
 }
 
@@ -163,7 +164,7 @@ for renderer in software opengl; do
     sleep 1
     kill -TERM "$pid"
     wait "$time_pid" || true
-    read -r _ _ menu_kib _ <"$work/menu-$renderer.time"
+    read -r _ _ menu_kib _ < <(tail -1 "$work/menu-$renderer.time")
 
     # The busiest board: the first nine levels won headless, then the tenth played in the window.
     data="$work/data-board-$renderer"
@@ -180,7 +181,7 @@ for renderer in software opengl; do
     board_line=$(measured_line "$work/board-$renderer.out" "$pid" board)
     read -r board_ms board_fps < <(figures_of "$board_line")
     wait "$time_pid" || true
-    read -r _ _ board_kib _ <"$work/board-$renderer.time"
+    read -r _ _ board_kib _ < <(tail -1 "$work/board-$renderer.time")
     grep -q "^Level_1_10 " "$work/board-$renderer.out" || fail "the board measured was not level 10: $(cat "$work/board-$renderer.out")"
 
     results+=("$(printf '| %s | floor | %.2f | | %.1f | %s MB | |' "$renderer" "$floor_ms" "$floor_fps" "$(peak_mib "$floor_kib")")")

@@ -30,27 +30,26 @@ struct Deferred {
     std::function<void()> call;
 };
 
+std::shared_ptr<Asset> LoadJsonAsset(const AssetFile& file);
+std::shared_ptr<Asset> LoadTextAsset(const AssetFile& file);
+
 struct State {
     std::vector<LoaderEntry> loaders;
     std::unordered_map<std::string, std::shared_ptr<Asset>> cache;
     std::unordered_set<std::string> loading;
     std::vector<Deferred> deferred;
     std::uint64_t hookedApplication = 0;
+
+    // The store's own formats; other libraries add theirs in their RegisterTypes.
+    State() {
+        loaders.push_back({&typeid(Asset), {".json"}, &LoadJsonAsset});
+        loaders.push_back({&typeid(TextAsset), {".txt", ".csv", ".json"}, &LoadTextAsset});
+    }
 };
 
-std::shared_ptr<Asset> LoadJsonAsset(const AssetFile& file);
-std::shared_ptr<Asset> LoadTextAsset(const AssetFile& file);
-
 State& S() {
-    static std::unique_ptr<State> s;
-    if (!s) {
-        s = std::make_unique<State>();
-        Statics::OnReset([] { s.reset(); });
-        // The store's own formats; other libraries add theirs in their RegisterTypes.
-        s->loaders.push_back({&typeid(Asset), {".json"}, &LoadJsonAsset});
-        s->loaders.push_back({&typeid(TextAsset), {".txt", ".csv", ".json"}, &LoadTextAsset});
-    }
-    return *s;
+    static ProcessWide<State> state;
+    return state.Get();
 }
 
 std::string Quote(std::string_view path) {
@@ -186,7 +185,7 @@ std::filesystem::path Assets::Root() {
 }
 
 std::shared_ptr<Asset> Assets::Load(std::string_view path, const std::type_info& type,
-                                    bool (*check)(const Asset&)) {
+                                    bool (*check)(const Asset*)) {
     auto& s = S();
     std::string why;
     if (!ValidPath(path, why)) {
@@ -260,8 +259,9 @@ std::shared_ptr<Asset> Assets::Load(std::string_view path, const std::type_info&
         S().cache.emplace(key, made);
         asset = std::move(made);
     }
-    if (check != nullptr && !check(*asset)) {
-        Console::Error(Quote(path) + " is a " + SimpleTypeName(typeid(*asset)) + ", not a " +
+    if (check != nullptr && !check(asset.get())) {
+        const Asset& found = *asset;
+        Console::Error(Quote(path) + " is a " + SimpleTypeName(typeid(found)) + ", not a " +
                        SimpleTypeName(type));
         return nullptr;
     }
@@ -269,7 +269,7 @@ std::shared_ptr<Asset> Assets::Load(std::string_view path, const std::type_info&
 }
 
 std::shared_ptr<AssetRequest> Assets::LoadAsync(std::string_view path, const std::type_info& type,
-                                                bool (*check)(const Asset&),
+                                                bool (*check)(const Asset*),
                                                 std::function<void(const std::shared_ptr<Asset>&)> callback) {
     auto request = std::make_shared<AssetRequest>();
     request->_path = std::string(path);

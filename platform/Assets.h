@@ -60,18 +60,18 @@ public:
 
     template <class T> [[nodiscard]] static std::shared_ptr<T> Load(std::string_view path) {
         return std::dynamic_pointer_cast<T>(
-            Load(path, typeid(T), [](const Asset& a) { return dynamic_cast<const T*>(&a) != nullptr; }));
+            Load(path, typeid(T), [](const Asset* a) { return dynamic_cast<const T*>(a) != nullptr; }));
     }
     // Untyped form; check (may be null) tells whether the loaded asset is of the requested type.
     [[nodiscard]] static std::shared_ptr<Asset> Load(std::string_view path, const std::type_info& type,
-                                                     bool (*check)(const Asset&));
+                                                     bool (*check)(const Asset*));
 
     // Completes on a later frame (never within the call); the callback gets the asset or null.
     template <class T>
     static std::shared_ptr<AssetRequest> LoadAsync(std::string_view path,
                                                    std::function<void(std::shared_ptr<T>)> callback = {}) {
         return LoadAsync(
-            path, typeid(T), [](const Asset& a) { return dynamic_cast<const T*>(&a) != nullptr; },
+            path, typeid(T), [](const Asset* a) { return dynamic_cast<const T*>(a) != nullptr; },
             [callback = std::move(callback)](const std::shared_ptr<Asset>& asset) {
                 if (callback) {
                     callback(std::dynamic_pointer_cast<T>(asset));
@@ -79,7 +79,7 @@ public:
             });
     }
     static std::shared_ptr<AssetRequest>
-    LoadAsync(std::string_view path, const std::type_info& type, bool (*check)(const Asset&),
+    LoadAsync(std::string_view path, const std::type_info& type, bool (*check)(const Asset*),
               std::function<void(const std::shared_ptr<Asset>&)> callback);
 
     // Runs the call at the start of a later frame (the platform-events stage), in request order.

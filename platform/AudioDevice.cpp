@@ -29,6 +29,9 @@ struct State {
     // Which voice owns each mixer channel; 0 when none. A non-looping chunk frees its channel by itself,
     // after which the ticket no longer proves anything and the channel may be handed out again.
     std::vector<std::uint64_t> tickets;
+
+    // A reset between runs closes the device.
+    ~State();
 };
 
 void CloseMixer(State& s) {
@@ -44,16 +47,13 @@ void CloseMixer(State& s) {
     s.tickets.clear();
 }
 
+State::~State() {
+    CloseMixer(*this);
+}
+
 State& S() {
-    static std::unique_ptr<State> s;
-    if (!s) {
-        s = std::make_unique<State>();
-        Statics::OnReset([] {
-            CloseMixer(*s);
-            s.reset();
-        });
-    }
-    return *s;
+    static ProcessWide<State> state;
+    return state.Get();
 }
 
 int ToMixVolume(float gain) {

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Console.h"
 #include "platform/Statics.h"
+#include "platform/UrlOpener.h"
 
 #include <SDL.h>
 
@@ -23,12 +24,8 @@ struct State {
 };
 
 State& S() {
-    static std::unique_ptr<State> s;
-    if (!s) {
-        s = std::make_unique<State>();
-        Statics::OnReset([] { s.reset(); });
-    }
-    return *s;
+    static ProcessWide<State> state;
+    return state.Get();
 }
 
 const Options& CurrentOptions() {
@@ -194,9 +191,8 @@ bool Device::OpenUrl(std::string_view url) {
         Console::Log("Opening " + address + " (headless run: not opened)");
         return true;
     }
-    // SDL starts the desktop's handler (xdg-open) directly, with the address as its only argument.
-    if (SDL_OpenURL(address.c_str()) != 0) {
-        Console::Error("Cannot open the address '" + address + "': " + SDL_GetError());
+    if (std::string error; !OpenUrlWithSystem(address, error)) {
+        Console::Error("Cannot open the address '" + address + "': " + error);
         return false;
     }
     return true;

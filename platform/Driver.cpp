@@ -11,6 +11,7 @@
 #include "platform/LeakCheck.h"
 #include "platform/RenderSystem.h"
 #include "platform/Screenshot.h"
+#include "platform/SdlKeys.h"
 #include "platform/TextureSource.h"
 
 #include <SDL.h>
@@ -49,35 +50,6 @@ struct WindowState {
 // meanwhile without an event is seen.
 constexpr int HiddenWakeMilliseconds = 250;
 
-Key TranslateKey(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-        return Key::Escape;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return Key::Enter;
-    case SDLK_SPACE:
-        return Key::Space;
-    case SDLK_TAB:
-        return Key::Tab;
-    case SDLK_BACKSPACE:
-        return Key::Backspace;
-    case SDLK_LEFT:
-        return Key::Left;
-    case SDLK_RIGHT:
-        return Key::Right;
-    case SDLK_UP:
-        return Key::Up;
-    case SDLK_DOWN:
-        return Key::Down;
-    case SDLK_F11:
-        return Key::F11;
-    default:
-        return Key::Unknown;
-    }
-}
-
 // SDL reports logical coordinates with the origin at the top left; the engine's screen starts at the bottom.
 Vector2 ToScreen(int x, int y) {
     return {static_cast<float>(x), static_cast<float>(g_window.logicalHeight - y)};
@@ -101,6 +73,10 @@ void PumpEvents(Application& app) {
         switch (event.type) {
         case SDL_QUIT:
             app.RequestQuit();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            RenderSystem::RedrawWhole();
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
@@ -155,7 +131,7 @@ void PumpEvents(Application& app) {
             break;
         }
         case SDL_KEYDOWN: {
-            const Key key = TranslateKey(event.key.keysym.sym);
+            const Key key = KeyFromSdl(event.key.keysym.sym);
             // An arrow held down moves on; other keys act once per press.
             const bool arrow = key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down;
             if (event.key.repeat == 0 || arrow) {
@@ -296,9 +272,6 @@ int RunHeadless(Application& app) {
 
 int RunWindow(Application& app, const std::string& title) {
     const auto& options = app.GetOptions();
-    // The ending signals are the engine's own (EndSignals): SDL would turn them into a quit only while its
-    // events run, and not a hang-up.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Console::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return 1;
@@ -379,12 +352,22 @@ int RunWindow(Application& app, const std::string& title) {
     Gamepads::Stop();
     DisplayWatch::Stop();
     LeakCheck::KeepLibrariesLoaded();
+    RenderSystem::ForgetRenderer(g_window.renderer);
     TextureSource::ForgetRenderer(g_window.renderer);
     SDL_DestroyRenderer(g_window.renderer);
     SDL_DestroyWindow(g_window.window);
     g_window = {};
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 0;
+}
+
+int Run(std::unique_ptr<Application> app, const std::string& title, std::function<int(int code)> atEnd) {
+    int code = app->GetOptions().headless ? RunHeadless(*app) : RunWindow(*app, title);
+    app->Shutdown();
+    if (atEnd) {
+        code = atEnd(code);
+    }
+    return code;
 }
 
 SDL_Window* Window::Handle() noexcept {

@@ -6,10 +6,19 @@
 
 #include "platform/Application.h"
 
+#include <functional>
+#include <memory>
+
 struct SDL_Window;
 struct SDL_Renderer;
 
 namespace Platform {
+
+// Runs the application with this target's driver (headless or a window on the desktop, the page in a
+// browser) until it ends, shuts it down, calls atEnd with the driver's exit code while the application
+// still exists, then lets it go. Returns what atEnd returned. A browser draws its frames between calls of
+// its own, after main has returned: there this returns 0 at once, and the rest happens when the game quits.
+int Run(std::unique_ptr<Application> app, const std::string& title, std::function<int(int code)> atEnd);
 
 // Runs frames of the options' frame time until the frame count (when set) or a quit request. Returns the
 // exit code.

@@ -1,5 +1,7 @@
 #include "platform/EndSignals.h"
 
+#include <SDL.h>
+
 #include <csignal>
 #include <cstdio>
 
@@ -20,6 +22,9 @@ extern "C" void OnEndSignal(int signal) {
 } // namespace
 
 void EndSignals::Install() {
+    // SDL would otherwise take terminate and interrupt for itself whenever its events start (the audio's
+    // do too), and turn them into a quit only while its events run.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     struct sigaction action {};
     action.sa_handler = OnEndSignal;
     sigemptyset(&action.sa_mask);

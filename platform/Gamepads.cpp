@@ -35,16 +35,27 @@ struct Pad {
 struct State {
     bool started = false;
     std::vector<Pad> pads;
-    bool registered = false;
+
+    // A reset between runs lets the controllers go.
+    ~State() { Close(); }
+    void Close() {
+        if (!started) {
+            return;
+        }
+        for (const Pad& pad : pads) {
+            if (pad.controller != nullptr) {
+                SDL_GameControllerClose(pad.controller);
+            }
+        }
+        pads.clear();
+        started = false;
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
 };
 
 State& S() {
-    static State state;
-    if (!state.registered) {
-        state.registered = true;
-        Statics::OnReset([] { Gamepads::Stop(); });
-    }
-    return state;
+    static ProcessWide<State> state;
+    return state.Get();
 }
 
 Pad& PadOf(SDL_JoystickID id) {
@@ -154,18 +165,7 @@ bool Gamepads::Start() {
 }
 
 void Gamepads::Stop() {
-    State& s = S();
-    if (!s.started) {
-        return;
-    }
-    for (const Pad& pad : s.pads) {
-        if (pad.controller != nullptr) {
-            SDL_GameControllerClose(pad.controller);
-        }
-    }
-    s.pads.clear();
-    s.started = false;
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    S().Close();
 }
 
 bool Gamepads::IsStarted() noexcept {

@@ -32,7 +32,6 @@ struct InputState {
     InputDevice lastDevice = InputDevice::None;
     Event<const PointerEvent&> eventPointer;
     Event<Key> eventKeyDown;
-    bool registered = false;
 
     InputState() {
         pointerQueue.reserve(64);
@@ -44,12 +43,8 @@ struct InputState {
 };
 
 InputState& S() {
-    static InputState state;
-    if (!state.registered) {
-        state.registered = true;
-        Statics::OnReset([] { state = InputState{}; });
-    }
-    return state;
+    static ProcessWide<InputState> state;
+    return state.Get();
 }
 
 } // namespace

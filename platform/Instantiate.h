@@ -19,10 +19,12 @@ class Template;
 // transform values.
 SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
 
-// The same, giving the copy's counterpart of a component of the original's tree.
+// The same, giving the copy's counterpart of a component of the original's tree. (Template is often
+// incomplete where this is seen: it is ruled out before derived_from, which needs a complete type.)
 Component* InstantiateComponent(const Component& original, SceneObject* parent);
 template <class T>
-requires std::derived_from<T, Component> T* Instantiate(const T& original, SceneObject* parent = nullptr) {
+requires(!std::same_as<T, Template> &&
+         std::derived_from<T, Component>) T* Instantiate(const T& original, SceneObject* parent = nullptr) {
     return static_cast<T*>(InstantiateComponent(original, parent));
 }
 

@@ -1,8 +1,8 @@
 #include "platform/JsonWriter.h"
 
 #include "platform/Asset.h"
+#include "platform/NumberText.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -12,8 +12,8 @@ Json JsonWriter::FloatValue(float value) {
     if (!std::isfinite(value)) {
         return nullptr; // JSON has no infinities or NaN
     }
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof(text), value).ptr;
+    char text[40];
+    char* end = FormatNumber(text, text + sizeof(text) - 1, value);
     *end = '\0';
     return std::strtod(text, nullptr);
 }

@@ -1,6 +1,7 @@
 #include "platform/Options.h"
 
-#include <charconv>
+#include "platform/NumberText.h"
+
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -11,22 +12,24 @@ namespace Platform {
 namespace {
 
 // The whole text as a number; "nan" and "inf" are no numbers of a frame time or a position.
-template <class T> bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto result = std::from_chars(text.data(), end, out);
-    if (result.ec != std::errc() || result.ptr != end) {
+template <class T> bool ParseFinite(const std::string& text, T& out) {
+    T value{};
+    if (!ParseNumber(text, value)) {
         return false;
     }
     if constexpr (std::is_floating_point_v<T>) {
-        return std::isfinite(out);
+        if (!std::isfinite(value)) {
+            return false;
+        }
     }
+    out = value;
     return true;
 }
 
 bool ParseSize(const std::string& text, int& width, int& height) {
     auto x = text.find('x');
-    return x != std::string::npos && ParseNumber(text.substr(0, x), width) &&
-           ParseNumber(text.substr(x + 1), height) && width > 0 && height > 0 &&
+    return x != std::string::npos && ParseFinite(text.substr(0, x), width) &&
+           ParseFinite(text.substr(x + 1), height) && width > 0 && height > 0 &&
            width <= Options::MaxScreenSide && height <= Options::MaxScreenSide;
 }
 
@@ -34,7 +37,7 @@ bool ParseSafeArea(const std::string& text, std::array<float, 4>& out) {
     std::stringstream stream(text);
     std::string part;
     for (int i = 0; i < 4; ++i) {
-        if (!std::getline(stream, part, ',') || !ParseNumber(part, out[i])) {
+        if (!std::getline(stream, part, ',') || !ParseFinite(part, out[i])) {
             return false;
         }
     }
@@ -52,7 +55,7 @@ bool ParseScreenChanges(const std::string& text, std::vector<ScreenChange>& out)
     while (std::getline(stream, part, ',')) {
         auto colon = part.find(':');
         ScreenChange change;
-        if (colon == std::string::npos || !ParseNumber(part.substr(0, colon), change.frame) ||
+        if (colon == std::string::npos || !ParseFinite(part.substr(0, colon), change.frame) ||
             change.frame < 1 || !ParseSize(part.substr(colon + 1), change.width, change.height) ||
             (!changes.empty() && change.frame <= changes.back().frame)) {
             return false;
@@ -144,12 +147,12 @@ std::string CommandLine::Parse(int argc, const char* const* argv, Options& optio
         } else if (name == "headless") {
             options.headless = true;
         } else if (name == "frames") {
-            if (!ParseNumber(value, options.frames) || options.frames < 0) {
+            if (!ParseFinite(value, options.frames) || options.frames < 0) {
                 return bad();
             }
         } else if (name == "seed") {
             unsigned seed = 0;
-            if (!ParseNumber(value, seed)) {
+            if (!ParseFinite(value, seed)) {
                 return bad();
             }
             options.seed = seed;
@@ -180,15 +183,15 @@ std::string CommandLine::Parse(int argc, const char* const* argv, Options& optio
         } else if (name == "screenshot") {
             options.screenshot = value;
         } else if (name == "screenshot-every") {
-            if (!ParseNumber(value, options.screenshotEvery) || options.screenshotEvery < 0) {
+            if (!ParseFinite(value, options.screenshotEvery) || options.screenshotEvery < 0) {
                 return bad();
             }
         } else if (name == "fps") {
-            if (!ParseNumber(value, options.fps) || options.fps <= 0) {
+            if (!ParseFinite(value, options.fps) || options.fps <= 0) {
                 return bad();
             }
         } else if (name == "frame-time") {
-            if (!ParseNumber(value, options.frameTime) || options.frameTime <= 0) {
+            if (!ParseFinite(value, options.frameTime) || options.frameTime <= 0) {
                 return bad();
             }
         }

@@ -11,35 +11,24 @@ Uint8 Channel(float value) {
 }
 } // namespace
 
-Painter::Painter() {
-    _vertices.reserve(4096);
-    _indices.reserve(6144);
-}
-
 void Painter::Begin(SDL_Renderer* renderer, int width, int height) {
     _renderer = renderer;
     _width = width;
     _height = height;
-    _texture = nullptr;
     _quads = 0;
-    _vertices.clear();
-    _indices.clear();
+    _list.Clear();
 }
 
 void Painter::Flush() {
-    if (_renderer != nullptr && !_indices.empty()) {
-        SDL_RenderGeometry(_renderer, _texture, _vertices.data(), static_cast<int>(_vertices.size()),
-                           _indices.data(), static_cast<int>(_indices.size()));
+    if (_renderer != nullptr) {
+        _list.ExecuteAll(_renderer);
     }
-    _vertices.clear();
-    _indices.clear();
+    _list.Clear();
 }
 
 void Painter::Clear(const Color& color) {
-    Flush();
-    SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
-    SDL_Rect all{0, 0, _width, _height};
-    SDL_RenderFillRect(_renderer, &all);
+    _list.AddFill({0, 0, static_cast<float>(_width), static_cast<float>(_height)},
+                  {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)});
 }
 
 namespace {
@@ -98,9 +87,8 @@ SDL_RendererFlip FlipOf(const Vector2 (&uv)[4]) {
 
 } // namespace
 
-bool Painter::CopyRotated(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4],
-                          const SDL_Color& c) {
-    Flush();
+void Painter::CopyRotated(SDL_Texture* texture, std::uint64_t content, const Vector2 (&corners)[4],
+                          const Vector2 (&uv)[4], const SDL_Color& c) {
     // On the screen's axes (y down): the bottom edge gives the turn, the edges give the size.
     auto screen = [this](const Vector2& p) { return Vector2(p.x, static_cast<float>(_height) - p.y); };
     const Vector2 bottomLeft = screen(corners[0]);
@@ -110,38 +98,25 @@ bool Painter::CopyRotated(SDL_Texture* texture, const Vector2 (&corners)[4], con
     const float height = glm::length(corners[1] - corners[0]);
     const double angle = glm::degrees(std::atan2(bottomRight.y - bottomLeft.y, bottomRight.x - bottomLeft.x));
     const SDL_FRect target{center.x - width / 2, center.y - height / 2, width, height};
-    const SDL_Rect source = SourceRect(texture, uv);
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    const int result = SDL_RenderCopyExF(_renderer, texture, &source, &target, angle, nullptr, FlipOf(uv));
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    return result == 0;
+    _list.AddCopy(texture, content, SourceRect(texture, uv), target, angle, FlipOf(uv), c);
 }
 
-bool Painter::CopyRect(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4],
-                       const SDL_Color& c) {
-    Flush();
+void Painter::CopyRect(SDL_Texture* texture, std::uint64_t content, const Vector2 (&corners)[4],
+                       const Vector2 (&uv)[4], const SDL_Color& c) {
     // Edges snapped to whole pixels, so that neighbouring pieces (9-slice cells) meet without a gap.
     const float left = std::round(corners[0].x);
     const float right = std::round(corners[3].x);
     const float top = std::round(static_cast<float>(_height) - corners[1].y);
     const float bottom = std::round(static_cast<float>(_height) - corners[0].y);
     if (right <= left || bottom <= top) {
-        return true;
+        return;
     }
     const SDL_FRect target{left, top, right - left, bottom - top};
     if (texture == nullptr) {
-        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-        return SDL_RenderFillRectF(_renderer, &target) == 0;
+        _list.AddFill(target, c);
+    } else {
+        _list.AddCopy(texture, content, SourceRect(texture, uv), target, 0, FlipOf(uv), c);
     }
-    const SDL_Rect source = SourceRect(texture, uv);
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    const int result = SDL_RenderCopyExF(_renderer, texture, &source, &target, 0, nullptr, FlipOf(uv));
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    return result == 0;
 }
 
 void Painter::Quad(TextureSource* texture, TextureVariant variant, const Vector2 (&corners)[4],
@@ -149,40 +124,30 @@ void Painter::Quad(TextureSource* texture, TextureVariant variant, const Vector2
     if (color.a <= 0.0f || _renderer == nullptr) {
         return;
     }
-    SDL_Texture* sdlTexture = texture != nullptr ? texture->TextureFor(_renderer, variant) : nullptr;
+    std::uint64_t content = 0;
+    SDL_Texture* sdlTexture =
+        texture != nullptr ? texture->TextureFor(_renderer, variant, &content) : nullptr;
     if (texture != nullptr && sdlTexture == nullptr) {
         return;
     }
+    ++_quads;
+    const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
     if (IsAxisAligned(corners, uv)) {
-        const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
-        if (CopyRect(sdlTexture, corners, uv, c)) {
-            ++_quads;
-            return;
-        }
+        CopyRect(sdlTexture, content, corners, uv, c);
+        return;
     }
     // A turned picture (the victory shine, a curved text's glyphs) as one rotated copy: SDL's software
     // renderer crashes on large triangles reaching far off the surface.
     if (sdlTexture != nullptr && HasRectangleUv(uv) && IsRectangle(corners)) {
-        const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
-        if (CopyRotated(sdlTexture, corners, uv, c)) {
-            ++_quads;
-            return;
-        }
+        CopyRotated(sdlTexture, content, corners, uv, c);
+        return;
     }
-    if (sdlTexture != _texture || _vertices.size() + 4 > 65536) {
-        Flush();
-        _texture = sdlTexture;
-    }
-    const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
-    const int base = static_cast<int>(_vertices.size());
+    SDL_Vertex quad[4];
     for (int i = 0; i < 4; ++i) {
-        _vertices.push_back(SDL_Vertex{SDL_FPoint{corners[i].x, static_cast<float>(_height) - corners[i].y},
-                                       c, SDL_FPoint{uv[i].x, uv[i].y}});
+        quad[i] = SDL_Vertex{SDL_FPoint{corners[i].x, static_cast<float>(_height) - corners[i].y}, c,
+                             SDL_FPoint{uv[i].x, uv[i].y}};
     }
-    for (int i : {0, 1, 2, 0, 2, 3}) {
-        _indices.push_back(base + i);
-    }
-    ++_quads;
+    _list.AddQuad(sdlTexture, content, quad);
 }
 
 } // namespace Platform

@@ -1,24 +1,26 @@
 #pragma once
-// Draws textured, coloured quads into an SDL renderer, batched while the texture stays the same. Positions
-// are pixels of the logical screen with the origin at the bottom left, as everywhere in the engine.
+// Draws textured, coloured quads into an SDL renderer: records them as the frame's draw list (triangles
+// batched while the texture stays the same), which Flush draws. Positions are pixels of the logical screen
+// with the origin at the bottom left, as everywhere in the engine.
 
+#include "platform/DrawList.h"
 #include "platform/Math.h"
 #include "platform/TextureSource.h"
 
 #include <SDL.h>
 
-#include <vector>
+#include <cstdint>
 
 namespace Platform {
 
 class Painter {
 public:
-    Painter();
-
     // Starts a frame on the renderer, whose logical screen is width by height pixels.
     void Begin(SDL_Renderer* renderer, int width, int height);
-    // Draws what is batched; call at the end of the frame.
+    // Draws what was recorded since Begin and empties the list.
     void Flush();
+    // What was recorded since Begin, for a caller that draws it another way.
+    [[nodiscard]] DrawList& List() noexcept { return _list; }
 
     [[nodiscard]] SDL_Renderer* Renderer() const noexcept { return _renderer; }
     [[nodiscard]] int Width() const noexcept { return _width; }
@@ -36,18 +38,16 @@ public:
 
 private:
     // A textured rectangle turned by an angle, drawn as one rotated copy.
-    bool CopyRotated(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4],
-                     const SDL_Color& c);
-    bool CopyRect(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4],
-                  const SDL_Color& c);
+    void CopyRotated(SDL_Texture* texture, std::uint64_t content, const Vector2 (&corners)[4],
+                     const Vector2 (&uv)[4], const SDL_Color& c);
+    void CopyRect(SDL_Texture* texture, std::uint64_t content, const Vector2 (&corners)[4],
+                  const Vector2 (&uv)[4], const SDL_Color& c);
 
     SDL_Renderer* _renderer = nullptr;
-    SDL_Texture* _texture = nullptr;
     int _width = 0;
     int _height = 0;
     int _quads = 0;
-    std::vector<SDL_Vertex> _vertices;
-    std::vector<int> _indices;
+    DrawList _list;
 };
 
 } // namespace Platform

@@ -16,15 +16,11 @@ constexpr float Gravity = -9.81f;
 
 // Seeds for effects without a seed of their own; restarts with every test.
 std::uint32_t NextSeed() {
-    static std::uint32_t counter = 0;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Statics::OnReset([] {
-            counter = 0;
-            registered = false;
-        });
-    }
+    struct Seeds {
+        std::uint32_t counter = 0;
+    };
+    static ProcessWide<Seeds> seeds;
+    std::uint32_t& counter = seeds.Get().counter;
     counter += 0x9e3779b9u;
     return counter;
 }

@@ -23,6 +23,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScaleToFit.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -49,6 +50,7 @@ void RegisterTypes() {
     TypeRegistry::RegisterComponent<Button>();
     TypeRegistry::RegisterComponent<Slider>();
     TypeRegistry::RegisterComponent<FitGrid>();
+    TypeRegistry::RegisterComponent<ScaleToFit>();
     TypeRegistry::RegisterComponent<Animator>();
     TypeRegistry::RegisterDataAsset<AnimatorController>();
     Sprite::RegisterLoader();

@@ -3,6 +3,7 @@
 #include "platform/Console.h"
 #include "platform/DataFiles.h"
 #include "platform/Device.h"
+#include "platform/FileStorage.h"
 #include "platform/Json.h"
 #include "platform/Statics.h"
 
@@ -27,12 +28,8 @@ struct State {
 };
 
 State& Raw() {
-    static std::unique_ptr<State> s;
-    if (!s) {
-        s = std::make_unique<State>();
-        Statics::OnReset([] { s.reset(); });
-    }
-    return *s;
+    static ProcessWide<State> state;
+    return state.Get();
 }
 
 constexpr std::size_t NotFound = std::string_view::npos;
@@ -178,7 +175,13 @@ void ReadMembers(const std::vector<Member>& members, std::map<std::string, std::
             continue;
         }
         const std::string name = key->get<std::string>();
-        const auto value = ParseJson(member.value, error);
+        // The parser skips a byte order mark at the start of its text, which the value's place in the
+        // file does not allow.
+        const bool marked = member.value.starts_with("\xEF\xBB\xBF");
+        if (marked) {
+            error = "a byte order mark in the middle of the file";
+        }
+        const auto value = marked ? std::nullopt : ParseJson(member.value, error);
         if (!value || !value->is_string()) {
             problems.push_back("the value of '" + name + "' " +
                                (value ? "is not a string (" + std::string(JsonKindName(*value)) + ")"
@@ -230,6 +233,7 @@ void MoveAside(State& s, const std::string& why) {
     }
     Console::Error("Preferences file '" + s.file.string() + "' is unusable (" + why + "); moved it to '" +
                    aside.string() + "' and started with empty preferences");
+    FileStorage::Commit(s.file.parent_path());
 }
 
 // The next save will not hold what the file held: it is kept as it was under a name of its own first.
@@ -238,6 +242,8 @@ void KeepCopy(State& s, const std::string& bytes, const std::vector<std::string>
     const auto failure = DataFiles::CreateNew(copy, bytes);
     if (failure) {
         s.writable = false;
+    } else {
+        FileStorage::Commit(s.file.parent_path());
     }
     for (const std::string& problem : problems) {
         Console::Error("Preferences file '" + s.file.string() + "': " + problem +
@@ -348,6 +354,9 @@ bool Preferences::Flush() {
     State& s = S();
     const bool ok = Write(s);
     s.lastFlushFailed = !ok;
+    if (ok) {
+        FileStorage::Commit(s.file.has_parent_path() ? s.file.parent_path() : std::filesystem::path("."));
+    }
     return ok;
 }
 

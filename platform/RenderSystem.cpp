@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/Painter.h"
 #include "platform/Renderer.h"
+#include "platform/RetainedFrame.h"
 #include "platform/SceneObject.h"
 #include "platform/SortingLayers.h"
 #include "platform/Statics.h"
@@ -42,6 +43,7 @@ struct State {
     std::vector<Canvas*> sortedCanvases;
     std::vector<RenderSystem::UiItem> ui;
     Painter painter;
+    RetainedFrame retained;
     int lastQuads = 0;
 
     State() {
@@ -56,12 +58,8 @@ struct State {
 };
 
 State& S() {
-    static std::unique_ptr<State> state;
-    if (!state) {
-        state = std::make_unique<State>();
-        Statics::OnReset([] { state.reset(); });
-    }
-    return *state;
+    static ProcessWide<State> state;
+    return state.Get();
 }
 
 template <class T> void Erase(std::vector<T*>& list, T* item) {
@@ -73,7 +71,8 @@ template <class T> void Erase(std::vector<T*>& list, T* item) {
 
 void OnRender() {
     if (SDL_Renderer* renderer = Window::Renderer()) {
-        RenderSystem::DrawFrame(renderer, Window::LogicalWidth(), Window::LogicalHeight());
+        RenderSystem::DrawRetained(renderer, Window::LogicalWidth(), Window::LogicalHeight(),
+                                   SDL_GetWindowPixelFormat(Window::Handle()));
     }
 }
 
@@ -278,8 +277,10 @@ const std::vector<RenderSystem::UiItem>& RenderSystem::CollectUI() {
     return s.ui;
 }
 
-void RenderSystem::DrawFrame(SDL_Renderer* renderer, int width, int height) {
-    State& s = S();
+namespace {
+
+// Records the frame into the painter's list.
+void Record(State& s, SDL_Renderer* renderer, int width, int height) {
     Painter& painter = s.painter;
     painter.Begin(renderer, width, height);
     Camera* camera = Camera::Main();
@@ -305,11 +306,36 @@ void RenderSystem::DrawFrame(SDL_Renderer* renderer, int width, int height) {
             }
         }
     }
-    for (const UiItem& item : CollectUI()) {
+    for (const RenderSystem::UiItem& item : RenderSystem::CollectUI()) {
         Guarded([&] { item.graphic->Draw(painter, item.toScreen, item.alpha); });
     }
-    painter.Flush();
     s.lastQuads = painter.QuadCount();
+}
+
+} // namespace
+
+void RenderSystem::DrawFrame(SDL_Renderer* renderer, int width, int height) {
+    State& s = S();
+    Record(s, renderer, width, height);
+    s.painter.Flush();
+}
+
+void RenderSystem::DrawRetained(SDL_Renderer* renderer, int width, int height, Uint32 surfaceFormat) {
+    State& s = S();
+    Record(s, renderer, width, height);
+    s.retained.Present(renderer, width, height, surfaceFormat, s.painter.List());
+}
+
+void RenderSystem::RedrawWhole() {
+    S().retained.Invalidate();
+}
+
+void RenderSystem::ForgetRenderer(SDL_Renderer* renderer) {
+    S().retained.Forget(renderer);
+}
+
+const RetainedFrame& RenderSystem::Retained() {
+    return S().retained;
 }
 
 int RenderSystem::LastQuadCount() {

@@ -14,9 +14,9 @@
 // Calling a routine function only creates the routine; starting it runs its first step at once. A Routine
 // value is a copyable handle with identity: starting, queueing and stopping all refer to the same routine.
 
+#include "platform/Coroutine.h"
 #include "platform/Object.h"
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -74,6 +74,10 @@ enum class WaitKind : std::uint8_t { None, NextFrame, EndOfFrame, Seconds, RealS
 // allocating. Main thread only, like the routines.
 void* RecycledAllocate(std::size_t size);
 void RecycledFree(void* block, std::size_t size) noexcept;
+// Puts blocks on the free lists ahead of need, until `count` of every size up to `largest` bytes exist. The
+// lists otherwise grow only when more routines of one size are alive at once than ever before, which can
+// first happen in the middle of play (a music fade meeting a level's own routines).
+void ReserveRecycled(std::size_t largest, int count);
 } // namespace Detail
 
 class Routine {

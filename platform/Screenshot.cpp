@@ -35,19 +35,12 @@ struct Target {
         renderer = nullptr;
         surface = nullptr;
     }
+    ~Target() { Release(); }
 };
 
 Target& T() {
-    static Target target;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Statics::OnReset([] {
-            target.Release();
-            registered = false;
-        });
-    }
-    return target;
+    static ProcessWide<Target> target;
+    return target.Get();
 }
 
 } // namespace

@@ -8,17 +8,13 @@ namespace Platform {
 
 namespace {
 
+struct Layers {
+    std::vector<std::string> names{"Default"};
+};
+
 std::vector<std::string>& List() {
-    static std::vector<std::string> names{"Default"};
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Statics::OnReset([] {
-            names = {"Default"};
-            registered = false;
-        });
-    }
-    return names;
+    static ProcessWide<Layers> layers;
+    return layers.Get().names;
 }
 
 } // namespace

@@ -12,6 +12,9 @@ namespace Platform {
 
 namespace {
 
+// Numbers the uploads of every source.
+std::uint64_t g_uploads = 0;
+
 // Every live source, so that a renderer going away can take its textures back from all of them. The list is
 // threaded through the sources themselves from a plain pointer, which no static destructor frees: sources
 // kept by other process-wide state may still go away while the program exits.
@@ -100,7 +103,8 @@ void TextureSource::Release() {
     _uploads.clear();
 }
 
-SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant variant) {
+SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant variant,
+                                       std::uint64_t* content) {
     auto it = std::find_if(_uploads.begin(), _uploads.end(),
                            [&](const Upload& u) { return u.renderer == renderer; });
     if (it == _uploads.end()) {
@@ -109,6 +113,9 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
     }
     const int index = variant == TextureVariant::Grayscale ? 1 : 0;
     if (it->texture[index] != nullptr && it->version[index] == _version) {
+        if (content != nullptr) {
+            *content = it->content[index];
+        }
         return it->texture[index];
     }
     SDL_Surface* pixels = index == 1 ? GrayscaleCopy(_surface) : _surface;
@@ -139,6 +146,10 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
         SDL_FreeSurface(pixels);
     }
     it->version[index] = _version;
+    it->content[index] = ++g_uploads;
+    if (content != nullptr) {
+        *content = it->content[index];
+    }
     return texture;
 }
 

@@ -3,6 +3,7 @@
 // grayscale. A renderer that goes away must be forgotten first (ForgetRenderer), since SDL frees its
 // textures with it.
 
+#include <cstdint>
 #include <vector>
 
 struct SDL_Surface;
@@ -30,7 +31,11 @@ public:
     // Swaps in a new surface (a grown atlas); takes it.
     void Replace(SDL_Surface* surface);
 
-    [[nodiscard]] SDL_Texture* TextureFor(SDL_Renderer* renderer, TextureVariant variant);
+    // The texture of these pixels on the renderer, uploaded when missing or stale. `content`, when given, is
+    // set to the number of this upload: it differs for every upload of any source, so that a drawing can tell
+    // whether what it drew before is still what a texture holds.
+    [[nodiscard]] SDL_Texture* TextureFor(SDL_Renderer* renderer, TextureVariant variant,
+                                          std::uint64_t* content = nullptr);
 
     // Frees every texture made for the renderer; call before destroying it.
     static void ForgetRenderer(SDL_Renderer* renderer);
@@ -40,6 +45,7 @@ private:
         SDL_Renderer* renderer = nullptr;
         SDL_Texture* texture[2] = {nullptr, nullptr};
         int version[2] = {-1, -1};
+        std::uint64_t content[2] = {0, 0};
     };
     void Release();
 

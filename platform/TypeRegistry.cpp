@@ -53,12 +53,8 @@ struct State {
 };
 
 State& S() {
-    static std::unique_ptr<State> s;
-    if (!s) {
-        s = std::make_unique<State>();
-        Statics::OnReset([] { s.reset(); });
-    }
-    return *s;
+    static ProcessWide<State> state;
+    return state.Get();
 }
 
 } // namespace

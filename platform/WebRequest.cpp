@@ -18,43 +18,36 @@ struct WebRequestAccess {
 
 namespace {
 
+void PollStage() {
+    WebRequest::PollAll();
+}
+
 struct Transfers {
     CURLM* multi = nullptr;
     std::vector<WebRequest*> running;
     const Application* subscribed = nullptr;
 
+    Transfers() {
+        static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        if (curlReady) {
+            multi = curl_multi_init();
+        }
+    }
     ~Transfers() {
+        if (subscribed != nullptr && Application::Exists() && &Application::Current() == subscribed) {
+            Application::Current()
+                .Stage(FrameStage::PlatformEvents)
+                .Remove(Delegate<void()>::Bind<&PollStage>());
+        }
         if (multi != nullptr) {
             curl_multi_cleanup(multi);
         }
     }
 };
 
-void PollStage();
-
 Transfers& S() {
-    static std::unique_ptr<Transfers> state;
-    if (!state) {
-        static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-        state = std::make_unique<Transfers>();
-        if (curlReady) {
-            state->multi = curl_multi_init();
-        }
-        Statics::OnReset([] {
-            if (state && state->subscribed != nullptr && Application::Exists() &&
-                &Application::Current() == state->subscribed) {
-                Application::Current()
-                    .Stage(FrameStage::PlatformEvents)
-                    .Remove(Delegate<void()>::Bind<&PollStage>());
-            }
-            state.reset();
-        });
-    }
-    return *state;
-}
-
-void PollStage() {
-    WebRequest::PollAll();
+    static ProcessWide<Transfers> state;
+    return state.Get();
 }
 
 void SubscribeToFrames(Transfers& s) {

@@ -7,12 +7,8 @@ namespace Tarvo {
 
 namespace {
 std::shared_ptr<CoreConfig>& Slot() {
-    static std::unique_ptr<std::shared_ptr<CoreConfig>> instance;
-    if (!instance) {
-        instance = std::make_unique<std::shared_ptr<CoreConfig>>();
-        Platform::Statics::OnReset([] { instance.reset(); });
-    }
-    return *instance;
+    static Platform::ProcessWide<std::shared_ptr<CoreConfig>> instance;
+    return instance.Get();
 }
 } // namespace
 

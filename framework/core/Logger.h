@@ -40,12 +40,8 @@ public:
 
 private:
     static std::shared_ptr<ILogger>& Slot() {
-        static std::unique_ptr<std::shared_ptr<ILogger>> logger;
-        if (!logger) {
-            logger = std::make_unique<std::shared_ptr<ILogger>>();
-            Platform::Statics::OnReset([] { logger.reset(); });
-        }
-        return *logger;
+        static Platform::ProcessWide<std::shared_ptr<ILogger>> logger;
+        return logger.Get();
     }
 };
 

@@ -38,12 +38,8 @@ struct LoopState {
 };
 
 LoopState& S() {
-    static std::unique_ptr<LoopState> state;
-    if (!state) {
-        state = std::make_unique<LoopState>();
-        Platform::Statics::OnReset([] { state.reset(); });
-    }
-    return *state;
+    static Platform::ProcessWide<LoopState> state;
+    return state.Get();
 }
 
 void RaiseUpdate() {

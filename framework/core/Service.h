@@ -97,12 +97,8 @@ private:
     };
 
     static State& S() {
-        static std::unique_ptr<State> state;
-        if (!state) {
-            state = std::make_unique<State>();
-            Platform::Statics::OnReset([] { state.reset(); });
-        }
-        return *state;
+        static Platform::ProcessWide<State> state;
+        return state.Get();
     }
 
     template <class TDerived> static std::shared_ptr<T> ResolveFrom() { return Service<TDerived>::Shared(); }

@@ -48,7 +48,8 @@ void StateContext::Transition(std::shared_ptr<IGameState> to) {
     }
     if (auto* stop = dynamic_cast<IGameStateStop*>(from.get())) {
         if (IsDevelopment()) {
-            Platform::Console::Log("State " + Platform::SimpleTypeName(typeid(*from)) + " OnExit");
+            const IGameState& state = *from;
+            Platform::Console::Log("State " + Platform::SimpleTypeName(typeid(state)) + " OnExit");
         }
         stop->OnStop();
     }
@@ -58,7 +59,8 @@ void StateContext::Transition(std::shared_ptr<IGameState> to) {
     _currentState = to;
     if (auto* start = dynamic_cast<IGameStateStart*>(to.get())) {
         if (IsDevelopment()) {
-            Platform::Console::Log("State " + Platform::SimpleTypeName(typeid(*to)) + " OnEnter");
+            const IGameState& state = *to;
+            Platform::Console::Log("State " + Platform::SimpleTypeName(typeid(state)) + " OnEnter");
         }
         start->OnStart();
     }

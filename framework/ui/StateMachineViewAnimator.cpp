@@ -51,19 +51,19 @@ void StateMachineViewAnimator::Play(const std::string& name) {
 }
 
 void StateMachineViewAnimator::PlayShow(AnimationCallback onReady, AnimationCallback onComplete) {
-    Start(animationShowName,
-          " replace animation on Show. Completion events from past animation will not be dispatched",
-          std::move(onReady), std::move(onComplete));
+    StartAnimation(animationShowName,
+                   " replace animation on Show. Completion events from past animation will not be dispatched",
+                   std::move(onReady), std::move(onComplete));
 }
 
 void StateMachineViewAnimator::PlayHide(AnimationCallback onReady, AnimationCallback onComplete) {
-    Start(animationHideName,
-          " replace animation on Hide. Completion events from past animation will not be dispatched",
-          std::move(onReady), std::move(onComplete));
+    StartAnimation(animationHideName,
+                   " replace animation on Hide. Completion events from past animation will not be dispatched",
+                   std::move(onReady), std::move(onComplete));
 }
 
-void StateMachineViewAnimator::Start(const std::string& name, const char* warning, AnimationCallback onReady,
-                                     AnimationCallback onComplete) {
+void StateMachineViewAnimator::StartAnimation(const std::string& name, const char* warning,
+                                              AnimationCallback onReady, AnimationCallback onComplete) {
     Play(name);
     if (routine.IsValid()) {
         Platform::Console::Warning(GetSceneObject().Name() + warning);

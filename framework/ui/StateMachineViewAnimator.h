@@ -37,8 +37,8 @@ public:
 
 private:
     void Play(const std::string& name);
-    void Start(const std::string& name, const char* warning, AnimationCallback onReady,
-               AnimationCallback onComplete);
+    void StartAnimation(const std::string& name, const char* warning, AnimationCallback onReady,
+                        AnimationCallback onComplete);
     Platform::Routine WaitCompleteThenEvent(AnimationCallback onComplete);
 };
 

@@ -22,12 +22,8 @@ struct TileStatics {
 };
 
 TileStatics& S() {
-    static std::unique_ptr<TileStatics> s;
-    if (!s) {
-        s = std::make_unique<TileStatics>();
-        Platform::Statics::OnReset([] { s.reset(); });
-    }
-    return *s;
+    static Platform::ProcessWide<TileStatics> statics;
+    return statics.Get();
 }
 
 void SetObjectActive(Platform::SceneObject* object, bool active) {

@@ -54,16 +54,8 @@ constexpr int DialogPatienceFrames = 600;
 constexpr int RewardedPerLevel = 3;
 
 std::unique_ptr<Autoplay>& Current() {
-    static std::unique_ptr<Autoplay> current;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Platform::Statics::OnReset([] {
-            current.reset();
-            registered = false;
-        });
-    }
-    return current;
+    static Platform::ProcessWide<std::unique_ptr<Autoplay>> current;
+    return current.Get();
 }
 
 std::string Lower(std::string text) {

@@ -1,7 +1,7 @@
 #pragma once
 // The development tools, which the product does not need: the built-in player (--autoplay), the start-up
-// probe (--quit-at-menu), the frame meter (--measure) and the pictures of the views (--shots). Each stays
-// idle unless its option is given.
+// probe (--quit-at-menu), the frame meter (--measure), the pictures of the views (--shots) and the tour of
+// the views for them (--tour). Each stays idle unless its option is given.
 
 namespace Platform {
 class Application;

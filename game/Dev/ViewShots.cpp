@@ -34,9 +34,9 @@ struct State {
     int counter = 0;
 };
 
-std::unique_ptr<State>& Holder() {
-    static std::unique_ptr<State> s;
-    return s;
+Platform::ProcessWide<State>& Holder() {
+    static Platform::ProcessWide<State> state;
+    return state;
 }
 
 // Fully shown; a level once its board is dealt and turned down, ready for the first tap.
@@ -79,24 +79,29 @@ bool ViewShots::Start(Platform::Application& app, const std::filesystem::path& f
                                         error.message());
         return false;
     }
-    auto& holder = Holder();
-    if (!holder) {
-        Platform::Statics::OnReset([] { Holder().reset(); });
-    }
-    holder = std::make_unique<State>();
-    holder->folder = folder;
+    // A second start in the same run begins the numbering again.
+    State& state = Holder().Get();
+    state = State{};
+    state.folder = folder;
     app.Stage(Platform::FrameStage::EndOfFrame)
         .Add(Platform::Delegate<void()>::Bind<&ViewShots::OnEndOfFrame>());
     return true;
 }
 
+void ViewShots::Take(const std::string& name) {
+    if (State* s = Holder().Find()) {
+        Picture(*s, name);
+    }
+}
+
 const std::vector<std::filesystem::path>& ViewShots::Written() {
     static const std::vector<std::filesystem::path> none;
-    return Holder() ? Holder()->written : none;
+    const State* s = Holder().Find();
+    return s != nullptr ? s->written : none;
 }
 
 void ViewShots::OnEndOfFrame() {
-    State* s = Holder().get();
+    State* s = Holder().Find();
     if (s == nullptr || !Tarvo::Service<Tarvo::UI::UiManagementSystem>::IsInstantiated()) {
         return;
     }

@@ -26,6 +26,9 @@ public:
     // Starts watching the views of the application; pictures go into the folder, made when missing. False,
     // with an error line, when the folder cannot be made.
     static bool Start(Platform::Application& app, const std::filesystem::path& folder);
+    // Pictures the screen now under the name, when the pictures were started: a state of a view that is not a
+    // showing of its own (an open panel).
+    static void Take(const std::string& name);
     // The files written so far in this run.
     [[nodiscard]] static const std::vector<std::filesystem::path>& Written();
 

@@ -12,6 +12,7 @@
 #include "game/Board/BoardTypes.h"
 #include "game/Dev/Tools.h"
 #include "game/Launch/GameLaunch.h"
+#include "game/Model/ContentError.h"
 #include "game/Model/ModelTypes.h"
 #include "game/Screens/ScreenTypes.h"
 #include "game/Services/AnalyticsSdkProvider.h"
@@ -27,6 +28,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace Sources {
@@ -87,20 +89,27 @@ int Launcher::Main(int argc, const char* const* argv) {
         std::string("started ") + (options.headless ? "headless" : "in a window") +
         (options.frames > 0 ? ", " + std::to_string(options.frames) + " frames" : ""));
     Platform::EndSignals::Install();
-    Platform::Application app(options);
-    Boot(app);
-    int code = options.headless ? Platform::RunHeadless(app) : Platform::RunWindow(app, "Tarvo Memory");
-    app.Shutdown();
-    // Whoever started the run must not take it for a success when the progress it made is not on disk.
-    if (code == 0 && Platform::Preferences::LastFlushFailed()) {
-        Platform::Console::Error("The progress could not be saved (see above); exiting with status 1");
-        code = 1;
+    auto app = std::make_unique<Platform::Application>(options);
+    try {
+        Boot(*app);
+    } catch (const Core::ContentError& missing) {
+        Platform::Console::Error(std::string("Cannot start: ") + missing.what());
+        app->Shutdown();
+        Platform::Statics::ResetAll();
+        return 1;
     }
-    // Process-wide state (services, sessions, the game's configuration and the assets it holds) goes while
-    // the engine it refers to still exists, not in the undefined order of static destruction.
-    Platform::Statics::ResetAll();
-    Platform::EndSignals::EndByCaughtSignal();
-    return code;
+    return Platform::Run(std::move(app), "Tarvo Memory", [](int code) {
+        // Whoever started the run must not take it for a success when the progress it made is not on disk.
+        if (code == 0 && Platform::Preferences::LastFlushFailed()) {
+            Platform::Console::Error("The progress could not be saved (see above); exiting with status 1");
+            code = 1;
+        }
+        // Process-wide state (services, sessions, the game's configuration and the assets it holds) goes
+        // while the engine it refers to still exists, not in the undefined order of static destruction.
+        Platform::Statics::ResetAll();
+        Platform::EndSignals::EndByCaughtSignal();
+        return code;
+    });
 }
 
 } // namespace Sources

@@ -73,16 +73,8 @@ struct DailyPlay {
 };
 
 std::unique_ptr<DailyPlay>& Played() {
-    static std::unique_ptr<DailyPlay> played;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Platform::Statics::OnReset([] {
-            played.reset();
-            registered = false;
-        });
-    }
-    return played;
+    static Platform::ProcessWide<std::unique_ptr<DailyPlay>> played;
+    return played.Get();
 }
 
 int Stored(int value) noexcept {

@@ -2,6 +2,7 @@
 
 #include "framework/core/Session.h"
 #include "framework/core/WorldScreenRectangle.h"
+#include "game/Model/ContentError.h"
 #include "platform/Assets.h"
 #include "platform/Device.h"
 #include "platform/Statics.h"
@@ -22,18 +23,13 @@ struct State {
     std::vector<std::unique_ptr<Chapter>> chapters;
 };
 
-std::unique_ptr<State>& Holder() {
-    static std::unique_ptr<State> s;
-    return s;
+Platform::ProcessWide<State>& Holder() {
+    static Platform::ProcessWide<State> state;
+    return state;
 }
 
 State& S() {
-    auto& s = Holder();
-    if (!s) {
-        s = std::make_unique<State>();
-        Platform::Statics::OnReset([] { Holder().reset(); });
-    }
-    return *s;
+    return Holder().Get();
 }
 
 } // namespace
@@ -41,10 +37,16 @@ State& S() {
 GameConfig& Game::Config() {
     State& s = S();
     if (!s.config) {
+        const std::string folder = Platform::Assets::Root().string();
+        if (!Platform::Assets::Exists(ConfigPath)) {
+            throw ContentError(std::string("the game configuration '") + ConfigPath +
+                               "' is missing (there is no " + ConfigPath + ".json in " + folder + ")");
+        }
+        // The loader has said what is wrong with the file.
         s.config = Platform::Assets::Load<GameConfig>(ConfigPath);
         if (!s.config) {
-            throw std::runtime_error(std::string("The game configuration '") + ConfigPath +
-                                     "' could not be loaded");
+            throw ContentError(std::string("the game configuration '") + ConfigPath + "' in " + folder +
+                               " cannot be read (see the error above)");
         }
     }
     return *s.config;
@@ -117,7 +119,7 @@ void Game::Initialize() {
 }
 
 void Game::DeviceOnEventScreenChanged() {
-    if (const auto& s = Holder()) {
+    if (State* s = Holder().Find()) {
         s->screen.Calculate();
     }
 }

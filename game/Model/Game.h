@@ -39,7 +39,8 @@ public:
         std::shared_ptr<Sources::Core::Ads> ads;
     };
 
-    // Loaded on first use. Throws std::runtime_error naming the asset when it is missing or malformed.
+    // Loaded on first use. Throws ContentError naming the asset and the folder when it is missing or cannot
+    // be read.
     [[nodiscard]] static GameConfig& Config();
     [[nodiscard]] static GameSession& Session();
     [[nodiscard]] static Tarvo::WorldScreenRectangle& Screen();

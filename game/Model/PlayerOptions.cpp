@@ -55,12 +55,8 @@ void Options::SetHighContrast(bool on) {
 }
 
 Platform::Event<>& Options::EventChanged() {
-    static std::unique_ptr<Platform::Event<>> event;
-    if (!event) {
-        event = std::make_unique<Platform::Event<>>(Platform::NothingHandler<>());
-        Platform::Statics::OnReset([] { event.reset(); });
-    }
-    return *event;
+    static Platform::ProcessWide<Platform::Event<>> event;
+    return event.Get(Platform::NothingHandler<>());
 }
 
 } // namespace Sources::Core

@@ -23,12 +23,8 @@ struct GameSignals {
 };
 
 GameSignals& S() {
-    static std::unique_ptr<GameSignals> s;
-    if (!s) {
-        s = std::make_unique<GameSignals>();
-        Platform::Statics::OnReset([] { s.reset(); });
-    }
-    return *s;
+    static Platform::ProcessWide<GameSignals> signals;
+    return signals.Get();
 }
 
 } // namespace

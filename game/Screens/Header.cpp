@@ -9,12 +9,8 @@
 namespace Sources::UI {
 
 Platform::Ref<Platform::SceneObject>& Header::Instance() {
-    static std::unique_ptr<Platform::Ref<Platform::SceneObject>> instance;
-    if (!instance) {
-        instance = std::make_unique<Platform::Ref<Platform::SceneObject>>();
-        Platform::Statics::OnReset([] { instance.reset(); });
-    }
-    return *instance;
+    static Platform::ProcessWide<Platform::Ref<Platform::SceneObject>> instance;
+    return instance.Get();
 }
 
 void Header::Awake() {

@@ -166,13 +166,8 @@ Vector2 WorldXY(Platform::Component& component) {
 } // namespace
 
 Platform::Event<const LevelResult&>& ScreenGame::EventLevelFinished() {
-    static std::unique_ptr<Platform::Event<const LevelResult&>> event;
-    if (!event) {
-        event = std::make_unique<Platform::Event<const LevelResult&>>(
-            Platform::NothingHandler<const LevelResult&>());
-        Platform::Statics::OnReset([] { event.reset(); });
-    }
-    return *event;
+    static Platform::ProcessWide<Platform::Event<const LevelResult&>> event;
+    return event.Get(Platform::NothingHandler<const LevelResult&>());
 }
 
 namespace {

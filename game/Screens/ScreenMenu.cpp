@@ -1,16 +1,22 @@
 #include "game/Screens/ScreenMenu.h"
 
 #include "framework/core/Localization/Localization.h"
+#include "framework/core/Localization/LocalizerTextWithPfix.h"
 #include "framework/core/Logger.h"
 #include "framework/core/SceneObjectExtensions.h"
 #include "framework/ui/UiManagementSystem.h"
 #include "game/Model/Chapter.h"
 #include "game/Model/ChapterHelpers.h"
+#include "game/Model/DailyBoard.h"
 #include "game/Model/Game.h"
+#include "game/Model/Level.h"
+#include "game/Model/PlayerOptions.h"
 #include "game/Model/TileSet.h"
 #include "game/Model/Translation.h"
 #include "game/Screens/Header.h"
 #include "game/Screens/ScreenChapter.h"
+#include "game/Screens/ScreenGame.h"
+#include "game/Screens/ScreenStatistics.h"
 #include "game/Screens/WindowExitConfirm.h"
 #include "game/Screens/WindowLanguages.h"
 #include "game/Screens/WindowRewardAndRate.h"
@@ -90,14 +96,20 @@ void ScreenMenu::Awake() {
     Subscribe<&ScreenMenu::ButtonExitOnClicked>(buttonExit, *this);
     Subscribe<&ScreenMenu::ButtonLanguageOnClicked>(buttonLanguage, *this);
     Subscribe<&ScreenMenu::SwitchSettingsPanel>(panelSettingsCloser, *this);
+    Subscribe<&ScreenMenu::ButtonStatisticsOnClicked>(buttonStatistics, *this);
+    Subscribe<&ScreenMenu::ButtonDailyOnClicked>(buttonDaily, *this);
 }
 
 void ScreenMenu::OnEnable() {
     ViewScreen::OnEnable();
+    Core::Options::EventChanged().Add(
+        Platform::Delegate<void()>::Bind<&ScreenMenu::OptionsOnEventChanged>(this));
     Refresh();
 }
 
 void ScreenMenu::OnDisable() {
+    Core::Options::EventChanged().Remove(
+        Platform::Delegate<void()>::Bind<&ScreenMenu::OptionsOnEventChanged>(this));
     if (Platform::SceneObject* panel = panelSettings.Get()) {
         Platform::Tweens::KillById(panel);
     }
@@ -127,7 +139,28 @@ void ScreenMenu::Refresh() {
         // chapter before it agree with them only while a chapter costs every star of those before it.
         label->SetText(std::to_string(total));
     }
+    ShowDaily();
     PresentOpenedChapter();
+}
+
+void ScreenMenu::ShowDaily() {
+    const Core::DailySession& daily = Core::Daily::Record();
+    const Core::CalendarDate today = Core::CalendarDate::Today();
+    if (Tarvo::Localizers::LocalizerTextWithPfix* streak = dailyStreak.Get()) {
+        const int days = Core::Daily::StreakOn(daily, today);
+        streak->key = days > 0 ? "daily streak" : "daily new";
+        streak->postfix = days > 0 ? ": " + std::to_string(days) : std::string();
+        streak->OnLocalize();
+    }
+    if (Tarvo::Localizers::LocalizerTextWithPfix* best = dailyBest.Get()) {
+        const bool played = Core::Daily::HasBest(daily, today);
+        best->GetSceneObject().SetActive(played);
+        if (played) {
+            best->postfix = ": " + ScreenStatistics::Duration(daily.bestSeconds) + " \u00b7 " +
+                            Game::Localization().Translate("moves") + " " + std::to_string(daily.bestSteps);
+            best->OnLocalize();
+        }
+    }
 }
 
 void ScreenMenu::PresentOpenedChapter() {
@@ -160,12 +193,47 @@ void ScreenMenu::SetSettingsPanel(bool open) {
     if (Platform::Button* closer = panelSettingsCloser.Get()) {
         closer->GetSceneObject().SetActive(open);
     }
-    if (open) {
-        Platform::Tweens::NewSequence()
-            .AppendInterval(SettingsPanelTimeout)
-            .AppendCallback([this] { SwitchSettingsPanel(); })
-            .SetId(panel);
+    if (!open) {
+        return;
     }
+    RestartPanelTimeout();
+    // Opened with a key or button, the panel takes the focus.
+    if (Tarvo::UI::FocusNavigator* focus = Game::UI().Focus(); focus != nullptr && focus->IsShown()) {
+        focus->MoveWithin(*panel);
+    }
+}
+
+void ScreenMenu::RestartPanelTimeout() {
+    Platform::SceneObject* panel = panelSettings.Get();
+    if (panel == nullptr || !panel->ActiveSelf()) {
+        return;
+    }
+    Platform::Tweens::KillById(panel);
+    Platform::Tweens::NewSequence()
+        .AppendInterval(SettingsPanelTimeout)
+        .AppendCallback([this] { SwitchSettingsPanel(); })
+        .SetId(panel);
+}
+
+void ScreenMenu::OptionsOnEventChanged() {
+    // Choosing an option keeps the panel open for another while.
+    RestartPanelTimeout();
+}
+
+void ScreenMenu::ButtonStatisticsOnClicked() {
+    Game::UI().TransitionTo<ScreenStatistics>();
+}
+
+void ScreenMenu::ButtonDailyOnClicked() {
+    Level* daily = Core::Daily::LevelFor(Core::CalendarDate::Today());
+    if (daily == nullptr) {
+        Tarvo::Logger<ScreenMenu>::Error("no daily board can be dealt from the chapters");
+        return;
+    }
+    Game::Data().Chapter = &daily->GetChapter();
+    Game::Data().Level = daily;
+    Game::Data().Tiles = daily->GetChapter().LoadTiles();
+    Game::UI().TransitionTo<ScreenGame>();
 }
 
 void ScreenMenu::OnSelect(Behaviours::MenuChapterSelector& chapterSelector) {
@@ -229,7 +297,9 @@ void ScreenMenu::ButtonFillChapterOnClicked() {
 
 void ScreenMenu::ButtonLanguageOnClicked() {
     SetSettingsPanel(false);
-    (void)Game::UI().Create<WindowLanguages>().Open();
+    auto handler = Game::UI().Create<WindowLanguages>().Open();
+    // The daily board's card puts its numbers into the texts of the language chosen.
+    handler->EventCompleted.Add(Platform::Delegate<void()>(this, [this] { ShowDaily(); }));
 }
 
 void ScreenMenu::ButtonPolicyOnClicked() {
@@ -270,6 +340,10 @@ void ScreenMenu::VisitFields(Platform::FieldVisitor& v) {
     Platform::Field(v, "panelSettingsCloser", panelSettingsCloser);
     Platform::Field(v, "toast", toast);
     Platform::Field(v, "policyHost", policyHost);
+    Platform::Field(v, "buttonStatistics", buttonStatistics);
+    Platform::Field(v, "buttonDaily", buttonDaily);
+    Platform::Field(v, "dailyStreak", dailyStreak);
+    Platform::Field(v, "dailyBest", dailyBest);
 }
 
 Platform::SceneObject* ScreenMenu::FirstFocus() {

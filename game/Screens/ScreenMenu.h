@@ -17,6 +17,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Tarvo::Localizers {
+class LocalizerTextWithPfix;
+}
+
 namespace Sources::UI {
 
 class ScreenMenu : public Tarvo::UI::ViewScreen, public IBackKeyHandler {
@@ -29,6 +33,9 @@ public:
     void ButtonResetChaptersOnClicked();
     void ButtonFillChapterOnClicked();
     void ButtonLanguageOnClicked();
+    void ButtonStatisticsOnClicked();
+    // Plays the board of the day.
+    void ButtonDailyOnClicked();
 
     // The privacy-policy page on the given host; nothing when the host is not a plain host name (with an
     // optional port), so that a setting cannot turn the address into another scheme, path or user.
@@ -61,9 +68,18 @@ public:
     Platform::Ref<Toast> toast;
     // The host of the privacy-policy page.
     std::string policyHost;
+    Platform::Ref<Platform::Button> buttonStatistics;
+    // The daily board's way in, with its streak of days and the day's best.
+    Platform::Ref<Platform::Button> buttonDaily;
+    Platform::Ref<Tarvo::Localizers::LocalizerTextWithPfix> dailyStreak;
+    Platform::Ref<Tarvo::Localizers::LocalizerTextWithPfix> dailyBest;
 
 private:
     void Refresh();
+    void ShowDaily();
+    // Keeps the settings panel open for another while.
+    void RestartPanelTimeout();
+    void OptionsOnEventChanged();
     void PresentOpenedChapter();
     void ButtonPolicyOnClicked();
     void ButtonExitOnClicked();

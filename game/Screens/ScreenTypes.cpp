@@ -4,11 +4,14 @@
 #include "game/Screens/ChapterLevelSelector.h"
 #include "game/Screens/Header.h"
 #include "game/Screens/MenuChapterSelector.h"
+#include "game/Screens/OptionSwitch.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenGame.h"
 #include "game/Screens/ScreenMenu.h"
+#include "game/Screens/ScreenStatistics.h"
 #include "game/Screens/ScreenVictory.h"
 #include "game/Screens/Toast.h"
+#include "game/Screens/TextCurve.h"
 #include "game/Screens/TurnDeviceMessage.h"
 #include "game/Screens/WindowExitConfirm.h"
 #include "game/Screens/WindowHint.h"
@@ -38,11 +41,15 @@ void RegisterScreenTypes() {
     TypeRegistry::RegisterComponent<UI::ScreenGame>();
     TypeRegistry::RegisterComponent<UI::ScreenVictory>();
     TypeRegistry::RegisterComponent<UI::WindowStepsAreOver>();
+    TypeRegistry::RegisterComponent<UI::ScreenStatistics>();
+    TypeRegistry::RegisterComponent<Behaviours::StatisticsRow>();
+    TypeRegistry::RegisterComponent<Behaviours::OptionSwitch>();
     TypeRegistry::RegisterComponent<UI::WindowLeaveLevel>();
     TypeRegistry::RegisterComponent<UI::TurnDeviceMessage>();
     TypeRegistry::RegisterComponent<UI::WindowHint>();
     TypeRegistry::RegisterComponent<UI::WindowLanguages>();
     TypeRegistry::RegisterComponent<UI::Toast>();
+    TypeRegistry::RegisterComponent<Tarvo::TextExt::TextCurve>();
 }
 
 } // namespace Sources

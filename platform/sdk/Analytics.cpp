@@ -53,16 +53,8 @@ void AppendValue(JsonLineWriter& line, const AnalyticsValue& value) {
 }
 
 std::unique_ptr<IAnalyticsSdk>& Current() {
-    static std::unique_ptr<IAnalyticsSdk> backend;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Statics::OnReset([] {
-            backend.reset();
-            registered = false;
-        });
-    }
-    return backend;
+    static ProcessWide<std::unique_ptr<IAnalyticsSdk>> backend;
+    return backend.Get();
 }
 
 } // namespace

@@ -4,12 +4,12 @@
 #include "platform/Console.h"
 #include "platform/Device.h"
 #include "platform/Input.h"
+#include "platform/NumberText.h"
 #include "platform/Statics.h"
 #include "platform/Time.h"
 #include "platform/sdk/MobileAdsOverlay.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -76,17 +76,25 @@ struct SimulatorState {
     int shownWidth = 0;
     int shownHeight = 0;
     Rect shownSafeArea;
+
+    SimulatorState();
+    // Calls still queued for the main thread refer to this state's ads: they go with it.
+    ~SimulatorState() {
+        std::lock_guard lock(Queue().mutex);
+        Queue().calls.clear();
+    }
 };
 
-std::unique_ptr<SimulatorState>& Holder() {
-    static std::unique_ptr<SimulatorState> state;
+ProcessWide<SimulatorState>& Holder() {
+    // The queue is made first, so that at exit it outlives the state whose destructor empties it.
+    (void)Queue();
+    static ProcessWide<SimulatorState> state;
     return state;
 }
 
-bool ParseDouble(const std::string& text, double& out) {
-    const char* end = text.data() + text.size();
-    auto result = std::from_chars(text.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end;
+// The simulator's state when something has used it since the last reset, else null.
+SimulatorState* Existing() {
+    return Holder().Find();
 }
 
 void ReadOption(const Options& options, const char* name, double low, double high, double& value) {
@@ -95,7 +103,7 @@ void ReadOption(const Options& options, const char* name, double low, double hig
     }
     double parsed = 0;
     std::string text = options.Get(name);
-    if (ParseDouble(text, parsed) && parsed >= low && parsed <= high) {
+    if (ParseNumber(text, parsed) && parsed >= low && parsed <= high) {
         value = parsed;
         return;
     }
@@ -109,33 +117,28 @@ void FrameStep();
 void TapBannerById(std::uint64_t id);
 void CloseFullScreenByUser();
 
-SimulatorState& S() {
-    auto& state = Holder();
-    if (!state) {
-        state = std::make_unique<SimulatorState>();
-        // Room for every ad of a game and the whole ring of records, so that play does not grow them.
-        state->ads.reserve(16);
-        state->requests.resize(MobileAdsSimulator::MaxRecordedRequests);
-        Statics::OnReset([] {
-            Holder().reset();
-            std::lock_guard lock(Queue().mutex);
-            Queue().calls.clear();
-        });
-        state->overlay.onBannerTapped = Delegate<void(std::uint64_t)>::Bind<&TapBannerById>();
-        state->overlay.onClose = Delegate<void()>::Bind<&CloseFullScreenByUser>();
-        if (Application::Exists()) {
-            const Options& options = Application::Current().GetOptions();
-            ReadOption(options, "ads-fill", 0.0, 1.0, state->settings.fillRate);
-            ReadOption(options, "ads-delay", 0.0, 3600.0, state->settings.loadDelay);
-            state->random.seed(options.seed.value_or(0x5eedu));
-        }
+SimulatorState::SimulatorState() {
+    // Room for every ad of a game and the whole ring of records, so that play does not grow them.
+    ads.reserve(16);
+    requests.resize(MobileAdsSimulator::MaxRecordedRequests);
+    overlay.onBannerTapped = Delegate<void(std::uint64_t)>::Bind<&TapBannerById>();
+    overlay.onClose = Delegate<void()>::Bind<&CloseFullScreenByUser>();
+    if (Application::Exists()) {
+        const Options& options = Application::Current().GetOptions();
+        ReadOption(options, "ads-fill", 0.0, 1.0, settings.fillRate);
+        ReadOption(options, "ads-delay", 0.0, 3600.0, settings.loadDelay);
+        random.seed(options.seed.value_or(0x5eedu));
     }
+}
+
+SimulatorState& S() {
+    SimulatorState& state = Holder().Get();
     // Delivery is bound to the application that runs the frames (a test makes a fresh one each time).
-    if (Application::Exists() && state->subscribedTo != &Application::Current()) {
-        state->subscribedTo = &Application::Current();
+    if (Application::Exists() && state.subscribedTo != &Application::Current()) {
+        state.subscribedTo = &Application::Current();
         Application::Current().Stage(FrameStage::PlatformEvents).Add(Delegate<void()>::Bind<&FrameStep>());
     }
-    return *state;
+    return state;
 }
 
 double Now() {
@@ -143,8 +146,8 @@ double Now() {
 }
 
 SimulatedAd* Find(std::uint64_t id) {
-    auto& state = Holder();
-    if (!state || id == 0) {
+    SimulatorState* state = Existing();
+    if (state == nullptr || id == 0) {
         return nullptr;
     }
     auto found = std::lower_bound(state->ads.begin(), state->ads.end(), id,
@@ -222,7 +225,7 @@ void CountDownReward(SimulatorState& state) {
     state.grantedReward.type = state.settings.rewardType;
     state.grantedReward.amount = state.settings.rewardAmount;
     Post<RewardedAd>(state.fullScreen, [](RewardedAd& object) {
-        if (auto& current = Holder()) {
+        if (SimulatorState* current = Existing()) {
             object.OnUserEarnedReward.Raise(current->grantedReward);
         }
     });
@@ -242,8 +245,8 @@ void DeliverQueue() {
 }
 
 void SyncOverlay() {
-    auto& state = Holder();
-    if (!state || !Application::Exists()) {
+    SimulatorState* state = Existing();
+    if (state == nullptr || !Application::Exists()) {
         return;
     }
     auto& banners = state->nextBanners;
@@ -275,7 +278,7 @@ void SyncOverlay() {
 }
 
 void FrameStep() {
-    if (auto& state = Holder()) {
+    if (SimulatorState* state = Existing()) {
         if (state->subscribedTo != &Application::Current()) {
             return;
         }
@@ -373,8 +376,8 @@ void ShowFullScreen(std::uint64_t id) {
 }
 
 void Forget(std::uint64_t id) {
-    auto& state = Holder();
-    if (!state) {
+    SimulatorState* state = Existing();
+    if (state == nullptr) {
         return;
     }
     if (SimulatedAd* ad = Find(id)) {
@@ -390,8 +393,8 @@ bool IsVisibleBanner(const SimulatedAd& ad) {
 }
 
 const SimulatedAd* VisibleBanner(std::size_t index) {
-    auto& state = Holder();
-    if (!state) {
+    SimulatorState* state = Existing();
+    if (state == nullptr) {
         return nullptr;
     }
     for (auto& ad : state->ads) {
@@ -577,16 +580,16 @@ std::uint64_t MobileAdsSimulator::RequestCount() {
 }
 
 bool MobileAdsSimulator::IsFullScreenShowing() {
-    return Holder() && Holder()->fullScreen != 0;
+    return Existing() != nullptr && Existing()->fullScreen != 0;
 }
 
 std::string MobileAdsSimulator::FullScreenAdUnitId() {
-    const SimulatedAd* ad = Holder() ? Find(Holder()->fullScreen) : nullptr;
+    const SimulatedAd* ad = Existing() != nullptr ? Find(Existing()->fullScreen) : nullptr;
     return ad != nullptr ? AdUnitIdOf(*ad) : std::string();
 }
 
 double MobileAdsSimulator::RewardTimeRemaining() {
-    const SimulatedAd* ad = Holder() ? Find(Holder()->fullScreen) : nullptr;
+    const SimulatedAd* ad = Existing() != nullptr ? Find(Existing()->fullScreen) : nullptr;
     if (ad == nullptr || ad->format != "rewarded" || ad->rewardGranted) {
         return 0;
     }
@@ -607,11 +610,11 @@ std::string MobileAdsSimulator::VisibleBannerAdUnitId(std::size_t index) {
 }
 
 std::size_t MobileAdsSimulator::LiveAdCount() {
-    return Holder() ? Holder()->ads.size() : 0;
+    return Existing() != nullptr ? Existing()->ads.size() : 0;
 }
 
 std::uint64_t MobileAdsSimulator::AdObjectsMade() {
-    return Holder() ? Holder()->nextId - 1 : 0;
+    return Existing() != nullptr ? Existing()->nextId - 1 : 0;
 }
 
 bool MobileAdsSimulator::CloseFullScreen() {

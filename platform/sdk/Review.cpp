@@ -7,16 +7,8 @@ namespace Platform {
 namespace {
 
 ReviewService::Factory& CurrentFactory() {
-    static ReviewService::Factory factory;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Statics::OnReset([] {
-            factory = nullptr;
-            registered = false;
-        });
-    }
-    return factory;
+    static ProcessWide<ReviewService::Factory> factory;
+    return factory.Get();
 }
 
 } // namespace

@@ -1,613 +1,23 @@
 #include "platform/tween/TweenEngine.h"
 
-#include "platform/Application.h"
 #include "platform/Component.h"
 #include "platform/Console.h"
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
-#include "platform/Statics.h"
-#include "platform/Time.h"
+#include "platform/tween/internal/TweenPlayback.h"
+#include "platform/tween/internal/TweenSlots.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <limits>
 #include <memory>
-#include <numbers>
+#include <string>
 #include <vector>
 
 namespace Platform {
 
+using namespace TweenDetail;
+
 namespace {
-
-// Float time steps do not add up exactly (fifty steps of 0.02f fall short of 1 s); a tween within this much
-// of its end has reached it.
-constexpr double Epsilon = 1e-5;
-
-enum class Kind : std::uint8_t { Value, Rotation, Punch, Jump, Path, Callback, Sequence };
-enum class SlotState : std::uint8_t { Free, Root, Nested, Dead };
-
-struct Child {
-    double start;
-    std::uint32_t index;
-};
-
-struct Slot {
-    std::uint32_t generation = 1;
-    SlotState state = SlotState::Free;
-    Kind kind = Kind::Value;
-    Ease ease = Ease::OutQuad;
-    LoopType loopType = LoopType::Restart;
-    RotateMode rotateMode = RotateMode::Fast;
-    PathType pathType = PathType::CubicBezier;
-    bool started = false;
-    bool finished = false;
-    bool paused = false;
-    bool unscaled = false;
-    bool relative = false;
-    bool busy = false;
-    bool hasTarget = false;
-    int loops = 1;
-    int completedLoops = 0;
-    float delay = 0;
-    float duration = 0;
-    double position = 0;
-
-    const void* identity = nullptr;
-    const Object* target = nullptr;
-    const Object* targetOwner = nullptr;
-    std::shared_ptr<const LifeToken> targetLife;
-
-    Vector4 startValue{0};
-    Vector4 endValue{0};
-    float power = 0;
-    int count = 0;
-    float elasticity = 0;
-    std::array<Vector3, TweenEngine::MaxPathWaypoints> points{};
-    std::array<float, TweenEngine::MaxPathWaypoints + 1> lengths{};
-    int pointCount = 0;
-
-    TweenGetter getter;
-    TweenSetter setter;
-    TweenCallback onStart;
-    TweenCallback onUpdate;
-    TweenCallback onComplete;
-
-    std::vector<Child> children;
-    double sequenceEnd = 0;
-    double lastInsert = 0; // start of the tween added last, where Join puts the next one
-    std::uint32_t parent = 0;
-};
-
-struct HookGuard;
-
-struct State {
-    std::vector<std::unique_ptr<Slot>> slots;
-    std::vector<std::uint32_t> freeList;
-    std::vector<std::uint32_t> active;
-    std::vector<std::uint32_t> dead;
-    int depth = 0;
-    bool hooked = false;
-    Ease defaultEase = Ease::OutQuad;
-};
-
-std::shared_ptr<State>& StatePtr() {
-    static std::shared_ptr<State> s;
-    return s;
-}
-
-State& S() {
-    auto& s = StatePtr();
-    if (!s) {
-        s = std::make_shared<State>();
-        s->slots.reserve(256);
-        s->freeList.reserve(256);
-        s->active.reserve(256);
-        s->dead.reserve(256);
-        Statics::OnReset([] { StatePtr().reset(); });
-    }
-    return *s;
-}
-
-void ReleaseDead(State& s);
-
-// Lives in the handler that the engine adds to the application's AfterUpdate stage; when that application
-// goes away, so does the handler, and the tweens made for it end without callbacks.
-struct HookGuard {
-    std::weak_ptr<State> state;
-    explicit HookGuard(std::weak_ptr<State> s) : state(std::move(s)) {}
-    HookGuard(const HookGuard&) = delete;
-    HookGuard& operator=(const HookGuard&) = delete;
-    ~HookGuard() {
-        if (auto s = state.lock()) {
-            s->hooked = false;
-            for (auto& slot : s->slots) {
-                if (slot->state == SlotState::Root || slot->state == SlotState::Nested) {
-                    slot->state = SlotState::Dead;
-                    ++slot->generation;
-                    s->dead.push_back(static_cast<std::uint32_t>(&slot - s->slots.data()));
-                }
-            }
-            s->active.clear();
-            if (s->depth == 0) {
-                ReleaseDead(*s);
-            }
-        }
-    }
-};
-
-void EnsureHooked(State& s) {
-    if (s.hooked || !Application::Exists()) {
-        return;
-    }
-    s.hooked = true;
-    auto guard = std::make_shared<HookGuard>(StatePtr());
-    Application::Current().Stage(FrameStage::AfterUpdate).Add([guard] {
-        if (auto state = guard->state.lock()) {
-            TweenEngine::Update();
-        }
-    });
-}
-
-Slot* Find(TweenId id) noexcept {
-    auto& ptr = StatePtr();
-    if (!ptr || id.generation == 0 || id.index >= ptr->slots.size()) {
-        return nullptr;
-    }
-    Slot* slot = ptr->slots[id.index].get();
-    if (slot->generation != id.generation ||
-        (slot->state != SlotState::Root && slot->state != SlotState::Nested)) {
-        return nullptr;
-    }
-    return slot;
-}
-
-TweenId Allocate(Kind kind, float duration) {
-    State& s = S();
-    EnsureHooked(s);
-    std::uint32_t index;
-    if (!s.freeList.empty()) {
-        index = s.freeList.back();
-        s.freeList.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(s.slots.size());
-        s.slots.push_back(std::make_unique<Slot>());
-    }
-    Slot& slot = *s.slots[index];
-    slot.state = SlotState::Root;
-    slot.kind = kind;
-    slot.ease = kind == Kind::Sequence || kind == Kind::Callback ? Ease::Linear : s.defaultEase;
-    slot.duration = std::max(0.0f, duration);
-    s.active.push_back(index);
-    return {index, slot.generation};
-}
-
-void ResetSlot(Slot& slot) {
-    slot.state = SlotState::Free;
-    slot.kind = Kind::Value;
-    slot.loopType = LoopType::Restart;
-    slot.rotateMode = RotateMode::Fast;
-    slot.pathType = PathType::CubicBezier;
-    slot.started = slot.finished = slot.paused = slot.unscaled = slot.relative = slot.busy = false;
-    slot.hasTarget = false;
-    slot.loops = 1;
-    slot.completedLoops = 0;
-    slot.delay = slot.duration = 0;
-    slot.position = 0;
-    slot.identity = nullptr;
-    slot.target = slot.targetOwner = nullptr;
-    slot.targetLife.reset();
-    slot.startValue = slot.endValue = Vector4(0);
-    slot.power = slot.elasticity = 0;
-    slot.count = slot.pointCount = 0;
-    slot.getter.Reset();
-    slot.setter.Reset();
-    slot.onStart.Reset();
-    slot.onUpdate.Reset();
-    slot.onComplete.Reset();
-    slot.children.clear();
-    slot.sequenceEnd = 0;
-    slot.lastInsert = 0;
-    slot.parent = 0;
-}
-
-void ReleaseDead(State& s) {
-    // Releasing destroys callbacks, whose captures may start or kill tweens; take the list first.
-    while (!s.dead.empty()) {
-        std::uint32_t index = s.dead.back();
-        s.dead.pop_back();
-        Slot& slot = *s.slots[index];
-        if (slot.state != SlotState::Dead) {
-            continue;
-        }
-        ResetSlot(slot);
-        s.freeList.push_back(index);
-    }
-    std::erase_if(s.active, [&](std::uint32_t i) { return s.slots[i]->state != SlotState::Root; });
-}
-
-// Ends the tween (and the steps of a sequence) at once: its handles read inactive from here on; the slot
-// goes back to the pool when no callback is running.
-void MarkDead(State& s, std::uint32_t index) {
-    Slot& slot = *s.slots[index];
-    if (slot.state != SlotState::Root && slot.state != SlotState::Nested) {
-        return;
-    }
-    slot.state = SlotState::Dead;
-    ++slot.generation;
-    if (slot.generation == 0) {
-        slot.generation = 1;
-    }
-    s.dead.push_back(index);
-    for (const Child& child : slot.children) {
-        MarkDead(s, child.index);
-    }
-}
-
-struct Depth {
-    State& s;
-    explicit Depth(State& state) : s(state) { ++s.depth; }
-    ~Depth() {
-        if (--s.depth == 0) {
-            ReleaseDead(s);
-        }
-    }
-    Depth(const Depth&) = delete;
-    Depth& operator=(const Depth&) = delete;
-};
-
-bool TargetGone(const Slot& slot) noexcept {
-    return slot.hasTarget && !(slot.targetLife && slot.targetLife->alive);
-}
-
-float WrapAngle(float degrees) noexcept {
-    float d = std::fmod(degrees, 360.0f);
-    if (d > 180) {
-        d -= 360;
-    } else if (d < -180) {
-        d += 360;
-    }
-    return d;
-}
-
-Vector3 Bezier(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t) noexcept {
-    float u = 1 - t;
-    return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
-}
-
-// Start of segment i of a path and its other points.
-struct Segment {
-    Vector3 from, c1, c2, to;
-};
-Segment PathSegment(const Slot& slot, int i) noexcept {
-    Vector3 from = i == 0 ? Vector3(slot.startValue) : Vector3{};
-    if (slot.pathType == PathType::CubicBezier) {
-        if (i > 0) {
-            from = slot.points[(i - 1) * 3];
-        }
-        return {from, slot.points[i * 3 + 1], slot.points[i * 3 + 2], slot.points[i * 3]};
-    }
-    if (i > 0) {
-        from = slot.points[i - 1];
-    }
-    return {from, from, slot.points[i], slot.points[i]};
-}
-int PathSegmentCount(const Slot& slot) noexcept {
-    return slot.pathType == PathType::CubicBezier ? slot.pointCount / 3 : slot.pointCount;
-}
-
-void MeasurePath(Slot& slot) {
-    int segments = PathSegmentCount(slot);
-    slot.lengths[0] = 0;
-    for (int i = 0; i < segments; ++i) {
-        Segment seg = PathSegment(slot, i);
-        float length = 0;
-        Vector3 previous = seg.from;
-        constexpr int Steps = 16;
-        for (int k = 1; k <= Steps; ++k) {
-            Vector3 p = slot.pathType == PathType::CubicBezier
-                            ? Bezier(seg.from, seg.c1, seg.c2, seg.to, static_cast<float>(k) / Steps)
-                            : seg.from + (seg.to - seg.from) * (static_cast<float>(k) / Steps);
-            length += glm::length(p - previous);
-            previous = p;
-        }
-        slot.lengths[i + 1] = slot.lengths[i] + length;
-    }
-}
-
-// Point of a path at progress e (0..1), the segments shared out by their lengths.
-Vector3 PathPoint(const Slot& slot, float e) noexcept {
-    int segments = PathSegmentCount(slot);
-    if (segments == 0) {
-        return Vector3(slot.startValue);
-    }
-    if (e >= 1) {
-        return PathSegment(slot, segments - 1).to;
-    }
-    if (e <= 0) {
-        return Vector3(slot.startValue);
-    }
-    float total = slot.lengths[segments];
-    int i = 0;
-    float local = e;
-    if (total > 0) {
-        float distance = e * total;
-        while (i < segments - 1 && distance > slot.lengths[i + 1]) {
-            ++i;
-        }
-        float length = slot.lengths[i + 1] - slot.lengths[i];
-        local = length > 0 ? (distance - slot.lengths[i]) / length : 1.0f;
-    } else {
-        i = std::min(segments - 1, static_cast<int>(e * segments));
-        local = e * segments - i;
-    }
-    Segment seg = PathSegment(slot, i);
-    if (slot.pathType == PathType::CubicBezier) {
-        return Bezier(seg.from, seg.c1, seg.c2, seg.to, local);
-    }
-    return seg.from + (seg.to - seg.from) * local;
-}
-
-// The punch offset at progress e: a wave of `vibrato` swings whose backward swings are scaled by elasticity,
-// at full size up to the first peak and fading to nothing at the end, so the value ends where it started.
-float PunchWave(float e, int vibrato, float elasticity) noexcept {
-    if (e <= 0 || e >= 1) {
-        return 0;
-    }
-    int v = std::max(1, vibrato);
-    float wave = std::sin(2 * std::numbers::pi_v<float> * static_cast<float>(v) * e);
-    if (wave < 0) {
-        wave *= std::clamp(elasticity, 0.0f, 1.0f);
-    }
-    float firstPeak = 0.25f / static_cast<float>(v);
-    float decay = e <= firstPeak ? 1.0f : (1 - e) / (1 - firstPeak);
-    return wave * decay;
-}
-
-void Capture(Slot& slot) {
-    switch (slot.kind) {
-    case Kind::Value:
-        slot.startValue = slot.getter();
-        if (slot.relative) {
-            slot.endValue += slot.startValue;
-        }
-        break;
-    case Kind::Rotation: {
-        slot.startValue = slot.getter();
-        for (int axis = 0; axis < 3; ++axis) {
-            if (slot.relative) {
-                slot.endValue[axis] += slot.startValue[axis];
-            } else if (slot.rotateMode == RotateMode::Fast) {
-                slot.endValue[axis] =
-                    slot.startValue[axis] + WrapAngle(slot.endValue[axis] - slot.startValue[axis]);
-            }
-        }
-        break;
-    }
-    case Kind::Punch:
-        slot.startValue = slot.getter();
-        break;
-    case Kind::Jump:
-        slot.startValue = slot.getter();
-        if (slot.relative) {
-            slot.endValue += slot.startValue;
-        }
-        break;
-    case Kind::Path:
-        slot.startValue = slot.getter();
-        MeasurePath(slot);
-        break;
-    case Kind::Callback:
-    case Kind::Sequence:
-        break;
-    }
-}
-
-State& St() {
-    return *StatePtr();
-}
-
-void RaiseCallback(const TweenCallback& callback) {
-    if (callback) {
-        callback();
-    }
-}
-
-bool Advance(State& s, Slot& slot, double to);
-
-void PlaySequence(State& s, Slot& sequence, double time) {
-    const std::uint32_t generation = sequence.generation;
-    for (std::size_t i = 0; i < sequence.children.size(); ++i) {
-        const Child child = sequence.children[i];
-        if (child.start > time + Epsilon) {
-            break;
-        }
-        Slot& step = *s.slots[child.index];
-        if (step.finished || step.state != SlotState::Nested) {
-            continue;
-        }
-        if (TargetGone(step)) {
-            step.finished = true;
-            continue;
-        }
-        if (Advance(s, step, std::max(0.0, time - child.start))) {
-            RaiseCallback(step.onComplete);
-        }
-        if (sequence.generation != generation) {
-            return; // killed by one of its own callbacks
-        }
-    }
-}
-
-// Puts a sequence's steps back to their start for its next loop, the later steps first so that the
-// earliest start value of a property wins.
-void Rewind(State& s, Slot& sequence) {
-    for (auto it = sequence.children.rbegin(); it != sequence.children.rend(); ++it) {
-        Slot& step = *s.slots[it->index];
-        if (step.state != SlotState::Nested) {
-            continue;
-        }
-        if (step.kind == Kind::Sequence) {
-            Rewind(s, step);
-        } else if (step.started && step.setter && !TargetGone(step)) {
-            switch (step.kind) {
-            case Kind::Value:
-            case Kind::Rotation:
-            case Kind::Punch:
-            case Kind::Jump:
-            case Kind::Path:
-                step.setter(step.startValue);
-                break;
-            default:
-                break;
-            }
-        }
-        step.finished = false;
-        step.completedLoops = 0;
-        step.position = 0;
-    }
-}
-
-void Apply(State& s, Slot& slot, float t, int loop) {
-    float u = t;
-    if (slot.loopType == LoopType::Yoyo && slot.kind != Kind::Sequence && (loop % 2) == 1) {
-        u = 1 - t;
-    }
-    float e = EaseValue(slot.ease, u);
-    switch (slot.kind) {
-    case Kind::Value:
-    case Kind::Rotation:
-        slot.setter(slot.startValue + (slot.endValue - slot.startValue) * e);
-        break;
-    case Kind::Punch:
-        slot.setter(slot.startValue + slot.endValue * PunchWave(e, slot.count, slot.elasticity));
-        break;
-    case Kind::Jump: {
-        Vector4 v = slot.startValue + (slot.endValue - slot.startValue) * e;
-        if (e > 0 && e < 1) {
-            float phase = e * static_cast<float>(std::max(1, slot.count));
-            float u2 = phase - std::floor(phase);
-            v.y += slot.power * 4 * u2 * (1 - u2);
-        }
-        slot.setter(v);
-        break;
-    }
-    case Kind::Path:
-        slot.setter(Vector4(PathPoint(slot, e), 0));
-        break;
-    case Kind::Callback:
-        break;
-    case Kind::Sequence:
-        PlaySequence(s, slot, static_cast<double>(e) * slot.duration);
-        break;
-    }
-}
-
-// Moves a tween to `to` seconds after it was made (delay included). True once it has finished all loops.
-// A sequence's callbacks may kill it on the way; callers compare the generation afterwards.
-bool Advance(State& s, Slot& slot, double to) {
-    if (slot.finished) {
-        return true;
-    }
-    const std::uint32_t generation = slot.generation;
-    slot.position = to;
-    if (to + Epsilon < slot.delay) {
-        return false;
-    }
-    double local = std::max(0.0, to - slot.delay);
-    if (!slot.started) {
-        slot.started = true;
-        Capture(slot);
-        RaiseCallback(slot.onStart);
-        if (slot.generation != generation) {
-            return false;
-        }
-    }
-    bool endless = slot.loops < 0;
-    double duration = slot.duration;
-    if (duration <= Epsilon) {
-        Apply(s, slot, 1.0f, 0);
-        if (slot.generation != generation) {
-            return false;
-        }
-        slot.finished = true;
-    } else {
-        double full = endless ? std::numeric_limits<double>::infinity() : duration * slot.loops;
-        bool done = !endless && local >= full - Epsilon;
-        int loop;
-        float t;
-        if (done) {
-            loop = slot.loops - 1;
-            t = 1.0f;
-        } else {
-            loop = static_cast<int>(std::floor(local / duration));
-            t = static_cast<float>((local - loop * duration) / duration);
-        }
-        if (slot.kind == Kind::Sequence) {
-            // The rest of every loop that this frame leaves behind plays (and fires its callbacks) first.
-            while (slot.completedLoops < loop) {
-                Apply(s, slot, 1.0f, slot.completedLoops);
-                if (slot.generation != generation) {
-                    return false;
-                }
-                ++slot.completedLoops;
-                Rewind(s, slot);
-            }
-        } else {
-            slot.completedLoops = loop;
-        }
-        Apply(s, slot, t, loop);
-        if (slot.generation != generation) {
-            return false;
-        }
-        slot.finished = done;
-    }
-    RaiseCallback(slot.onUpdate);
-    return slot.finished && slot.generation == generation;
-}
-
-// Plays a root tween to its end with every callback on the way, then ends it. An endless tween ends at the
-// end of its current loop.
-void CompleteRoot(State& s, std::uint32_t index) {
-    Slot& slot = *s.slots[index];
-    if (slot.busy || slot.state != SlotState::Root) {
-        MarkDead(s, index);
-        return;
-    }
-    const std::uint32_t generation = slot.generation;
-    if (!TargetGone(slot)) {
-        double end;
-        if (slot.loops < 0) {
-            double local = std::max(0.0, slot.position - slot.delay);
-            double loops = slot.duration > 0 ? std::floor(local / slot.duration) + 1 : 1;
-            end = slot.delay + loops * slot.duration;
-        } else {
-            end = slot.delay + static_cast<double>(slot.duration) * slot.loops;
-        }
-        slot.busy = true;
-        bool finished = Advance(s, slot, std::max(end, slot.position));
-        slot.busy = false;
-        if (slot.generation == generation && (finished || slot.loops < 0)) {
-            RaiseCallback(slot.onComplete);
-        }
-    }
-    MarkDead(s, index);
-}
-
-void KillIndex(State& s, std::uint32_t index, bool complete) {
-    Depth depth(s);
-    if (complete) {
-        Guarded([&] { CompleteRoot(s, index); });
-        MarkDead(s, index);
-    } else {
-        MarkDead(s, index);
-    }
-}
-
-Slot* FindRoot(TweenId id) {
-    Slot* slot = Find(id);
-    return slot != nullptr && slot->state == SlotState::Root ? slot : nullptr;
-}
 
 Slot* FindEditableSequence(TweenId id, const char* operation) {
     Slot* slot = Find(id);
@@ -636,7 +46,7 @@ void AddChild(TweenId sequenceId, double start, TweenId childId, const char* ope
                        " takes a tween that is not playing yet, not nested and not endless");
         return;
     }
-    State& s = St();
+    State& s = *Existing();
     child->state = SlotState::Nested;
     child->parent = sequenceId.index;
     start = std::max(0.0, start);
@@ -873,7 +283,7 @@ void TweenEngine::Kill(TweenId id, bool complete) {
     if (slot == nullptr) {
         return;
     }
-    KillIndex(St(), id.index, complete);
+    KillIndex(*Existing(), id.index, complete);
 }
 
 void TweenEngine::SetPaused(TweenId id, bool paused) {
@@ -892,7 +302,7 @@ bool TweenEngine::IsPlaying(TweenId id) noexcept {
         return false;
     }
     if (slot->state == SlotState::Nested) {
-        Slot* parent = StatePtr()->slots[slot->parent].get();
+        Slot* parent = Existing()->slots[slot->parent].get();
         return !parent->paused && slot->started && !slot->finished;
     }
     return !slot->paused;
@@ -926,10 +336,10 @@ const void* TweenEngine::Identity(TweenId id) noexcept {
 
 namespace {
 template <class Match> int KillMatching(bool complete, Match&& match) {
-    if (!StatePtr()) {
+    if (Existing() == nullptr) {
         return 0;
     }
-    State& s = St();
+    State& s = *Existing();
     Depth depth(s);
     int killed = 0;
     const std::size_t count = s.active.size();
@@ -964,10 +374,10 @@ int TweenEngine::KillAll(bool complete) {
 }
 
 int TweenEngine::CountByTarget(const Object* target) noexcept {
-    if (!StatePtr()) {
+    if (Existing() == nullptr) {
         return 0;
     }
-    State& s = St();
+    State& s = *Existing();
     return static_cast<int>(std::count_if(s.active.begin(), s.active.end(), [&](std::uint32_t i) {
         const Slot& slot = *s.slots[i];
         return slot.state == SlotState::Root && TargetMatches(slot, target);
@@ -975,10 +385,10 @@ int TweenEngine::CountByTarget(const Object* target) noexcept {
 }
 
 int TweenEngine::CountById(const void* identity) noexcept {
-    if (!StatePtr() || identity == nullptr) {
+    if (Existing() == nullptr || identity == nullptr) {
         return 0;
     }
-    State& s = St();
+    State& s = *Existing();
     return static_cast<int>(std::count_if(s.active.begin(), s.active.end(), [&](std::uint32_t i) {
         const Slot& slot = *s.slots[i];
         return slot.state == SlotState::Root && slot.identity == identity;
@@ -986,21 +396,21 @@ int TweenEngine::CountById(const void* identity) noexcept {
 }
 
 int TweenEngine::ActiveCount() noexcept {
-    if (!StatePtr()) {
+    if (Existing() == nullptr) {
         return 0;
     }
-    State& s = St();
+    State& s = *Existing();
     return static_cast<int>(std::count_if(s.active.begin(), s.active.end(), [&](std::uint32_t i) {
         return s.slots[i]->state == SlotState::Root;
     }));
 }
 
 int TweenEngine::SlotCount() noexcept {
-    return StatePtr() ? static_cast<int>(StatePtr()->slots.size()) : 0;
+    return Existing() != nullptr ? static_cast<int>(Existing()->slots.size()) : 0;
 }
 
 void TweenEngine::Reserve(int slots) {
-    State& s = S();
+    State& s = Engine();
     auto wanted = static_cast<std::size_t>(std::max(0, slots));
     s.slots.reserve(wanted);
     s.freeList.reserve(wanted);
@@ -1016,55 +426,15 @@ void TweenEngine::Reserve(int slots) {
 }
 
 Ease TweenEngine::DefaultEase() noexcept {
-    return StatePtr() ? StatePtr()->defaultEase : Ease::OutQuad;
+    return Existing() != nullptr ? Existing()->defaultEase : Ease::OutQuad;
 }
 
 void TweenEngine::SetDefaultEase(Ease ease) noexcept {
-    S().defaultEase = ease;
+    Engine().defaultEase = ease;
 }
 
 void TweenEngine::Update() {
-    if (!StatePtr()) {
-        return;
-    }
-    State& s = St();
-    Depth depth(s);
-    const float scaled = Time::DeltaTime();
-    const float unscaled = Time::UnscaledDeltaTime();
-    // Tweens made by callbacks during this update start with the next one.
-    const std::size_t count = s.active.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t index = s.active[i];
-        Slot& slot = *s.slots[index];
-        if (slot.state != SlotState::Root || slot.paused) {
-            continue;
-        }
-        if (TargetGone(slot)) {
-            MarkDead(s, index);
-            continue;
-        }
-        const std::uint32_t generation = slot.generation;
-        const double dt = slot.unscaled ? unscaled : scaled;
-        slot.busy = true;
-        bool finished = false;
-        try {
-            finished = Advance(s, slot, slot.position + dt);
-            slot.busy = false;
-            if (finished && slot.generation == generation) {
-                RaiseCallback(slot.onComplete);
-            }
-        } catch (const std::exception& e) {
-            Console::Exception(e);
-            finished = true;
-        } catch (...) {
-            Console::Error("Tween: unknown exception in a callback");
-            finished = true;
-        }
-        slot.busy = false;
-        if (finished && slot.generation == generation) {
-            MarkDead(s, index);
-        }
-    }
+    PlayFrame();
 }
 
 } // namespace Platform

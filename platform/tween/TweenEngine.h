@@ -11,6 +11,9 @@
 // Life: a tween ends (and its slot goes back to the pool) when it completes or is killed. A tween whose
 // target object has been destroyed ends quietly: no more values, no callbacks. Handles carry the slot's
 // generation, so a handle kept after its tween ended reads as inactive and its calls do nothing.
+//
+// The engine's parts are internal (platform/tween/internal/): TweenSlots (the pool and the slots' life),
+// TweenCurves (angles, paths, the punch's swing) and TweenPlayback (how tweens and sequences advance).
 
 #include "platform/Math.h"
 #include "platform/tween/Ease.h"

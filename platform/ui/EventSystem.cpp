@@ -56,12 +56,8 @@ struct State {
 };
 
 State& S() {
-    static std::unique_ptr<State> state;
-    if (!state) {
-        state = std::make_unique<State>();
-        Statics::OnReset([] { state.reset(); });
-    }
-    return *state;
+    static ProcessWide<State> state;
+    return state.Get();
 }
 
 template <class I> bool HasHandler(const SceneObject& object) {

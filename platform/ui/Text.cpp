@@ -174,8 +174,7 @@ void Text::LayOut(const Rect& rect, float size) {
     _info.characterCount = static_cast<int>(n);
     _info.characterInfo.resize(n);
     _info.meshInfo.resize(1);
-    auto& vertices = _info.meshInfo[0].vertices;
-    vertices.clear();
+    _info.meshInfo[0].vertices.clear();
     _quadGlyphs.clear();
     _bounds = {};
     _blockSize = {0, 0};
@@ -190,11 +189,19 @@ void Text::LayOut(const Rect& rect, float size) {
     }
     const int pixelSize = PixelSize(size);
     _atlas = &font->Atlas(pixelSize);
-    GlyphAtlas& atlas = *_atlas;
     const float k = size / static_cast<float>(pixelSize); // local units per atlas pixel
-    const float limit = rect.width / k;
 
-    // Pen positions per line, breaking at spaces when a character would pass the right edge.
+    _info.lineCount = BreakLines(*_atlas, rect.width / k);
+    MeasureLines();
+    const float lines = static_cast<float>(_info.lineCount - 1);
+    _blockSize = {*std::max_element(_lineWidths.begin(), _lineWidths.end()) * k,
+                  (_atlas->Ascent() - _atlas->Descent() + _atlas->LineSkip() * lineSpacing * lines) * k};
+    PlaceGlyphs(*_atlas, rect, k);
+}
+
+int Text::BreakLines(GlyphAtlas& atlas, float limit) {
+    // Pen positions per line, in atlas pixels, breaking at spaces when a character would pass the right edge.
+    const std::size_t n = _codePoints.size();
     _penX.assign(n, 0.0f);
     _glyphs.assign(n, nullptr);
     int line = 0;
@@ -247,22 +254,27 @@ void Text::LayOut(const Rect& rect, float size) {
         }
         previous = c;
     }
-    const int lineCount = line + 1;
-    _info.lineCount = lineCount;
-    _lineWidths.assign(static_cast<std::size_t>(lineCount), 0.0f);
-    for (std::size_t i = 0; i < n; ++i) {
+    return line + 1;
+}
+
+void Text::MeasureLines() {
+    // A line is as wide as its last visible glyph reaches; trailing spaces do not count.
+    _lineWidths.assign(static_cast<std::size_t>(_info.lineCount), 0.0f);
+    for (std::size_t i = 0; i < _codePoints.size(); ++i) {
         const char32_t c = _codePoints[i];
         if (c != U'\n' && !IsSpace(c) && _glyphs[i] != nullptr) {
             float& width = _lineWidths[static_cast<std::size_t>(_info.characterInfo[i].lineNumber)];
             width = std::max(width, _penX[i] + _glyphs[i]->advance);
         }
     }
+}
 
+void Text::PlaceGlyphs(const GlyphAtlas& atlas, const Rect& rect, float k) {
+    const int lineCount = _info.lineCount;
     const float ascent = atlas.Ascent() * k;
     const float descent = atlas.Descent() * k; // negative
     const float lineHeight = atlas.LineSkip() * lineSpacing * k;
     const float blockHeight = ascent - descent + lineHeight * static_cast<float>(lineCount - 1);
-    _blockSize = {*std::max_element(_lineWidths.begin(), _lineWidths.end()) * k, blockHeight};
     const int column = static_cast<int>(alignment) % 3;
     const int row = static_cast<int>(alignment) / 3;
     float firstBaseline = 0;
@@ -274,8 +286,9 @@ void Text::LayOut(const Rect& rect, float size) {
         firstBaseline = rect.YMin() - descent + lineHeight * static_cast<float>(lineCount - 1);
     }
 
+    auto& vertices = _info.meshInfo[0].vertices;
     bool any = false;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < _codePoints.size(); ++i) {
         auto& info = _info.characterInfo[i];
         const float baseline = firstBaseline - lineHeight * static_cast<float>(info.lineNumber);
         const float lineWidth = _lineWidths[static_cast<std::size_t>(info.lineNumber)] * k;

@@ -94,10 +94,16 @@ public:
 private:
     void MarkChanged() noexcept;
     [[nodiscard]] bool InputsChanged() const;
+    // The layout, in three steps over the decoded text: line breaking (pen positions and line numbers, in
+    // atlas pixels; returns the line count), measuring the lines, and placing the glyph quads in the
+    // rectangle by the alignment (k: local units per atlas pixel).
     void Rebuild();
-    // One layout at the given size; fills the quads, the bounds and the block's size.
+    // One layout at the given size (the three steps); fills the quads, the bounds and the block's size.
     void LayOut(const Rect& rect, float size);
     [[nodiscard]] bool Fits(const Rect& rect) const;
+    int BreakLines(GlyphAtlas& atlas, float limit);
+    void MeasureLines();
+    void PlaceGlyphs(const GlyphAtlas& atlas, const Rect& rect, float k);
     [[nodiscard]] int PixelSize() const;
     [[nodiscard]] int PixelSize(float size) const;
 

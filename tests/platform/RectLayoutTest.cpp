@@ -7,6 +7,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/FitGrid.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScaleToFit.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -226,3 +227,36 @@ TEST_F(RectLayout, AFitGridPlacesItsActiveChildrenInCentredRowsInsideItsRectangl
 }
 
 } // namespace
+
+// Content laid out at one size keeps whole in a parent of another: scaled down alike both ways, centred in
+// what the padding leaves, never scaled up.
+TEST_F(RectLayout, ScaleToFitShrinksContentIntoItsParentLessThePadding) {
+    struct Case {
+        Vector2 parentSize;
+        Vector4 padding;
+        float scale;
+        Vector2 position; // the content's centre in the parent's space
+    };
+    const Case cases[] = {
+        {{400, 200}, {0, 0, 0, 0}, 1, {0, 0}},       // fits as it is
+        {{800, 400}, {0, 0, 0, 0}, 1, {0, 0}},       // room to spare: not grown
+        {{200, 200}, {0, 0, 0, 0}, 0.5f, {0, 0}},    // too narrow
+        {{400, 150}, {0, 0, 0, 50}, 0.5f, {0, -25}}, // too low once the top is kept free
+        {{500, 300}, {100, 100, 0, 0}, 1, {50, 50}}, // moved into what the padding leaves
+    };
+    for (const Case& c : cases) {
+        RectTransform::Ensure(*parent).sizeDelta = c.parentSize;
+        RectTransform& content = Child();
+        content.sizeDelta = {400, 200};
+        auto* fit = content.GetSceneObject().AddComponent<ScaleToFit>();
+        fit->padding = c.padding;
+        RectTransform::Ensure(*parent).UpdateLayout();
+        fit->Fit();
+        RectTransform::Ensure(*parent).UpdateLayout();
+        EXPECT_FLOAT_EQ(content.LocalScale().x, c.scale) << c.parentSize.x << "x" << c.parentSize.y;
+        EXPECT_FLOAT_EQ(content.LocalScale().y, c.scale);
+        EXPECT_EQ(Vector2(content.LocalPosition()), c.position);
+        Object::Destroy(&content.GetSceneObject());
+        app.RunFrame(1.0 / 60);
+    }
+}

@@ -11,7 +11,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Platform;
 
@@ -175,3 +178,20 @@ TEST(SpriteAssets, MaterialFilesNameTheirShader) {
 }
 
 } // namespace
+
+// A process can end by exit() while pictures are still held by process-wide state (Xlib's handler of a lost
+// display did): the textures then go in static destruction, in whatever order, and must touch nothing
+// that went before them.
+TEST(SpriteFile, APictureHeldByAStaticGoesCleanlyWhenTheProcessExits) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Made before the picture's texture, so destroyed after everything the texture made.
+        static std::shared_ptr<Sprite> held;
+        held = Sprite::LoadFile(TestSupport::AssetsDir() / "Sprites/UI/Star.png");
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}

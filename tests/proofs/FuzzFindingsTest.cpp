@@ -74,3 +74,21 @@ TEST(FuzzFindings, FloatFieldsRefuseNumbersBeyondAFloatsRange) {
         ReadStoredJson(R"({"volume":3.4e38,"offset":[-3.4e38,0]})", tuning, "Stored record 'Tuning'", error));
     EXPECT_EQ(tuning.volume, 3.4e38f) << "the largest floats still read";
 }
+
+// Each entry of a preferences file is read on its own, and the JSON parser skips a byte order mark at the
+// start of a text: a value that began with one was read as sound, although the file as a whole is not
+// valid JSON there, and the file was saved over without a copy of what it held.
+TEST(FuzzFindings, APreferencesValueAfterAByteOrderMarkIsAnEntryThatCannotBeRead) {
+    TestSupport::TempDir dir;
+    Application app(TestSupport::HeadlessOptions(dir.Path()));
+    const std::string text = "{\"a\": \"kept\", \"b\":\xEF\xBB\xBF\"lost\"}";
+    std::ofstream(dir.Path() / "preferences.json", std::ios::binary) << text;
+    TestSupport::ConsoleCapture console;
+    Preferences::UseFile(dir.Path() / "preferences.json");
+    EXPECT_EQ(Preferences::GetString("a"), "kept");
+    EXPECT_FALSE(Preferences::HasKey("b"));
+    EXPECT_TRUE(console.Contains(LogLevel::Error,
+                                 "the value of 'b' is not readable (a byte order mark in the "
+                                 "middle of the file); that entry is left out; the file as it "
+                                 "was is kept as '"));
+}

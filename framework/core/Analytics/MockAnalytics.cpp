@@ -3,6 +3,7 @@
 #include "framework/core/Analytics/Analytics.h"
 #include "framework/core/Analytics/AnalyticsEvent.h"
 #include "framework/core/Logger.h"
+#include "platform/NumberText.h"
 
 #include <charconv>
 
@@ -19,6 +20,9 @@ void AppendValue(std::string& out, const Platform::AnalyticsValue& value) {
                 out += v ? "True" : "False";
             } else if constexpr (std::is_same_v<V, std::string>) {
                 out += v;
+            } else if constexpr (std::is_floating_point_v<V>) {
+                char number[32];
+                out.append(number, Platform::FormatNumber(number, number + sizeof number, v));
             } else {
                 char number[32];
                 auto [end, error] = std::to_chars(number, number + sizeof number, v);

@@ -1,11 +1,11 @@
 #include "framework/core/Csv/WebSpreadsheet.h"
 
 #include "framework/core/Loop.h"
+#include "platform/NumberText.h"
 #include "platform/Random.h"
 #include "platform/Statics.h"
 #include "platform/WebRequest.h"
 
-#include <charconv>
 #include <stdexcept>
 
 namespace Tarvo::Csv {
@@ -15,16 +15,8 @@ using Platform::WebRequest;
 namespace {
 
 std::string& Address() {
-    static std::string address;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Platform::Statics::OnReset([] {
-            address.clear();
-            registered = false;
-        });
-    }
-    return address;
+    static Platform::ProcessWide<std::string> address;
+    return address.Get();
 }
 
 Platform::Routine Load(std::unique_ptr<WebRequest> request,
@@ -80,8 +72,8 @@ std::string WebSpreadsheet::Url() {
 
 std::string WebSpreadsheet::ExportToCvsUrl() const {
     char number[32];
-    auto [end, error] = std::to_chars(number, number + sizeof number, Platform::Random::Value());
-    std::string random(number, error == std::errc{} ? end : number);
+    std::string random(number,
+                       Platform::FormatNumber(number, number + sizeof number, Platform::Random::Value()));
     return Url() + _table + "/export?format=csv&gid=" + _grid + "&rand=" + random;
 }
 

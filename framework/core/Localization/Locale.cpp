@@ -21,13 +21,15 @@ std::string Lowered(std::string_view text) {
     return result;
 }
 
+// The platform's own provider until one is set.
+struct Providers {
+    std::unique_ptr<Implementation::IPlatformLocaleProvider> current =
+        std::make_unique<Implementation::AndroidLocaleProvider>();
+};
+
 std::unique_ptr<Implementation::IPlatformLocaleProvider>& CurrentProvider() {
-    static std::unique_ptr<Implementation::IPlatformLocaleProvider> provider;
-    if (!provider) {
-        provider = std::make_unique<Implementation::AndroidLocaleProvider>();
-        Platform::Statics::OnReset([] { provider.reset(); });
-    }
-    return provider;
+    static Platform::ProcessWide<Providers> providers;
+    return providers.Get().current;
 }
 
 constexpr std::array<std::string_view, 43> kCodes{

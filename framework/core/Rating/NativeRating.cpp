@@ -15,12 +15,8 @@ std::unique_ptr<NativeRating> NativeRating::Create() {
 }
 
 Platform::Event<>& NativeRating::EventRated() {
-    static std::unique_ptr<Platform::Event<>> event;
-    if (!event) {
-        event = std::make_unique<Platform::Event<>>();
-        Platform::Statics::OnReset([] { event.reset(); });
-    }
-    return *event;
+    static Platform::ProcessWide<Platform::Event<>> event;
+    return event.Get();
 }
 
 void NativeRating::RatedDispatch() {

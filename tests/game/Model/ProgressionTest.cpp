@@ -5,6 +5,7 @@
 #include "framework/core/Session.h"
 #include "framework/core/SessionProviderAsPreferences.h"
 #include "game/Model/ChapterHelpers.h"
+#include "game/Model/ContentError.h"
 #include "game/Model/Game.h"
 #include "game/Model/TileSet.h"
 #include "platform/ParticleSystem.h"
@@ -509,10 +510,11 @@ TEST(ProgressionConfigTest, AMissingConfigurationIsAClearError) {
     try {
         Game::Initialize();
         FAIL() << "Initialize went on without a configuration";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("GameConfig"), std::string::npos);
+    } catch (const Sources::Core::ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), "the game configuration 'GameConfig' is missing (there is no "
+                                         "GameConfig.json in " +
+                                             dir.Path().string() + ")");
     }
-    EXPECT_TRUE(console.Contains("GameConfig"));
 }
 
 } // namespace

@@ -6,10 +6,13 @@
 
 #include "framework/ui/FocusNavigator.h"
 #include "game/Dev/Autoplay.h"
+#include "game/Model/PlayerOptions.h"
 #include "game/Screens/ChapterLevelSelector.h"
 #include "game/Screens/MenuChapterSelector.h"
+#include "game/Screens/OptionSwitch.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenMenu.h"
+#include "game/Screens/ScreenStatistics.h"
 #include "game/Screens/ScreenVictory.h"
 #include "game/Screens/WindowExitConfirm.h"
 #include "game/Screens/WindowStepsAreOver.h"
@@ -292,6 +295,63 @@ TEST_F(FocusFlowTest, TheStepsWindowStartsOnWatchingWhenAVideoIsReadyAndOnDeclin
     window->buttonWatch->SetInteractable(true);
     harness->RunFrames(1);
     EXPECT_EQ(Focus().Current(), &window->buttonWatch->GetSceneObject());
+}
+
+TEST_F(FocusFlowTest, TheSettingsPanelTakesTheFocusWhenOpenedWithAKeyAndItsOptionsWorkWithKeys) {
+    ASSERT_TRUE(harness->WaitForView("ScreenMenu"));
+    ShowFocus();
+    auto* menu = dynamic_cast<Sources::UI::ScreenMenu*>(Ui().ActiveScreen());
+    for (int i = 0; i < 12 && Focus().Current() != &menu->buttonSettings->GetSceneObject(); ++i) {
+        Press(Key::Tab);
+    }
+    ASSERT_EQ(Focus().Current(), &menu->buttonSettings->GetSceneObject());
+    Press(Key::Enter);
+    ASSERT_TRUE(menu->panelSettings->ActiveSelf());
+    EXPECT_TRUE(Within(*menu->panelSettings, Focus().Current())) << "the focus went into the panel";
+    ExpectSoundTargets("menu with its settings");
+    // The options' switches, one under the other: the arrows go down them.
+    auto switchOf = [](Sources::Behaviours::PlayerOption option) -> SceneObject* {
+        for (const auto& target : Focus().Targets()) {
+            if (auto* found = target.object->GetComponent<Sources::Behaviours::OptionSwitch>();
+                found != nullptr && found->option == option) {
+                return target.object;
+            }
+        }
+        return nullptr;
+    };
+    SceneObject* wrongPair = switchOf(Sources::Behaviours::PlayerOption::WrongPairTime);
+    SceneObject* reduced = switchOf(Sources::Behaviours::PlayerOption::ReducedMotion);
+    ASSERT_NE(wrongPair, nullptr);
+    ASSERT_NE(reduced, nullptr);
+    EXPECT_EQ(Focus().Next(wrongPair, InputAction::Down), reduced);
+    for (int i = 0; i < 12 && Focus().Current() != reduced; ++i) {
+        Press(Key::Tab);
+    }
+    ASSERT_EQ(Focus().Current(), reduced);
+    Press(Key::Space);
+    EXPECT_TRUE(Sources::Core::Options::ReducedMotion());
+    // The back key closes the panel first.
+    Press(Key::Escape);
+    harness->RunFrames(2);
+    EXPECT_FALSE(menu->panelSettings->ActiveSelf());
+    EXPECT_TRUE(harness->OpenDialogs().empty());
+}
+
+TEST_F(FocusFlowTest, TheStatisticsStartOnTheNextChapterAndTurnItsPagesWithKeys) {
+    ASSERT_TRUE(harness->WaitForView("ScreenMenu"));
+    ShowFocus();
+    auto& screen = Ui().TransitionTo<Sources::UI::ScreenStatistics>();
+    ASSERT_TRUE(harness->WaitForView("ScreenStatistics"));
+    harness->RunFrames(2);
+    EXPECT_EQ(Focus().Current(), &screen.buttonNextChapter->GetSceneObject());
+    ExpectSoundTargets("statistics");
+    Press(Key::Enter);
+    EXPECT_EQ(screen.ShownChapter(), 1);
+    Press(Key::Left);
+    EXPECT_EQ(Focus().Current(), &screen.buttonPreviousChapter->GetSceneObject());
+    Press(Key::Enter);
+    EXPECT_EQ(screen.ShownChapter(), 0);
+    ExpectSoundTargets("statistics on the first page");
 }
 
 } // namespace LevelPlay

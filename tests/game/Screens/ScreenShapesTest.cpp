@@ -254,6 +254,11 @@ TEST_P(ScreenShapes, EverythingThatTakesATapFitsTheScreenAndItsSafeAreaAndStaysT
     Check("exit confirmation");
     Back();
     Open("ScreenMenu");
+    ASSERT_TRUE(harness->Click("ScreenMenu", "Statistics"));
+    Open("ScreenStatistics");
+    Check("statistics");
+    Back();
+    Open("ScreenMenu");
     (void)Ui().Create<Sources::UI::WindowRewardAndRate>().Open(*Game::Chapters().at(1));
     Open("WindowRewardAndRate");
     Check("chapter opened");

@@ -3,8 +3,10 @@
 
 #include "tests/game/LevelPlay.h"
 
+#include "framework/core/Localization/Localization.h"
 #include "game/Screens/ScreenMenu.h"
 #include "game/Screens/ScreenVictory.h"
+#include "game/Screens/TextCurve.h"
 #include "game/Services/Ads.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -40,6 +42,39 @@ protected:
         ASSERT_TRUE(harness->WaitForView("ScreenVictory", 1200));
     }
 };
+
+TEST_F(ScreenVictoryTest, TheTitleOnTheRibbonArches) {
+    using Platform::SystemLanguage;
+    for (SystemLanguage language :
+         {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Ukrainian}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        Game::Localization().Set(language);
+        SelectLevel(0, 0);
+        Ui().TransitionTo<ScreenVictory>();
+        ASSERT_TRUE(harness->WaitForView("ScreenVictory"));
+        harness->RunFrames(2);
+        Platform::SceneObject* title = Victory()->ribbon->GetSceneObject().Find("Title");
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(title->GetComponent<Tarvo::TextExt::TextCurve>(), nullptr);
+        auto* text = title->GetComponent<Platform::Text>();
+        const Platform::TextInfo& info = text->GetTextInfo();
+        // The bottom middle of each visible character, left to right.
+        std::vector<float> heights;
+        for (int i = 0; i < info.characterCount; ++i) {
+            const Platform::TextCharacterInfo& c = info.characterInfo[static_cast<std::size_t>(i)];
+            if (c.isVisible) {
+                const auto& v = info.meshInfo[c.materialReferenceIndex].vertices;
+                heights.push_back((v[c.vertexIndex].y + v[c.vertexIndex + 3].y) / 2);
+            }
+        }
+        ASSERT_GE(heights.size(), 4u);
+        const float middle = heights[heights.size() / 2];
+        EXPECT_GT(middle, heights.front() + 4) << "the middle rides higher than the ends";
+        EXPECT_GT(middle, heights.back() + 4);
+        Ui().TransitionTo<Sources::UI::ScreenMenu>();
+        ASSERT_TRUE(harness->WaitForView("ScreenMenu"));
+    }
+}
 
 TEST_F(ScreenVictoryTest, NextRetryAndTheChapterEnd) {
     struct Case {

@@ -1,5 +1,11 @@
 #include "game/Screens/TextCurve.h"
 
+#include "game/Screens/ScreenTypes.h"
+#include "platform/Instantiate.h"
+#include "platform/JsonReader.h"
+#include "platform/PlatformTypes.h"
+#include "platform/Template.h"
+
 #include "platform/Application.h"
 #include "platform/Font.h"
 #include "platform/SceneObject.h"
@@ -123,6 +129,32 @@ TEST_F(TextCurveTest, AnEmptyTextIsLeftAloneAndANewTextOrScaleRepaints) {
     app.RunFrame(1.0 / 60);
     EXPECT_NEAR(Vertices(text)[0].y, flatY + 10, 0.02f)
         << "no repaint without a change: the lift is not added twice";
+}
+
+TEST(TextCurveType, AuthoredContentAttachesItWithItsFields) {
+    Application app;
+    Platform::RegisterTypes();
+    Sources::RegisterScreenTypes();
+    TestSupport::ConsoleCapture console;
+    std::string error;
+    auto json = ParseJson(R"({"type": "Template", "root": {"name": "Title", "components": [
+        {"type": "RectTransform"}, {"type": "Text", "fields": {"text": "Victory!"}},
+        {"type": "TextCurve", "fields": {"curveScale": 3, "targetCharacterCount": 8, "VertexCurve":
+            {"keys": [{"time": 0, "value": 0, "outTangent": 4}, {"time": 0.5, "value": 1},
+                      {"time": 1, "value": 0, "inTangent": -4}]}}}]}})",
+                          error);
+    ASSERT_TRUE(json) << error;
+    auto source = Template::FromJson(*json, "Asset 'Title'");
+    ASSERT_NE(source, nullptr);
+    SceneObject* title = Instantiate(*source);
+    ASSERT_NE(title, nullptr);
+    auto* bend = title->GetComponent<TextCurve>();
+    ASSERT_NE(bend, nullptr) << "a registered component type";
+    EXPECT_EQ(bend->curveScale, 3);
+    EXPECT_EQ(bend->targetCharacterCount, 8);
+    ASSERT_EQ(bend->VertexCurve.Keys().size(), 3u);
+    EXPECT_FLOAT_EQ(bend->VertexCurve.Evaluate(0.25f), 0.75f) << "the authored arch, not the default wave";
+    EXPECT_TRUE(console.Lines().empty()) << console.Lines().front().text;
 }
 
 } // namespace
