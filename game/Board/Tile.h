@@ -91,6 +91,7 @@ public:
     std::shared_ptr<Platform::Sprite> contrastFrame;
 
 private:
+    void Turn(bool faceUp, float delay, bool animated);
     void ShowFace();
     void ShowBack();
     void CrossFade(SwapAction swap, float delay);

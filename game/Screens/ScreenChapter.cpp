@@ -19,26 +19,16 @@ namespace Sources::UI {
 
 using Core::Game;
 
-namespace {
-
-template <auto Method> void Subscribe(const Platform::Ref<Platform::Button>& button, ScreenChapter& screen) {
-    if (Platform::Button* target = button.Get()) {
-        target->EventClick().Add(Platform::Delegate<void()>::Bind<Method>(&screen));
-    }
-}
-
-} // namespace
-
 void ScreenChapter::Awake() {
     ViewScreen::Awake();
     levelSelectors.Initialize(Game::Config().chapterSettings.levelCount);
-    Subscribe<&ScreenChapter::ButtonExitOnClicked>(buttonExit, *this);
+    Platform::OnClick<&ScreenChapter::ButtonExitOnClicked>(buttonExit, this);
     if (Platform::SceneObject* panel = debugPanel.Get()) {
         panel->SetActive(Platform::Device::IsDevelopmentBuild());
     }
-    Subscribe<&ScreenChapter::ButtonResetLevelsOnClicked>(buttonResetLevels, *this);
-    Subscribe<&ScreenChapter::ButtonFillLevelOnClicked>(buttonFillLevel, *this);
-    Subscribe<&ScreenChapter::ButtonFillRandomLevelsOnClicked>(buttonFillRandomLevels, *this);
+    Platform::OnClick<&ScreenChapter::ButtonResetLevelsOnClicked>(buttonResetLevels, this);
+    Platform::OnClick<&ScreenChapter::ButtonFillLevelOnClicked>(buttonFillLevel, this);
+    Platform::OnClick<&ScreenChapter::ButtonFillRandomLevelsOnClicked>(buttonFillRandomLevels, this);
 }
 
 void ScreenChapter::OnEnable() {

@@ -26,7 +26,6 @@
 #include "framework/core/Localization/Localization.h"
 #include "framework/core/PoolExtensions.h"
 #include "framework/core/SceneObjectExtensions.h"
-#include "framework/core/Service.h"
 #include "framework/core/Session.h"
 #include "framework/core/Sound.h"
 #include "framework/core/WorldScreenRectangle.h"
@@ -64,6 +63,7 @@
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/tween/Tweens.h"
+#include "platform/tween/WidgetTweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -79,15 +79,10 @@ namespace Sources::UI {
 using Behaviours::Desk;
 using Behaviours::Tile;
 using Core::Game;
-using Platform::Tween;
 using Platform::Vector2;
 using Platform::Vector3;
 
 namespace {
-
-Tarvo::UI::UiManagementSystem& Ui() {
-    return Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
-}
 
 void Play(const std::shared_ptr<Tarvo::Sound>& sound) {
     if (sound) {
@@ -132,30 +127,6 @@ void CollectFinishedExplosions() {
             Tarvo::PoolExtensions::PushToPool(*effect);
         }
     }
-}
-
-Tween SliderTo(Platform::Slider& slider, float end, float duration) {
-    Platform::Ref<Platform::Slider> ref(&slider);
-    return Platform::Tweens::To([ref] { return ref.Get() != nullptr ? ref->Value() : 0.0f; },
-                                [ref](float value) {
-                                    if (Platform::Slider* s = ref.Get()) {
-                                        s->SetValue(value);
-                                    }
-                                },
-                                end, duration)
-        .SetTarget(&slider.GetSceneObject());
-}
-
-Tween FadeTo(Platform::CanvasGroup& group, float end, float duration) {
-    Platform::Ref<Platform::CanvasGroup> ref(&group);
-    return Platform::Tweens::To([ref] { return ref.Get() != nullptr ? ref->Alpha() : 0.0f; },
-                                [ref](float value) {
-                                    if (Platform::CanvasGroup* g = ref.Get()) {
-                                        g->SetAlpha(value);
-                                    }
-                                },
-                                end, duration)
-        .SetTarget(&group.GetSceneObject());
 }
 
 Vector2 WorldXY(Platform::Component& component) {
@@ -246,17 +217,9 @@ void ScreenGame::Awake() {
     _desk->EventFailed().Add(
         Platform::Delegate<void(Tile&, Tile&)>::Bind<&ScreenGame::DeskOnEventFailedShake>());
 
-    if (buttonExit.Get() != nullptr) {
-        buttonExit->EventClick().Add(
-            Platform::Delegate<void()>::Bind<&ScreenGame::ButtonExitOnClicked>(this));
-    }
-    if (buttonSettings.Get() != nullptr) {
-        buttonSettings->EventClick().Add(
-            Platform::Delegate<void()>::Bind<&ScreenGame::ButtonSettingsOnClicked>(this));
-    }
-    if (Platform::Button* closer = settingsPanelCloser.Get()) {
-        closer->EventClick().Add(Platform::Delegate<void()>::Bind<&ScreenGame::HideSettingsPanel>(this));
-    }
+    Platform::OnClick<&ScreenGame::ButtonExitOnClicked>(buttonExit, this);
+    Platform::OnClick<&ScreenGame::ButtonSettingsOnClicked>(buttonSettings, this);
+    Platform::OnClick<&ScreenGame::HideSettingsPanel>(settingsPanelCloser, this);
     if (fireflyScorePosition.Get() != nullptr) {
         _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
     }
@@ -308,7 +271,7 @@ void ScreenGame::OfferTapHint() {
         return;
     }
     hints.tapsCostSteps = true;
-    (void)Ui().Create<WindowHint>().Open();
+    (void)Game::UI().Create<WindowHint>().Open();
 }
 
 void ScreenGame::ShowLevel() {
@@ -356,7 +319,7 @@ void ScreenGame::PrepareForPlay() {
     _desk->Reserve(mostTiles);
     Platform::TweenEngine::Reserve(TweensAtOnce);
     // The out-of-moves window is built now, while the board is dealt, not when the last move runs out.
-    Ui().Prepare<WindowStepsAreOver>();
+    Game::UI().Prepare<WindowStepsAreOver>();
 }
 
 void ScreenGame::OnDisplayed() {
@@ -443,7 +406,7 @@ void ScreenGame::OnBackKey() {
     if (!_attempt || _tileCollected == _tileCount) {
         return;
     }
-    auto handler = Ui().Create<WindowLeaveLevel>().Open();
+    auto handler = Game::UI().Create<WindowLeaveLevel>().Open();
     handler->EventCompleted.Add(Platform::Delegate<void()>(this, [] { LevelExit::Leave(); }));
 }
 
@@ -573,7 +536,7 @@ Platform::Routine ScreenGame::Preview() {
         co_await Platform::WaitForSeconds{1.0};
         Play(Game::Config().sfx.timerTick);
         if (Platform::Slider* slider = timerSlider.Get()) {
-            SliderTo(*slider, static_cast<float>(i) / static_cast<float>(ticks), 0.25f);
+            Platform::DoValue(*slider, static_cast<float>(i) / static_cast<float>(ticks), 0.25f);
         }
     }
     co_await Platform::WaitForSeconds{0.25};
@@ -614,7 +577,7 @@ Platform::Routine ScreenGame::PlayUntilOver() {
 Platform::Routine ScreenGame::OfferMoreSteps() {
     Core::Signals::Game::OutOfMoves().Dispatch();
     Tarvo::AnalyticsEvent::Create("game", _levelName, "moves", "out");
-    auto handler = Ui().Create<WindowStepsAreOver>().Open(ExtraSteps);
+    auto handler = Game::UI().Create<WindowStepsAreOver>().Open(ExtraSteps);
     co_await handler;
     if (handler->Result()) {
         Tarvo::AnalyticsEvent::Create("game", _levelName, "moves", "earned");
@@ -657,12 +620,12 @@ Platform::Routine ScreenGame::End() {
     if (lose) {
         LevelExit::Leave();
     } else {
-        Ui().TransitionTo<ScreenVictory>();
+        Game::UI().TransitionTo<ScreenVictory>();
     }
 }
 
 bool ScreenGame::IsLeaving() {
-    return Ui().ActiveScreen() != this;
+    return Game::UI().ActiveScreen() != this;
 }
 
 bool ScreenGame::IsLost() const noexcept {
@@ -804,7 +767,7 @@ void ScreenGame::AddTilesToScore(Vector2 pos1, Vector2 pos2) {
         Play(Game::Config().sfx.fireflyCollect);
     });
     if (Platform::Slider* slider = scoreSlider.Get()) {
-        sequence.Append(SliderTo(*slider, fraction, 0.15f));
+        sequence.Append(Platform::DoValue(*slider, fraction, 0.15f));
     }
     const int stars = Core::Stars::For(fraction);
     for (int i = 0; i < stars && i < static_cast<int>(starImages.size()); ++i) {
@@ -815,9 +778,9 @@ void ScreenGame::AddTilesToScore(Vector2 pos1, Vector2 pos2) {
         if (flying) {
             sequence.Append(
                 Platform::DoPunchScale(star->GetTransform(), Vector3(0.45f, 0.45f, 0), 0.15f, 1, 1));
-            sequence.Join(FadeTo(*star, 1, 0.15f));
+            sequence.Join(Platform::DoFade(*star, 1, 0.15f));
         } else {
-            sequence.Append(FadeTo(*star, 1, 0.15f));
+            sequence.Append(Platform::DoFade(*star, 1, 0.15f));
         }
         sequence.AppendInterval(0.15f);
     }
@@ -834,7 +797,7 @@ void ScreenGame::PushStar(Platform::CanvasGroup& star) {
     if (!Core::Options::ReducedMotion()) {
         Platform::DoPunchScale(star.GetTransform(), Vector3(0.45f, 0.45f, 0), 0.25f, 1, 1);
     }
-    FadeTo(star, 1, 0.25f);
+    Platform::DoFade(star, 1, 0.25f);
 }
 
 void ScreenGame::AddStepsToScore(int& stars, float& time) {
@@ -879,19 +842,22 @@ void ScreenGame::AddStepsToScore(int& stars, float& time) {
     stars = Core::Stars::ForVictory(fraction);
 
     if (Platform::Slider* slider = scoreSlider.Get()) {
-        SliderTo(*slider, fraction, static_cast<float>(steps) * 0.15f).SetDelay(0.45f).OnUpdate([self] {
-            ScreenGame* screen = self.Get();
-            if (screen == nullptr || screen->scoreSlider.Get() == nullptr) {
-                return;
-            }
-            const std::size_t lit = static_cast<std::size_t>(Core::Stars::For(screen->scoreSlider->Value()));
-            for (std::size_t k = 0; k < screen->starImages.size() && k < lit; ++k) {
-                Platform::CanvasGroup* star = screen->starImages[k].Get();
-                if (star != nullptr && star->Alpha() < 0.02f) {
-                    PushStar(*star);
+        Platform::DoValue(*slider, fraction, static_cast<float>(steps) * 0.15f)
+            .SetDelay(0.45f)
+            .OnUpdate([self] {
+                ScreenGame* screen = self.Get();
+                if (screen == nullptr || screen->scoreSlider.Get() == nullptr) {
+                    return;
                 }
-            }
-        });
+                const std::size_t lit =
+                    static_cast<std::size_t>(Core::Stars::For(screen->scoreSlider->Value()));
+                for (std::size_t k = 0; k < screen->starImages.size() && k < lit; ++k) {
+                    Platform::CanvasGroup* star = screen->starImages[k].Get();
+                    if (star != nullptr && star->Alpha() < 0.02f) {
+                        PushStar(*star);
+                    }
+                }
+            });
     }
     time = static_cast<float>(steps) * 0.15f + 0.45f;
 }

@@ -65,7 +65,6 @@ public:
     // Keyboard and gamepad focus starts on the first face-down tile.
     [[nodiscard]] Platform::SceneObject* FirstFocus() override;
     void VisitFields(Platform::FieldVisitor& v) override;
-    [[nodiscard]] std::string TypeName() const override { return "ScreenGame"; }
 
     // Raised when a level has ended, before the screen moves on (not for an abandoned level).
     [[nodiscard]] static Platform::Event<const LevelResult&>& EventLevelFinished();

@@ -14,6 +14,7 @@
 #include "game/Model/TileSet.h"
 #include "game/Model/Translation.h"
 #include "game/Screens/Header.h"
+#include "game/Screens/Notice.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenGame.h"
 #include "game/Screens/ScreenStatistics.h"
@@ -24,6 +25,7 @@
 #include "platform/Assets.h"
 #include "platform/Device.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,16 +34,6 @@ namespace Sources::UI {
 
 using Core::Game;
 using Tarvo::SceneObjectExtensions;
-
-namespace {
-
-template <auto Method> void Subscribe(const Platform::Ref<Platform::Button>& button, ScreenMenu& screen) {
-    if (Platform::Button* target = button.Get()) {
-        target->EventClick().Add(Platform::Delegate<void()>::Bind<Method>(&screen));
-    }
-}
-
-} // namespace
 
 std::optional<std::string> ScreenMenu::PolicyUrl(std::string_view host) {
     if (host.empty() || host.size() > 253) {
@@ -89,15 +81,15 @@ void ScreenMenu::Awake() {
     if (Platform::SceneObject* panel = debugPanel.Get()) {
         panel->SetActive(Platform::Device::IsDevelopmentBuild());
     }
-    Subscribe<&ScreenMenu::ButtonResetChaptersOnClicked>(buttonResetChapters, *this);
-    Subscribe<&ScreenMenu::ButtonFillChapterOnClicked>(buttonFillChapter, *this);
-    Subscribe<&ScreenMenu::SwitchSettingsPanel>(buttonSettings, *this);
-    Subscribe<&ScreenMenu::ButtonPolicyOnClicked>(buttonPolicy, *this);
-    Subscribe<&ScreenMenu::ButtonExitOnClicked>(buttonExit, *this);
-    Subscribe<&ScreenMenu::ButtonLanguageOnClicked>(buttonLanguage, *this);
-    Subscribe<&ScreenMenu::SwitchSettingsPanel>(panelSettingsCloser, *this);
-    Subscribe<&ScreenMenu::ButtonStatisticsOnClicked>(buttonStatistics, *this);
-    Subscribe<&ScreenMenu::ButtonDailyOnClicked>(buttonDaily, *this);
+    Platform::OnClick<&ScreenMenu::ButtonResetChaptersOnClicked>(buttonResetChapters, this);
+    Platform::OnClick<&ScreenMenu::ButtonFillChapterOnClicked>(buttonFillChapter, this);
+    Platform::OnClick<&ScreenMenu::SwitchSettingsPanel>(buttonSettings, this);
+    Platform::OnClick<&ScreenMenu::ButtonPolicyOnClicked>(buttonPolicy, this);
+    Platform::OnClick<&ScreenMenu::ButtonExitOnClicked>(buttonExit, this);
+    Platform::OnClick<&ScreenMenu::ButtonLanguageOnClicked>(buttonLanguage, this);
+    Platform::OnClick<&ScreenMenu::SwitchSettingsPanel>(panelSettingsCloser, this);
+    Platform::OnClick<&ScreenMenu::ButtonStatisticsOnClicked>(buttonStatistics, this);
+    Platform::OnClick<&ScreenMenu::ButtonDailyOnClicked>(buttonDaily, this);
 }
 
 void ScreenMenu::OnEnable() {
@@ -306,9 +298,12 @@ void ScreenMenu::ButtonPolicyOnClicked() {
     std::optional<std::string> url = PolicyUrl(policyHost);
     if (!url) {
         Tarvo::Logger<ScreenMenu>::Error("the privacy-policy host '" + policyHost + "' is not a host name");
-        return;
     }
-    Platform::Device::OpenUrl(*url);
+    if (!url || !Platform::Device::OpenUrl(*url)) {
+        if (Platform::Button* button = buttonPolicy.Get()) {
+            Notice::Show(Translation::PolicyUnavailable, *button);
+        }
+    }
 }
 
 void ScreenMenu::OnBackKey() {

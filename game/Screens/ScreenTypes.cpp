@@ -4,14 +4,15 @@
 #include "game/Screens/ChapterLevelSelector.h"
 #include "game/Screens/Header.h"
 #include "game/Screens/MenuChapterSelector.h"
+#include "game/Screens/Notice.h"
 #include "game/Screens/OptionSwitch.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenGame.h"
 #include "game/Screens/ScreenMenu.h"
 #include "game/Screens/ScreenStatistics.h"
 #include "game/Screens/ScreenVictory.h"
-#include "game/Screens/Toast.h"
 #include "game/Screens/TextCurve.h"
+#include "game/Screens/Toast.h"
 #include "game/Screens/TurnDeviceMessage.h"
 #include "game/Screens/WindowExitConfirm.h"
 #include "game/Screens/WindowHint.h"
@@ -50,6 +51,7 @@ void RegisterScreenTypes() {
     TypeRegistry::RegisterComponent<UI::WindowLanguages>();
     TypeRegistry::RegisterComponent<UI::Toast>();
     TypeRegistry::RegisterComponent<Tarvo::TextExt::TextCurve>();
+    TypeRegistry::RegisterComponent<UI::Notice>();
 }
 
 } // namespace Sources

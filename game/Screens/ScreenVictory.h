@@ -35,7 +35,6 @@ public:
     // Back to the chapter screen, as the exit button.
     void OnBackKey() override;
     void VisitFields(Platform::FieldVisitor& v) override;
-    [[nodiscard]] std::string TypeName() const override { return "ScreenVictory"; }
 
     // The next level of the chapter, or the menu after the chapter's last level.
     void NextLevel();

@@ -59,7 +59,6 @@ public:
     static RectTransform& Ensure(SceneObject& object);
 
     void VisitFields(FieldVisitor& v) override;
-    [[nodiscard]] std::string TypeName() const override { return "RectTransform"; }
 
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
