@@ -3,6 +3,8 @@
 #include "framework/core/Loop.h"
 #include "framework/ui/FocusNavigator.h"
 #include "framework/ui/UiManagementSystem.h"
+#include "game/Board/Desk.h"
+#include "game/Board/Tile.h"
 #include "game/Dev/ViewShots.h"
 #include "game/Model/Chapter.h"
 #include "game/Model/ChapterHelpers.h"
@@ -10,11 +12,17 @@
 #include "game/Screens/ScreenGame.h"
 #include "game/Screens/ScreenMenu.h"
 #include "game/Screens/ScreenStatistics.h"
+#include "game/Screens/WindowLeaveLevel.h"
+#include "game/Screens/WindowRewardAndRate.h"
+#include "game/Screens/WindowStepsAreOver.h"
+#include "game/Services/Ads.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/Options.h"
 #include "platform/SceneObject.h"
+#include "platform/ui/EventSystem.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace Sources::Dev {
@@ -94,7 +102,16 @@ Platform::Routine ScreenTour::Run() {
     }
     co_await Frames(SettleFrames);
     ViewShots::Take("ScreenMenu_Options");
-    menu->SwitchSettingsPanel();
+    // The panel's language button closes it and opens the list of languages.
+    if (menu->buttonLanguage.Get() != nullptr) {
+        Platform::EventSystem::Activate(menu->buttonLanguage->GetSceneObject());
+        co_await Settled();
+        ui.CloseDialogs();
+        co_await Settled();
+    }
+    if (menu->panelSettings->ActiveSelf()) {
+        menu->SwitchSettingsPanel();
+    }
 
     ui.TransitionTo<UI::ScreenStatistics>();
     co_await Settled();
@@ -126,6 +143,61 @@ Platform::Routine ScreenTour::Run() {
     co_await Settled();
     ui.CloseDialogs();
     co_await Settled();
+
+    // The offer of more steps as a level makes it when they are over; the level is then left, as the leave
+    // window's own button does, for the chapter screen and the menu.
+    (void)ui.Create<UI::WindowStepsAreOver>().Open(UI::ScreenGame::ExtraSteps);
+    co_await Settled();
+    ui.CloseDialogs();
+    co_await Settled();
+    Press(Platform::Key::Escape);
+    co_await Settled();
+    UI::WindowLeaveLevel* leave = nullptr;
+    if (ui.FindActive(leave) && leave->buttonLeave.Get() != nullptr) {
+        Platform::EventSystem::Activate(leave->buttonLeave->GetSceneObject());
+    }
+    co_await Settled();
+    Press(Platform::Key::Escape);
+    co_await Settled();
+
+    // The window that presents a newly opened chapter, over the menu.
+    if (active != nullptr) {
+        (void)ui.Create<UI::WindowRewardAndRate>().Open(*active);
+        co_await Settled();
+        ui.CloseDialogs();
+        co_await Settled();
+    }
+
+    // The daily board, dealt and turned down.
+    menu = dynamic_cast<UI::ScreenMenu*>(ui.ActiveScreen());
+    if (menu != nullptr) {
+        menu->ButtonDailyOnClicked();
+        // Dealt, shown and turned down.
+        co_await std::make_shared<Platform::WaitUntil>([&ui] {
+            auto* level = dynamic_cast<UI::ScreenGame*>(ui.ActiveScreen());
+            if (level == nullptr || !level->IsPlaying() || level->GetDesk() == nullptr) {
+                return false;
+            }
+            const auto& tiles = level->GetDesk()->Tiles();
+            return std::none_of(tiles.begin(), tiles.end(),
+                                [](const Behaviours::Tile* tile) { return tile->IsAnimated(); });
+        });
+        co_await Settled();
+        ViewShots::Take("ScreenGame_Daily");
+    }
+
+    // A full-screen ad over it all, with the focus on its close; the back key closes it.
+    auto& interstitial = Game::Ads().Interstitial();
+    for (int i = 0; i < 600 && !interstitial.IsReady(); ++i) {
+        co_await Platform::WaitForNextFrame{};
+    }
+    if (interstitial.IsReady()) {
+        interstitial.Show();
+        co_await Frames(SettleFrames);
+        ViewShots::Take("FullScreenAd");
+        Press(Platform::Key::Escape);
+        co_await Frames(SettleFrames);
+    }
     Platform::Application::Current().RequestQuit();
 }
 

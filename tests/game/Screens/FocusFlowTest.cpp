@@ -4,9 +4,12 @@
 
 #include "tests/game/LevelPlay.h"
 
+#include "framework/core/Localization/Localization.h"
+#include "framework/core/Session.h"
 #include "framework/ui/FocusNavigator.h"
 #include "game/Dev/Autoplay.h"
 #include "game/Model/DailyBoard.h"
+#include "game/Model/GameHints.h"
 #include "game/Model/PlayerOptions.h"
 #include "game/Screens/ChapterLevelSelector.h"
 #include "game/Screens/MenuChapterSelector.h"
@@ -16,6 +19,8 @@
 #include "game/Screens/ScreenStatistics.h"
 #include "game/Screens/ScreenVictory.h"
 #include "game/Screens/WindowExitConfirm.h"
+#include "game/Screens/WindowHint.h"
+#include "game/Screens/WindowLanguages.h"
 #include "game/Screens/WindowLeaveLevel.h"
 #include "game/Screens/WindowRewardAndRate.h"
 #include "game/Screens/WindowStepsAreOver.h"
@@ -119,6 +124,17 @@ protected:
             const Platform::Rect& b = targets[i].screen;
             EXPECT_LE(b.Center().y - a.Center().y, std::min(a.height, b.height) / 2)
                 << b.Center().y << " comes after " << a.Center().y;
+        }
+    }
+
+    // No face-down tile lies above the first or left of it in its row.
+    static void ExpectFirstOfTheBoard(const Tile& first) {
+        const auto q = first.GetTransform().Position();
+        for (Tile* tile : Tiles()) {
+            const auto p = tile->GetTransform().Position();
+            EXPECT_FALSE(p.y > q.y + 0.5f || (std::abs(p.y - q.y) <= 0.5f && p.x < q.x - 0.5f))
+                << "a tile above or left of the first in its row: " << p.x << "," << p.y << " before " << q.x
+                << "," << q.y;
         }
     }
 
@@ -240,12 +256,7 @@ TEST_F(FocusFlowTest, TheBoardStartsOnTheFirstFaceDownTileAndATurnedTileGivesThe
     ShowFocus();
     Tile* first = Focused<Tile>();
     ASSERT_NE(first, nullptr);
-    for (Tile* tile : Tiles()) {
-        const auto p = tile->GetTransform().Position();
-        const auto q = first->GetTransform().Position();
-        EXPECT_FALSE(p.y > q.y + 0.5f || (std::abs(p.y - q.y) <= 0.5f && p.x < q.x - 0.5f))
-            << "a tile above or left of the first in its row";
-    }
+    ExpectFirstOfTheBoard(*first);
     ExpectSoundTargets("level");
     const int steps = Screen()->Steps();
     Press(Key::Enter);
@@ -330,6 +341,13 @@ TEST_F(FocusFlowTest, TheSettingsPanelTakesTheFocusWhenOpenedWithAKeyAndItsOptio
     ASSERT_TRUE(menu->panelSettings->ActiveSelf());
     EXPECT_TRUE(Within(*menu->panelSettings, Focus().Current())) << "the focus went into the panel";
     ExpectSoundTargets("menu with its settings");
+    // A tap beside the open panel only closes it; the back key does that for keys, and the focus stays in the
+    // panel and on the settings button that closes it too.
+    for (const auto& target : Focus().Targets()) {
+        EXPECT_TRUE(Within(*menu->panelSettings, target.object) ||
+                    target.object == &menu->buttonSettings->GetSceneObject())
+            << target.object->Name() << " outside the open panel";
+    }
     // The options' switches, one under the other: the arrows go down them.
     auto switchOf = [](Sources::Behaviours::PlayerOption option) -> SceneObject* {
         for (const auto& target : Focus().Targets()) {
@@ -427,6 +445,7 @@ TEST_F(FocusFlowTest, TheDailyBoardIsReachedPlayedAndLeftWithKeys) {
     harness->RunFrames(2);
     Tile* first = Focused<Tile>();
     ASSERT_NE(first, nullptr) << "the board starts on a tile";
+    ExpectFirstOfTheBoard(*first);
     ExpectSoundTargets("daily board");
 
     while (!Closed().empty()) {
@@ -526,6 +545,54 @@ TEST_F(FocusFlowTest, AnInterstitialTakesTheFocusOnItsCloseAndTheNextScreenHasIt
     harness->RunFrames(5);
     EXPECT_NE(Focused<ChapterLevelSelector>(), nullptr);
     ExpectSoundTargets("chapter after the ad");
+}
+
+TEST_F(FocusFlowTest, TheLanguagesWindowStartsOnTheLanguageInUseAndChoosesAnotherWithKeys) {
+    ASSERT_TRUE(harness->WaitForView("ScreenMenu"));
+    ShowFocus();
+    auto* menu = dynamic_cast<Sources::UI::ScreenMenu*>(Ui().ActiveScreen());
+    ASSERT_TRUE(TabTo(menu->buttonSettings->GetSceneObject()));
+    Press(Key::Enter);
+    harness->RunFrames(2);
+    ASSERT_TRUE(TabTo(menu->buttonLanguage->GetSceneObject()));
+    Press(Key::Enter);
+    Sources::UI::WindowLanguages* window = nullptr;
+    ASSERT_TRUE(harness->RunUntil([&] { return Ui().FindActive(window) && !window->IsTransition(); }, 600));
+    harness->RunFrames(2);
+    auto& localization = Game::Localization();
+    const auto before = localization.Translation();
+    ASSERT_EQ(Focus().Current(), window->FirstFocus()) << "on the language in use";
+    ASSERT_NE(Focus().Current(), nullptr);
+    ExpectSoundTargets("languages window");
+    EXPECT_EQ(Focus().Targets().size(), window->Choices().size() + 1) << "every language and closing";
+    // Onward to the next language in reading order, and chosen.
+    Press(Key::Tab);
+    SceneObject* chosen = Focus().Current();
+    ASSERT_NE(chosen, &window->buttonClose->GetSceneObject());
+    Press(Key::Enter);
+    ASSERT_TRUE(harness->RunUntil([&] { return harness->OpenDialogs().empty(); }, 600));
+    EXPECT_NE(localization.Translation(), before);
+    harness->RunFrames(30);
+    EXPECT_TRUE(Within(menu->GetSceneObject(), Focus().Current())) << "the menu has the focus again";
+}
+
+TEST_F(FocusFlowTest, TheHintBeforeTheFirstLevelStartsOnItsButtonAndTheBoardFollows) {
+    Tarvo::Session<Sources::Core::GameHints>::Get().tapsCostSteps = false;
+    SelectLevel(0, 0);
+    Ui().TransitionTo<ScreenGame>();
+    Sources::UI::WindowHint* window = nullptr;
+    ASSERT_TRUE(harness->RunUntil([&] { return Ui().FindActive(window) && !window->IsTransition(); }, 3600));
+    harness->RunFrames(2);
+    ShowFocus();
+    EXPECT_EQ(Focus().Current(), &window->buttonClose->GetSceneObject());
+    ExpectSoundTargets("hint window");
+    EXPECT_EQ(Focus().Targets().size(), 1u) << "the board waits under it";
+    Press(Key::Enter);
+    ASSERT_TRUE(harness->RunUntil([] { return Screen() != nullptr && Screen()->IsPlaying(); }, 3600));
+    WaitIdle();
+    harness->RunFrames(2);
+    EXPECT_NE(Focused<Tile>(), nullptr) << "the board takes the focus";
+    ExpectSoundTargets("first level after the hint");
 }
 
 } // namespace LevelPlay

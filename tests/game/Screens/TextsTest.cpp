@@ -5,6 +5,7 @@
 
 #include "framework/core/Localization/Localization.h"
 #include "game/Model/PlayerOptions.h"
+#include "game/Model/Translation.h"
 #include "game/Screens/OptionSwitch.h"
 #include "game/Screens/ScreenMenu.h"
 #include "platform/Device.h"
@@ -66,8 +67,12 @@ TEST_F(TextsTest, EveryTextOfTheGameIsInEachOfItsLanguages) {
             option->Advance();
         }
     }
-    // The menu's daily card in its two states, and the word of its best result.
-    keys.insert({"daily streak", "daily new", "moves"});
+    // The menu's daily card in its two states, and the word of its best result; the texts the code fills in.
+    keys.insert({"daily streak", "daily new", "moves", Sources::Translation::LevelNumber,
+                 Sources::Translation::DailyBoard, Sources::Translation::MovesUsed,
+                 Sources::Translation::ChapterOpensAt, Sources::Translation::ComingSoon,
+                 Sources::Translation::LevelOpensAfter, Sources::Translation::StoreUnavailable,
+                 Sources::Translation::PolicyUnavailable});
 
     Tarvo::Localization& localization = Game::Localization();
     ASSERT_EQ(localization.Translations().size(), 10u);
