@@ -267,13 +267,16 @@ void FocusNavigator::TrackTopView() {
     if (previous != nullptr && previous == screen && top != screen) {
         _coveredScreen = screen;
         _coveredFocus = focus;
+        _coveredMoved = !_overlaid && _moved;
     }
     _view = top;
     focus.Reset();
     _moved = false;
     if (top != nullptr && top == _coveredScreen.Get()) {
+        // Where the player had put it; or, when the player had not moved it yet, where the screen wants it
+        // now (its board may have been dealt meanwhile).
         focus = _coveredFocus;
-        _moved = !_overlaid && focus.Get() != nullptr;
+        _moved = !_overlaid && _coveredMoved && focus.Get() != nullptr;
         _coveredScreen.Reset();
         _coveredFocus.Reset();
     }

@@ -88,9 +88,11 @@ private:
     // The player moved the focus or activated something since the top view changed.
     bool _moved = false;
     bool _shown = false;
-    // The screen's focus while a dialog covers it, given back when the dialog closes.
+    // The screen's focus while a dialog covers it, given back when the dialog closes, and whether the player
+    // had moved it.
     Platform::Ref<Implementation::ViewComponent> _coveredScreen;
     Platform::Ref<Platform::SceneObject> _coveredFocus;
+    bool _coveredMoved = false;
     // An overlay over every view is up, and the views' focus while it is.
     bool _overlaid = false;
     Platform::Ref<Platform::SceneObject> _focusUnderOverlay;

@@ -578,12 +578,15 @@ TEST_F(FocusFlowTest, TheLanguagesWindowStartsOnTheLanguageInUseAndChoosesAnothe
 
 TEST_F(FocusFlowTest, TheHintBeforeTheFirstLevelStartsOnItsButtonAndTheBoardFollows) {
     Tarvo::Session<Sources::Core::GameHints>::Get().tapsCostSteps = false;
+    // A player of keys: the focus is shown all the way, on the level screen before its board is dealt too.
+    ASSERT_TRUE(harness->WaitForView("ScreenMenu"));
+    ShowFocus();
     SelectLevel(0, 0);
     Ui().TransitionTo<ScreenGame>();
     Sources::UI::WindowHint* window = nullptr;
     ASSERT_TRUE(harness->RunUntil([&] { return Ui().FindActive(window) && !window->IsTransition(); }, 3600));
     harness->RunFrames(2);
-    ShowFocus();
+    ASSERT_TRUE(Focus().IsShown());
     EXPECT_EQ(Focus().Current(), &window->buttonClose->GetSceneObject());
     ExpectSoundTargets("hint window");
     EXPECT_EQ(Focus().Targets().size(), 1u) << "the board waits under it";
@@ -591,7 +594,9 @@ TEST_F(FocusFlowTest, TheHintBeforeTheFirstLevelStartsOnItsButtonAndTheBoardFoll
     ASSERT_TRUE(harness->RunUntil([] { return Screen() != nullptr && Screen()->IsPlaying(); }, 3600));
     WaitIdle();
     harness->RunFrames(2);
-    EXPECT_NE(Focused<Tile>(), nullptr) << "the board takes the focus";
+    Tile* first = Focused<Tile>();
+    ASSERT_NE(first, nullptr) << "the board takes the focus";
+    ExpectFirstOfTheBoard(*first);
     ExpectSoundTargets("first level after the hint");
 }
 
