@@ -15,6 +15,7 @@ mergeInto(LibraryManager.library, {
     // What the storage holds, as last confirmed: path -> bytes.
     confirmed: {},
     committing: false,
+    noticed: false,
     waiting: {},
     dataFolder: '',
 
@@ -40,11 +41,20 @@ mergeInto(LibraryManager.library, {
       // Leaving the page (a reload, a closed tab, another address) is a pause too: progress is saved.
       window.addEventListener('pagehide', function() { hidden(true); });
       window.addEventListener('pageshow', function(event) { if (event.persisted) hidden(false); });
-      // The back button stays on the page and is the game's back key.
-      history.replaceState({tarvo: 'base'}, '');
-      history.pushState({tarvo: 'game'}, '');
-      window.addEventListener('popstate', function() {
+      // The back button stays on the page and is the game's back key: an entry of the page's own in the
+      // history takes it. Browsers skip entries that a page added before the player touched it, so the
+      // entry is added (again) at the player's gestures.
+      var guarded = false;
+      var guard = function() {
+        if (guarded) return;
+        guarded = true;
         history.pushState({tarvo: 'game'}, '');
+      };
+      ['touchend', 'pointerup', 'click', 'keydown'].forEach(function(type) {
+        document.addEventListener(type, guard, true);
+      });
+      window.addEventListener('popstate', function() {
+        guarded = false;
         if (runtimeInitialized && Module['_tarvo_browser_back']) Module['_tarvo_browser_back']();
       });
       // The tappable elements as drawn, in CSS pixels, and the screen with its safe area.
@@ -190,7 +200,10 @@ mergeInto(LibraryManager.library, {
     },
 
     report: function(ok, folder, message) {
-      if (!ok) TarvoBrowser.notice('This browser does not keep the game\'s progress (' + message + '). You can play on, but your progress may be gone next time.');
+      if (!ok && !TarvoBrowser.noticed) {
+        TarvoBrowser.noticed = true;
+        TarvoBrowser.notice('This browser does not keep the game\'s progress (' + message + '). You can play on, but your progress may be gone next time.');
+      }
       if (!runtimeInitialized) return;
       var top = stackSave();
       try {
@@ -240,6 +253,8 @@ mergeInto(LibraryManager.library, {
   tarvo_page_data_folder__deps: ['$TarvoBrowser'],
   tarvo_page_data_folder: function(folder) {
     TarvoBrowser.dataFolder = UTF8ToString(folder);
+    // A storage refused from the start is told at once, not at the first save.
+    if (TarvoBrowser.refusal) TarvoBrowser.report(false, TarvoBrowser.dataFolder, TarvoBrowser.refusal);
   },
 
   tarvo_fetch_start__deps: ['$TarvoBrowser', 'malloc', 'free'],
