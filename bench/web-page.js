@@ -2,8 +2,9 @@
 // The browser build's figures, on its page in headless Chromium over loopback:
 //   transfer   what a first visit downloads, compressed as a web server would (gzip -9, brotli)
 //   startup    from navigation to the menu taking taps (?quit-at-menu), first and later visits
-//   frames     the intervals between the page's animation frames while the built-in player plays the
-//              busiest board (the first chapter's tenth level, 30 tiles), on a landscape phone (844x390 at 3x)
+//   frames     the intervals between the page's animation frames, and what each frame costs the game's
+//              thread, while the built-in player plays the busiest board (the first chapter's tenth level),
+//              on a landscape phone (844x390 at 3x, and at 2x)
 //   memory     the renderer's resident memory and the game's heap, on that board
 // Run after scripts/web-build:
 //   bench/web-page.js [transfer|startup|frames|memory|all] [--runs N]
@@ -103,11 +104,11 @@ async function startup(server, runs) {
 }
 
 // Plays into the busiest level and records every animation frame's time while it is on.
-async function busiestBoard(server, measure) {
+async function busiestBoard(server, measure, device = PHONE) {
   const browser = await Browser.launch();
   try {
     const page = await browser.newPage();
-    await page.emulate(PHONE);
+    await page.emulate(device);
     await page.call('Page.addScriptToEvaluateOnNewDocument', {
       source: `window.__frames = []; (function tick(t) { window.__frames.push(t); requestAnimationFrame(tick); })(0);`,
     });
@@ -119,19 +120,27 @@ async function busiestBoard(server, measure) {
     const during = await measure(page);
     await page.waitForLine(new RegExp(`^Level_\\d+_${BUSIEST_LEVEL} (victory|defeat)`), {since: 0, timeout: 600000});
     const frames = await page.evaluate(`window.__frames.slice(${start})`);
-    return {frames, during};
+    const costs = await page.evaluate('Module.frameCosts()');
+    // The costs kept are the latest: those of the level are the frames drawn since it began.
+    return {frames, costs: costs.slice(Math.max(0, costs.length - (frames.length - 1))), during};
   } finally {
     await browser.close();
   }
 }
 
-async function frames(server) {
-  const {frames: times} = await busiestBoard(server, async () => null);
+function figures(values) {
+  return `median ${median(values).toFixed(1)} ms, p90 ${percentile(values, 0.9).toFixed(1)}, ` +
+      `p99 ${percentile(values, 0.99).toFixed(1)}, slowest ${Math.max(...values).toFixed(1)}`;
+}
+
+async function frames(server, device) {
+  const {frames: times, costs} = await busiestBoard(server, async () => null, device);
   const intervals = [];
   for (let i = 1; i < times.length; ++i) intervals.push(times[i] - times[i - 1]);
   const slow = intervals.filter((v) => v > 25).length;
-  console.log(`frame intervals on the busiest board (level ${BUSIEST_LEVEL}, perfect player, 844x390 at 3x): ${intervals.length} frames`);
-  console.log(`  median ${median(intervals).toFixed(1)} ms, p90 ${percentile(intervals, 0.9).toFixed(1)}, p99 ${percentile(intervals, 0.99).toFixed(1)}, slowest ${Math.max(...intervals).toFixed(1)}; ${slow} over 25 ms`);
+  console.log(`the busiest board (level ${BUSIEST_LEVEL}, perfect player), ${device.width}x${device.height} at ${device.scale}x (${device.width * device.scale}x${device.height * device.scale} pixels):`);
+  console.log(`  intervals between animation frames over ${intervals.length} frames: ${figures(intervals)}; ${slow} over 25 ms`);
+  console.log(`  the game's frame on its thread (update, drawing commands) over ${costs.length} frames: ${figures(costs)}`);
 }
 
 function residentKb(pid) {
@@ -173,7 +182,10 @@ async function main() {
   try {
     if (what === 'transfer' || what === 'all') transfer(folder);
     if (what === 'startup' || what === 'all') await startup(server, runs);
-    if (what === 'frames' || what === 'all') await frames(server);
+    if (what === 'frames' || what === 'all') {
+      await frames(server, PHONE);
+      await frames(server, {...PHONE, scale: 2});
+    }
     if (what === 'memory' || what === 'all') await memory(server);
   } finally {
     await server.stop();

@@ -4,7 +4,7 @@
 
 mergeInto(LibraryManager.library, {
   // SDL's audio resumes its context at the first gesture through autoResumeAudioContext.
-  $TarvoBrowser__deps: ['$autoResumeAudioContext', '$dynCall'],
+  $TarvoBrowser__deps: ['$autoResumeAudioContext', '$dynCall', 'malloc', 'free'],
   $TarvoBrowser__postset: 'TarvoBrowser.install();',
   $TarvoBrowser: {
     databaseName: 'tarvo-memory',
@@ -60,6 +60,17 @@ mergeInto(LibraryManager.library, {
       // The tappable elements as drawn, in CSS pixels, and the screen with its safe area.
       Module['layout'] = function() {
         return runtimeInitialized ? JSON.parse(UTF8ToString(Module['_tarvo_developer_layout']())) : null;
+      };
+      // What the latest frames cost the game's thread, in milliseconds (at most 1024).
+      Module['frameCosts'] = function() {
+        var room = 1024;
+        var buffer = _malloc(room * 4);
+        try {
+          var count = Module['_tarvo_developer_frame_costs'](buffer, room);
+          return Array.from(HEAPF32.subarray(buffer >> 2, (buffer >> 2) + count));
+        } finally {
+          _free(buffer);
+        }
       };
       Module['analyticsLines'] = function() {
         var path = TarvoBrowser.join(TarvoBrowser.dataFolder, 'analytics.jsonl');
