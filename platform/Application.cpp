@@ -63,6 +63,9 @@ void Application::Boot(const std::string& firstScene) {
         return;
     }
     _booted = true;
+    // Routine frames of up to 1 KiB, 64 of each size (about 0.5 MiB): twice what the busiest level was seen
+    // to need with both built-in players, so that no frame of play has to take one from the heap.
+    Detail::ReserveRecycled(1024, 64);
     auto runStage = [this](StartupStage stage) {
         for (std::size_t i = 0; i < _hooks.size(); ++i) {
             if (_hooks[i].stage == stage) {

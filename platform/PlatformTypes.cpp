@@ -19,9 +19,11 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasRenderer.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/FitGrid.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScaleToFit.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -47,6 +49,8 @@ void RegisterTypes() {
     TypeRegistry::RegisterComponent<Text>();
     TypeRegistry::RegisterComponent<Button>();
     TypeRegistry::RegisterComponent<Slider>();
+    TypeRegistry::RegisterComponent<FitGrid>();
+    TypeRegistry::RegisterComponent<ScaleToFit>();
     TypeRegistry::RegisterComponent<Animator>();
     TypeRegistry::RegisterDataAsset<AnimatorController>();
     Sprite::RegisterLoader();

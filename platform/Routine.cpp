@@ -36,6 +36,8 @@ struct FreeBlock {
 
 struct FreeLists {
     FreeBlock* heads[ClassCount] = {};
+    // Blocks of each size ever taken from the heap; they live as long as the process.
+    int made[ClassCount] = {};
 };
 
 // Trivially destructible, so frames released while the process exits still find it.
@@ -56,6 +58,7 @@ void* RecycledAllocate(std::size_t size) {
     }
     FreeBlock*& head = Lists().heads[sizeClass];
     if (head == nullptr) {
+        ++Lists().made[sizeClass];
         return ::operator new(sizeClass* ClassBytes);
     }
     FreeBlock* block = head;
@@ -80,6 +83,16 @@ void RecycledFree(void* block, std::size_t size) noexcept {
     // A routine frame used after its release is still caught by the address sanitizer.
     ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + sizeof(FreeBlock),
                               sizeClass * ClassBytes - sizeof(FreeBlock));
+}
+
+void ReserveRecycled(std::size_t largest, int count) {
+    const std::size_t classes = std::min(ClassOf(largest), ClassCount - 1);
+    for (std::size_t sizeClass = 1; sizeClass <= classes; ++sizeClass) {
+        while (Lists().made[sizeClass] < count) {
+            ++Lists().made[sizeClass];
+            RecycledFree(::operator new(sizeClass* ClassBytes), sizeClass * ClassBytes);
+        }
+    }
 }
 
 } // namespace Detail

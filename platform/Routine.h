@@ -74,6 +74,10 @@ enum class WaitKind : std::uint8_t { None, NextFrame, EndOfFrame, Seconds, RealS
 // allocating. Main thread only, like the routines.
 void* RecycledAllocate(std::size_t size);
 void RecycledFree(void* block, std::size_t size) noexcept;
+// Puts blocks on the free lists ahead of need, until `count` of every size up to `largest` bytes exist. The
+// lists otherwise grow only when more routines of one size are alive at once than ever before, which can
+// first happen in the middle of play (a music fade meeting a level's own routines).
+void ReserveRecycled(std::size_t largest, int count);
 } // namespace Detail
 
 class Routine {

@@ -42,7 +42,6 @@ public:
     [[nodiscard]] bool IsChildOf(const Transform* ancestor) const;
 
     void VisitFields(FieldVisitor& v) override;
-    [[nodiscard]] std::string TypeName() const override { return "Transform"; }
 
     Vector3 localPosition{0, 0, 0};
     Vector3 localEulerAngles{0, 0, 0};

@@ -100,29 +100,26 @@ void Tile::ShowBack() {
 }
 
 void Tile::Open(float delay, bool animated) {
-    if (_isOpened) {
-        return;
-    }
-    _isOpened = true;
-    if (animated) {
-        Swap(SwapAction::Bind<&Tile::ShowFace>(this), delay);
-    } else {
-        ShowFace();
-    }
-    EventOpen().Raise(*this);
+    Turn(true, delay, animated);
 }
 
 void Tile::Close(float delay, bool animated) {
-    if (!_isOpened) {
+    Turn(false, delay, animated);
+}
+
+void Tile::Turn(bool faceUp, float delay, bool animated) {
+    if (_isOpened == faceUp) {
         return;
     }
-    _isOpened = false;
+    _isOpened = faceUp;
+    const SwapAction show =
+        faceUp ? SwapAction::Bind<&Tile::ShowFace>(this) : SwapAction::Bind<&Tile::ShowBack>(this);
     if (animated) {
-        Swap(SwapAction::Bind<&Tile::ShowBack>(this), delay);
+        Swap(show, delay);
     } else {
-        ShowBack();
+        show();
     }
-    EventClose().Raise(*this);
+    (faceUp ? EventOpen() : EventClose()).Raise(*this);
 }
 
 void Tile::Swap(SwapAction swap, float delay) {
@@ -204,6 +201,10 @@ Platform::Tween Tile::TweenFade(float endValue, float duration) {
     // A tile without a transparency has nothing to fade; the tween still takes its time.
     return Platform::Tweens::To([] { return 1.0f; }, [](float) {}, endValue, duration)
         .SetTarget(&GetSceneObject());
+}
+
+void Tile::Shake() {
+    Platform::DoPunchPosition(GetTransform(), Platform::Vector3(ShakeDistance, 0, 0), ShakeSeconds, 6, 0.6f);
 }
 
 void Tile::OnPointerClick(const Platform::PointerEventData&) {

@@ -86,6 +86,14 @@ bool IsPlayable(const Chapter& chapter, int totalStars, int levelCount) {
            totalStars >= ChapterHelpers::Price(chapter.Index(), levelCount);
 }
 
+// The first component of that kind on the active screen that the test accepts, or null.
+template <class Selector, class Accepts> Selector* FindOnScreen(Accepts accepts) {
+    std::vector<Selector*> found;
+    Game::UI().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Selector>(found, false);
+    auto it = std::find_if(found.begin(), found.end(), [&](Selector* s) { return accepts(*s); });
+    return it != found.end() ? *it : nullptr;
+}
+
 // The button of a dialog that closes it without accepting anything.
 Platform::Button* FindCloseButton(Platform::SceneObject& root) {
     std::vector<Platform::Button*> buttons;
@@ -475,14 +483,11 @@ void Autoplay::PlayMenu() {
         }
         return;
     }
-    std::vector<Behaviours::MenuChapterSelector*> selectors;
-    Game::UI().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::MenuChapterSelector>(
-        selectors, false);
-    for (Behaviours::MenuChapterSelector* selector : selectors) {
-        if (selector->GetChapter() == &target->GetChapter()) {
-            Activate(*selector);
-            return;
-        }
+    if (auto* selector =
+            FindOnScreen<Behaviours::MenuChapterSelector>([&](const Behaviours::MenuChapterSelector& s) {
+                return s.GetChapter() == &target->GetChapter();
+            })) {
+        Activate(*selector);
     }
 }
 
@@ -496,14 +501,9 @@ void Autoplay::PlayChapter() {
         }
         return;
     }
-    std::vector<Behaviours::ChapterLevelSelector*> selectors;
-    Game::UI().ActiveScreen()->GetSceneObject().GetComponentsInChildren<Behaviours::ChapterLevelSelector>(
-        selectors, false);
-    for (Behaviours::ChapterLevelSelector* selector : selectors) {
-        if (selector->GetLevel() == target) {
-            Activate(*selector);
-            return;
-        }
+    if (auto* selector = FindOnScreen<Behaviours::ChapterLevelSelector>(
+            [&](const Behaviours::ChapterLevelSelector& s) { return s.GetLevel() == target; })) {
+        Activate(*selector);
     }
 }
 

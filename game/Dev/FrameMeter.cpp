@@ -1,9 +1,9 @@
 #include "game/Dev/FrameMeter.h"
 
 #include "framework/core/Loop.h"
-#include "framework/core/Service.h"
 #include "framework/ui/UiManagementSystem.h"
 #include "game/Dev/StartupProbe.h"
+#include "game/Model/Game.h"
 #include "game/Screens/ScreenGame.h"
 #include "platform/Application.h"
 #include "platform/Console.h"
@@ -86,11 +86,11 @@ bool FrameMeter::IsThere(Place place) {
     if (place == Place::Menu) {
         return StartupProbe::IsMenuInteractive();
     }
-    if (!Tarvo::Service<Tarvo::UI::UiManagementSystem>::IsInstantiated()) {
+    Tarvo::UI::UiManagementSystem* ui = Core::Game::FindUI();
+    if (ui == nullptr) {
         return false;
     }
-    const auto* game = dynamic_cast<const UI::ScreenGame*>(
-        Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance().ActiveScreen());
+    const auto* game = dynamic_cast<const UI::ScreenGame*>(ui->ActiveScreen());
     return game != nullptr && game->IsPlaying();
 }
 

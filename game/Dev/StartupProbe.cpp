@@ -1,8 +1,8 @@
 #include "game/Dev/StartupProbe.h"
 
 #include "framework/core/Loop.h"
-#include "framework/core/Service.h"
 #include "framework/ui/UiManagementSystem.h"
+#include "game/Model/Game.h"
 #include "game/Screens/ScreenMenu.h"
 #include "platform/Application.h"
 #include "platform/Driver.h"
@@ -84,18 +84,17 @@ double StartupProbe::MillisecondsSinceMain() {
 }
 
 bool StartupProbe::IsMenuInteractive() {
-    if (!Tarvo::Service<Tarvo::UI::UiManagementSystem>::IsInstantiated() ||
-        Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing()) {
+    Tarvo::UI::UiManagementSystem* ui = Core::Game::FindUI();
+    if (ui == nullptr || Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing()) {
         return false;
     }
-    auto& ui = Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
-    for (const auto& view : ui.DialogLayer().Views()) {
+    for (const auto& view : ui->DialogLayer().Views()) {
         auto* dialog = dynamic_cast<Tarvo::UI::ViewDialog<>*>(view.Get());
         if (dialog != nullptr && dialog->IsDisplayed()) {
             return false;
         }
     }
-    Tarvo::UI::ViewScreen* screen = ui.ActiveScreen();
+    Tarvo::UI::ViewScreen* screen = ui->ActiveScreen();
     return dynamic_cast<UI::ScreenMenu*>(screen) != nullptr && screen->IsDisplayed() &&
            !screen->IsTransition() && screen->Interactable();
 }

@@ -1,11 +1,11 @@
 #include "game/Dev/ViewShots.h"
 
 #include "framework/core/Logger.h"
-#include "framework/core/Service.h"
 #include "framework/ui/UiManagementSystem.h"
 #include "framework/ui/ViewShading.h"
 #include "game/Board/Desk.h"
 #include "game/Board/Tile.h"
+#include "game/Model/Game.h"
 #include "game/Screens/ScreenGame.h"
 #include "game/Screens/TurnDeviceMessage.h"
 #include "platform/Application.h"
@@ -102,7 +102,8 @@ const std::vector<std::filesystem::path>& ViewShots::Written() {
 
 void ViewShots::OnEndOfFrame() {
     State* s = Holder().Find();
-    if (s == nullptr || !Tarvo::Service<Tarvo::UI::UiManagementSystem>::IsInstantiated()) {
+    Tarvo::UI::UiManagementSystem* ui = Core::Game::FindUI();
+    if (s == nullptr || ui == nullptr) {
         return;
     }
     // Over everything: while it is up, the views under it are not pictured.
@@ -114,16 +115,15 @@ void ViewShots::OnEndOfFrame() {
         return;
     }
     s->turnMessageShown = false;
-    auto& ui = Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
     std::erase_if(s->shown, [](const Platform::Ref<View>& view) {
         return view.Get() == nullptr || !view->IsDisplayed();
     });
 
     std::vector<View*> candidates;
-    if (View* screen = ui.ActiveScreen()) {
+    if (View* screen = ui->ActiveScreen()) {
         candidates.push_back(screen);
     }
-    for (const auto& dialog : ui.DialogLayer().Views()) {
+    for (const auto& dialog : ui->DialogLayer().Views()) {
         if (dialog.Get() != nullptr && dynamic_cast<Tarvo::UI::ViewShading*>(dialog.Get()) == nullptr) {
             candidates.push_back(dialog.Get());
         }

@@ -85,6 +85,11 @@ Tarvo::Analytics& Game::Analytics() {
     return Require(S().shared.analytics, "Analytics");
 }
 
+Tarvo::UI::UiManagementSystem* Game::FindUI() noexcept {
+    const State* s = Holder().Find();
+    return s != nullptr ? s->shared.ui : nullptr;
+}
+
 Ads& Game::Ads() {
     return Require(S().shared.ads.get(), "Ads");
 }

@@ -50,6 +50,9 @@ public:
     [[nodiscard]] static Tarvo::Localization& Localization();
     [[nodiscard]] static Tarvo::Analytics& Analytics();
     [[nodiscard]] static Sources::Core::Ads& Ads();
+    // The UI system, or null before the launch has shared it (for what may run before: the back key, the
+    // development tools).
+    [[nodiscard]] static Tarvo::UI::UiManagementSystem* FindUI() noexcept;
     // Empty until Initialize has run.
     [[nodiscard]] static const std::vector<std::unique_ptr<Chapter>>& Chapters();
 

@@ -1,8 +1,8 @@
 #include "game/Screens/BackKey.h"
 
-#include "framework/core/Service.h"
 #include "framework/ui/UiManagementSystem.h"
 #include "framework/ui/ViewShading.h"
+#include "game/Model/Game.h"
 #include "game/Screens/TurnDeviceMessage.h"
 #include "platform/Input.h"
 
@@ -19,11 +19,11 @@ bool Settled(const View& view) {
 } // namespace
 
 IBackKeyHandler* BackKey::Target() {
-    if (TurnDeviceMessage::IsShown() || !Tarvo::Service<Tarvo::UI::UiManagementSystem>::IsInstantiated()) {
+    Tarvo::UI::UiManagementSystem* ui = Core::Game::FindUI();
+    if (TurnDeviceMessage::IsShown() || ui == nullptr) {
         return nullptr;
     }
-    auto& ui = Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
-    const auto& dialogs = ui.DialogLayer().Views();
+    const auto& dialogs = ui->DialogLayer().Views();
     for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
         View* view = it->Get();
         if (view == nullptr || !view->IsDisplayed() ||
@@ -33,7 +33,7 @@ IBackKeyHandler* BackKey::Target() {
         // The topmost window takes the press, and only once it is fully open.
         return Settled(*view) ? dynamic_cast<IBackKeyHandler*>(view) : nullptr;
     }
-    View* screen = ui.ActiveScreen();
+    View* screen = ui->ActiveScreen();
     if (screen == nullptr || !Settled(*screen) || !screen->Interactable()) {
         return nullptr;
     }

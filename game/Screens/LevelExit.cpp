@@ -1,6 +1,5 @@
 #include "game/Screens/LevelExit.h"
 
-#include "framework/core/Service.h"
 #include "framework/ui/UiManagementSystem.h"
 #include "game/Model/Game.h"
 #include "game/Model/Level.h"
@@ -10,7 +9,7 @@
 namespace Sources::UI {
 
 void LevelExit::Leave() {
-    auto& ui = Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
+    auto& ui = Core::Game::UI();
     const Level* level = Core::Game::Data().Level;
     if (level != nullptr && level->IsExtra()) {
         ui.TransitionTo<ScreenMenu>();

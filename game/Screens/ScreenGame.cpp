@@ -23,9 +23,10 @@
 #include "game/Screens/ScreenGame.h"
 
 #include "framework/core/Analytics/AnalyticsEvent.h"
+#include "framework/core/Localization/Localization.h"
 #include "framework/core/PoolExtensions.h"
 #include "framework/core/SceneObjectExtensions.h"
-#include "framework/core/Service.h"
+#include "framework/core/Session.h"
 #include "framework/core/Sound.h"
 #include "framework/core/WorldScreenRectangle.h"
 #include "framework/ui/UiManagementSystem.h"
@@ -34,16 +35,19 @@
 #include "game/Board/UiPoint.h"
 #include "game/Model/DailyBoard.h"
 #include "game/Model/Game.h"
+#include "game/Model/GameHints.h"
 #include "game/Model/Level.h"
 #include "game/Model/PlayerOptions.h"
 #include "game/Model/PlayerStatistics.h"
 #include "game/Model/Signals.h"
 #include "game/Model/Stars.h"
 #include "game/Model/TileSet.h"
+#include "game/Model/Translation.h"
 #include "game/Screens/Header.h"
 #include "game/Screens/LevelExit.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenVictory.h"
+#include "game/Screens/WindowHint.h"
 #include "game/Screens/WindowLeaveLevel.h"
 #include "game/Screens/WindowStepsAreOver.h"
 #include "game/Services/AnalyticsSdkProvider.h"
@@ -59,6 +63,7 @@
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/tween/Tweens.h"
+#include "platform/tween/WidgetTweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -74,15 +79,10 @@ namespace Sources::UI {
 using Behaviours::Desk;
 using Behaviours::Tile;
 using Core::Game;
-using Platform::Tween;
 using Platform::Vector2;
 using Platform::Vector3;
 
 namespace {
-
-Tarvo::UI::UiManagementSystem& Ui() {
-    return Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
-}
 
 void Play(const std::shared_ptr<Tarvo::Sound>& sound) {
     if (sound) {
@@ -129,30 +129,6 @@ void CollectFinishedExplosions() {
     }
 }
 
-Tween SliderTo(Platform::Slider& slider, float end, float duration) {
-    Platform::Ref<Platform::Slider> ref(&slider);
-    return Platform::Tweens::To([ref] { return ref.Get() != nullptr ? ref->Value() : 0.0f; },
-                                [ref](float value) {
-                                    if (Platform::Slider* s = ref.Get()) {
-                                        s->SetValue(value);
-                                    }
-                                },
-                                end, duration)
-        .SetTarget(&slider.GetSceneObject());
-}
-
-Tween FadeTo(Platform::CanvasGroup& group, float end, float duration) {
-    Platform::Ref<Platform::CanvasGroup> ref(&group);
-    return Platform::Tweens::To([ref] { return ref.Get() != nullptr ? ref->Alpha() : 0.0f; },
-                                [ref](float value) {
-                                    if (Platform::CanvasGroup* g = ref.Get()) {
-                                        g->SetAlpha(value);
-                                    }
-                                },
-                                end, duration)
-        .SetTarget(&group.GetSceneObject());
-}
-
 Vector2 WorldXY(Platform::Component& component) {
     Vector3 p = component.GetTransform().Position();
     return {p.x, p.y};
@@ -165,8 +141,26 @@ Platform::Event<const LevelResult&>& ScreenGame::EventLevelFinished() {
     return event.Get(Platform::NothingHandler<const LevelResult&>());
 }
 
+namespace {
+
+LevelResult& Last() {
+    static std::unique_ptr<LevelResult> last;
+    if (!last) {
+        last = std::make_unique<LevelResult>();
+        Platform::Statics::OnReset([] { last.reset(); });
+    }
+    return *last;
+}
+
+} // namespace
+
+const LevelResult& ScreenGame::LastResult() {
+    return Last();
+}
+
 void ScreenGame::RaiseFinished(bool victory, int stars) {
     LevelResult result{_levelName, victory, stars, std::max(_steps, 0), _score, _stepsUsed, _playSeconds};
+    Last() = result;
     RecordStatistics(result);
     EventLevelFinished().Raise(result);
 }
@@ -199,6 +193,9 @@ void ScreenGame::VisitFields(Platform::FieldVisitor& v) {
     Platform::Field(v, "starImages", starImages);
     Platform::Field(v, "fireflyScorePosition", fireflyScorePosition);
     Platform::Field(v, "settingsPanel", settingsPanel);
+    Platform::Field(v, "settingsPanelCloser", settingsPanelCloser);
+    Platform::Field(v, "boardArea", boardArea);
+    Platform::Field(v, "levelLabel", levelLabel);
     Platform::Field(v, "test", test);
     Platform::Field(v, "background", background);
 }
@@ -217,15 +214,12 @@ void ScreenGame::Awake() {
         Platform::Delegate<void(Tile&, Tile&)>::Bind<&ScreenGame::DeskOnEventSuccessSound>());
     _desk->EventFailed().Add(
         Platform::Delegate<void(Tile&, Tile&)>::Bind<&ScreenGame::DeskOnEventFailedSound>());
+    _desk->EventFailed().Add(
+        Platform::Delegate<void(Tile&, Tile&)>::Bind<&ScreenGame::DeskOnEventFailedShake>());
 
-    if (buttonExit.Get() != nullptr) {
-        buttonExit->EventClick().Add(
-            Platform::Delegate<void()>::Bind<&ScreenGame::ButtonExitOnClicked>(this));
-    }
-    if (buttonSettings.Get() != nullptr) {
-        buttonSettings->EventClick().Add(
-            Platform::Delegate<void()>::Bind<&ScreenGame::ButtonSettingsOnClicked>(this));
-    }
+    Platform::OnClick<&ScreenGame::ButtonExitOnClicked>(buttonExit, this);
+    Platform::OnClick<&ScreenGame::ButtonSettingsOnClicked>(buttonSettings, this);
+    Platform::OnClick<&ScreenGame::HideSettingsPanel>(settingsPanelCloser, this);
     if (fireflyScorePosition.Get() != nullptr) {
         _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
     }
@@ -262,10 +256,34 @@ void ScreenGame::OnEnable() {
     ViewScreen::OnEnable();
     Tarvo::SceneObjectExtensions::HideObject(scoreSlider.Get());
     Tarvo::SceneObjectExtensions::HideObject(timerSlider.Get());
-    Tarvo::SceneObjectExtensions::HideObject(settingsPanel.Get());
+    HideSettingsPanel();
+    ShowLevel();
     // The bar above the screens would cover the score bar; the board needs the whole screen.
     Header::Hide();
     PlaceBackground();
+}
+
+void ScreenGame::OfferTapHint() {
+    const Level* level = Game::Data().Level;
+    Core::GameHints& hints = Tarvo::Session<Core::GameHints>::Get();
+    if (level == nullptr || hints.tapsCostSteps || level->IsExtra() || level->Index() != 0 ||
+        level->GetChapter().Index() != 0) {
+        return;
+    }
+    hints.tapsCostSteps = true;
+    (void)Game::UI().Create<WindowHint>().Open();
+}
+
+void ScreenGame::ShowLevel() {
+    const Level* level = Game::Data().Level;
+    if (level == nullptr) {
+        return;
+    }
+    ShowSteps(level->StepsCount());
+    if (Platform::Text* label = levelLabel.Get()) {
+        const std::string number = std::to_string(level->Order());
+        label->SetText(Game::Localization().Translate(Translation::LevelNumber, std::span(&number, 1)));
+    }
 }
 
 void ScreenGame::PlaceBackground() {
@@ -301,7 +319,7 @@ void ScreenGame::PrepareForPlay() {
     _desk->Reserve(mostTiles);
     Platform::TweenEngine::Reserve(TweensAtOnce);
     // The out-of-moves window is built now, while the board is dealt, not when the last move runs out.
-    Ui().Prepare<WindowStepsAreOver>();
+    Game::UI().Prepare<WindowStepsAreOver>();
 }
 
 void ScreenGame::OnDisplayed() {
@@ -350,7 +368,10 @@ void ScreenGame::FollowScreen() {
     }
 }
 
-Platform::Rect ScreenGame::BoardArea() {
+Platform::Rect ScreenGame::BoardArea() const {
+    if (const Platform::RectTransform* rect = boardArea.Get()) {
+        return UiPoint::WorldRect(*rect);
+    }
     // The safe area less 2.5 % at each side, 12 % at the bottom and 10 % at the top.
     Platform::Rect area = Game::Screen().SafeArea();
     area.x += 0.025f * area.width;
@@ -385,7 +406,7 @@ void ScreenGame::OnBackKey() {
     if (!_attempt || _tileCollected == _tileCount) {
         return;
     }
-    auto handler = Ui().Create<WindowLeaveLevel>().Open();
+    auto handler = Game::UI().Create<WindowLeaveLevel>().Open();
     handler->EventCompleted.Add(Platform::Delegate<void()>(this, [] { LevelExit::Leave(); }));
 }
 
@@ -395,14 +416,17 @@ void ScreenGame::ButtonExitOnClicked() {
 
 void ScreenGame::ButtonSettingsOnClicked() {
     if (Platform::SceneObject* panel = settingsPanel.Get()) {
-        panel->SetActive(!panel->ActiveSelf());
+        const bool open = !panel->ActiveSelf();
+        panel->SetActive(open);
+        if (Platform::Button* closer = settingsPanelCloser.Get()) {
+            closer->GetSceneObject().SetActive(open);
+        }
     }
 }
 
 void ScreenGame::HideSettingsPanel() {
-    if (Platform::SceneObject* panel = settingsPanel.Get(); panel != nullptr && panel->ActiveSelf()) {
-        panel->SetActive(false);
-    }
+    Tarvo::SceneObjectExtensions::HideObject(settingsPanel.Get());
+    Tarvo::SceneObjectExtensions::HideObject(settingsPanelCloser.Get());
 }
 
 void ScreenGame::TileOnEventClickedSound(Tile&) {
@@ -413,6 +437,12 @@ void ScreenGame::DeskOnEventSuccessSound(Tile&, Tile&) {
 }
 void ScreenGame::DeskOnEventFailedSound(Tile&, Tile&) {
     Play(Game::Config().sfx.miss);
+}
+void ScreenGame::DeskOnEventFailedShake(Tile& t1, Tile& t2) {
+    if (!Core::Options::ReducedMotion()) {
+        t1.Shake();
+        t2.Shake();
+    }
 }
 
 void ScreenGame::ShowSteps(int steps) {
@@ -465,6 +495,7 @@ bool ScreenGame::Begin() {
     ShowSteps(_steps);
     _tileCollected = 0;
     _desk->Reset();
+    ShowLevel();
     if (Platform::Slider* slider = scoreSlider.Get()) {
         slider->GetSceneObject().SetActive(false);
         slider->SetValue(0);
@@ -489,6 +520,7 @@ bool ScreenGame::Begin() {
         _desk->Spawn(*Game::Data().Tiles, *level->Preset(), area, true);
     }
     _dealt = true;
+    OfferTapHint();
     return true;
 }
 
@@ -504,7 +536,7 @@ Platform::Routine ScreenGame::Preview() {
         co_await Platform::WaitForSeconds{1.0};
         Play(Game::Config().sfx.timerTick);
         if (Platform::Slider* slider = timerSlider.Get()) {
-            SliderTo(*slider, static_cast<float>(i) / static_cast<float>(ticks), 0.25f);
+            Platform::DoValue(*slider, static_cast<float>(i) / static_cast<float>(ticks), 0.25f);
         }
     }
     co_await Platform::WaitForSeconds{0.25};
@@ -545,7 +577,7 @@ Platform::Routine ScreenGame::PlayUntilOver() {
 Platform::Routine ScreenGame::OfferMoreSteps() {
     Core::Signals::Game::OutOfMoves().Dispatch();
     Tarvo::AnalyticsEvent::Create("game", _levelName, "moves", "out");
-    auto handler = Ui().Create<WindowStepsAreOver>().Open(ExtraSteps);
+    auto handler = Game::UI().Create<WindowStepsAreOver>().Open(ExtraSteps);
     co_await handler;
     if (handler->Result()) {
         Tarvo::AnalyticsEvent::Create("game", _levelName, "moves", "earned");
@@ -588,12 +620,12 @@ Platform::Routine ScreenGame::End() {
     if (lose) {
         LevelExit::Leave();
     } else {
-        Ui().TransitionTo<ScreenVictory>();
+        Game::UI().TransitionTo<ScreenVictory>();
     }
 }
 
 bool ScreenGame::IsLeaving() {
-    return Ui().ActiveScreen() != this;
+    return Game::UI().ActiveScreen() != this;
 }
 
 bool ScreenGame::IsLost() const noexcept {
@@ -735,7 +767,7 @@ void ScreenGame::AddTilesToScore(Vector2 pos1, Vector2 pos2) {
         Play(Game::Config().sfx.fireflyCollect);
     });
     if (Platform::Slider* slider = scoreSlider.Get()) {
-        sequence.Append(SliderTo(*slider, fraction, 0.15f));
+        sequence.Append(Platform::DoValue(*slider, fraction, 0.15f));
     }
     const int stars = Core::Stars::For(fraction);
     for (int i = 0; i < stars && i < static_cast<int>(starImages.size()); ++i) {
@@ -746,9 +778,9 @@ void ScreenGame::AddTilesToScore(Vector2 pos1, Vector2 pos2) {
         if (flying) {
             sequence.Append(
                 Platform::DoPunchScale(star->GetTransform(), Vector3(0.45f, 0.45f, 0), 0.15f, 1, 1));
-            sequence.Join(FadeTo(*star, 1, 0.15f));
+            sequence.Join(Platform::DoFade(*star, 1, 0.15f));
         } else {
-            sequence.Append(FadeTo(*star, 1, 0.15f));
+            sequence.Append(Platform::DoFade(*star, 1, 0.15f));
         }
         sequence.AppendInterval(0.15f);
     }
@@ -765,7 +797,7 @@ void ScreenGame::PushStar(Platform::CanvasGroup& star) {
     if (!Core::Options::ReducedMotion()) {
         Platform::DoPunchScale(star.GetTransform(), Vector3(0.45f, 0.45f, 0), 0.25f, 1, 1);
     }
-    FadeTo(star, 1, 0.25f);
+    Platform::DoFade(star, 1, 0.25f);
 }
 
 void ScreenGame::AddStepsToScore(int& stars, float& time) {
@@ -810,19 +842,22 @@ void ScreenGame::AddStepsToScore(int& stars, float& time) {
     stars = Core::Stars::ForVictory(fraction);
 
     if (Platform::Slider* slider = scoreSlider.Get()) {
-        SliderTo(*slider, fraction, static_cast<float>(steps) * 0.15f).SetDelay(0.45f).OnUpdate([self] {
-            ScreenGame* screen = self.Get();
-            if (screen == nullptr || screen->scoreSlider.Get() == nullptr) {
-                return;
-            }
-            const std::size_t lit = static_cast<std::size_t>(Core::Stars::For(screen->scoreSlider->Value()));
-            for (std::size_t k = 0; k < screen->starImages.size() && k < lit; ++k) {
-                Platform::CanvasGroup* star = screen->starImages[k].Get();
-                if (star != nullptr && star->Alpha() < 0.02f) {
-                    PushStar(*star);
+        Platform::DoValue(*slider, fraction, static_cast<float>(steps) * 0.15f)
+            .SetDelay(0.45f)
+            .OnUpdate([self] {
+                ScreenGame* screen = self.Get();
+                if (screen == nullptr || screen->scoreSlider.Get() == nullptr) {
+                    return;
                 }
-            }
-        });
+                const std::size_t lit =
+                    static_cast<std::size_t>(Core::Stars::For(screen->scoreSlider->Value()));
+                for (std::size_t k = 0; k < screen->starImages.size() && k < lit; ++k) {
+                    Platform::CanvasGroup* star = screen->starImages[k].Get();
+                    if (star != nullptr && star->Alpha() < 0.02f) {
+                        PushStar(*star);
+                    }
+                }
+            });
     }
     time = static_cast<float>(steps) * 0.15f + 0.45f;
 }

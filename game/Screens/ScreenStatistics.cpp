@@ -41,13 +41,6 @@ void SetText(const Platform::Ref<Platform::Text>& label, const std::string& text
     }
 }
 
-template <auto Method>
-void Subscribe(const Platform::Ref<Platform::Button>& button, ScreenStatistics& screen) {
-    if (Platform::Button* target = button.Get()) {
-        target->EventClick().Add(Platform::Delegate<void()>::Bind<Method>(&screen));
-    }
-}
-
 } // namespace
 
 std::string ScreenStatistics::Duration(double seconds) {
@@ -74,9 +67,9 @@ std::vector<int> ScreenStatistics::Pages() {
 
 void ScreenStatistics::Awake() {
     ViewScreen::Awake();
-    Subscribe<&ScreenStatistics::ButtonBackOnClicked>(buttonBack, *this);
-    Subscribe<&ScreenStatistics::ButtonPreviousChapterOnClicked>(buttonPreviousChapter, *this);
-    Subscribe<&ScreenStatistics::ButtonNextChapterOnClicked>(buttonNextChapter, *this);
+    Platform::OnClick<&ScreenStatistics::ButtonBackOnClicked>(buttonBack, this);
+    Platform::OnClick<&ScreenStatistics::ButtonPreviousChapterOnClicked>(buttonPreviousChapter, this);
+    Platform::OnClick<&ScreenStatistics::ButtonNextChapterOnClicked>(buttonNextChapter, this);
 }
 
 void ScreenStatistics::OnEnable() {

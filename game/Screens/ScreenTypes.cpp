@@ -4,6 +4,7 @@
 #include "game/Screens/ChapterLevelSelector.h"
 #include "game/Screens/Header.h"
 #include "game/Screens/MenuChapterSelector.h"
+#include "game/Screens/Notice.h"
 #include "game/Screens/OptionSwitch.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenGame.h"
@@ -11,8 +12,11 @@
 #include "game/Screens/ScreenStatistics.h"
 #include "game/Screens/ScreenVictory.h"
 #include "game/Screens/TextCurve.h"
+#include "game/Screens/Toast.h"
 #include "game/Screens/TurnDeviceMessage.h"
 #include "game/Screens/WindowExitConfirm.h"
+#include "game/Screens/WindowHint.h"
+#include "game/Screens/WindowLanguages.h"
 #include "game/Screens/WindowLeaveLevel.h"
 #include "game/Screens/WindowRewardAndRate.h"
 #include "game/Screens/WindowStepsAreOver.h"
@@ -43,7 +47,11 @@ void RegisterScreenTypes() {
     TypeRegistry::RegisterComponent<Behaviours::OptionSwitch>();
     TypeRegistry::RegisterComponent<UI::WindowLeaveLevel>();
     TypeRegistry::RegisterComponent<UI::TurnDeviceMessage>();
+    TypeRegistry::RegisterComponent<UI::WindowHint>();
+    TypeRegistry::RegisterComponent<UI::WindowLanguages>();
+    TypeRegistry::RegisterComponent<UI::Toast>();
     TypeRegistry::RegisterComponent<Tarvo::TextExt::TextCurve>();
+    TypeRegistry::RegisterComponent<UI::Notice>();
 }
 
 } // namespace Sources

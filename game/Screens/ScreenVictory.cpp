@@ -1,11 +1,12 @@
 #include "game/Screens/ScreenVictory.h"
 
-#include "framework/core/Service.h"
+#include "framework/core/Localization/Localization.h"
 #include "framework/core/Sound.h"
 #include "framework/ui/UiManagementSystem.h"
 #include "game/Model/Game.h"
 #include "game/Model/Level.h"
 #include "game/Model/PlayerOptions.h"
+#include "game/Model/Translation.h"
 #include "game/Screens/Header.h"
 #include "game/Screens/LevelExit.h"
 #include "game/Screens/ScreenGame.h"
@@ -14,21 +15,20 @@
 #include "platform/tween/Ease.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
+#include "platform/tween/WidgetTweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <array>
+#include <string>
 
 namespace Sources::UI {
 
 using Core::Game;
 
-namespace {
-
-Tarvo::UI::UiManagementSystem& Ui() {
-    return Tarvo::Service<Tarvo::UI::UiManagementSystem>::Instance();
-}
-
-} // namespace
+namespace {} // namespace
 
 void ScreenVictory::VisitFields(Platform::FieldVisitor& v) {
     ViewScreen::VisitFields(v);
@@ -39,33 +39,27 @@ void ScreenVictory::VisitFields(Platform::FieldVisitor& v) {
     Platform::Field(v, "buttonRetry", buttonRetry);
     Platform::Field(v, "sfxStarCollected", sfxStarCollected);
     Platform::Field(v, "shine", shine);
+    Platform::Field(v, "levelLabel", levelLabel);
+    Platform::Field(v, "movesLabel", movesLabel);
 }
 
 void ScreenVictory::Awake() {
     ViewScreen::Awake();
-    if (Platform::Button* button = buttonExit.Get()) {
-        button->EventClick().Add(Platform::Delegate<void()>::Bind<&ScreenVictory::ButtonExitOnClicked>(this));
-    }
-    if (Platform::Button* button = buttonRetry.Get()) {
-        button->EventClick().Add(
-            Platform::Delegate<void()>::Bind<&ScreenVictory::ButtonRetryOnClicked>(this));
-    }
-    if (Platform::Button* button = buttonNextLevel.Get()) {
-        button->EventClick().Add(
-            Platform::Delegate<void()>::Bind<&ScreenVictory::ButtonNextLevelOnClicked>(this));
-    }
+    Platform::OnClick<&ScreenVictory::ButtonExitOnClicked>(buttonExit, this);
+    Platform::OnClick<&ScreenVictory::ButtonRetryOnClicked>(buttonRetry, this);
+    Platform::OnClick<&ScreenVictory::ButtonNextLevelOnClicked>(buttonNextLevel, this);
 }
 
 void ScreenVictory::ButtonExitOnClicked() {
-    Ui().CloseDialogs();
+    Game::UI().CloseDialogs();
     Game::Ads().Interstitial().Show();
     LevelExit::Leave();
 }
 
 void ScreenVictory::ButtonRetryOnClicked() {
-    Ui().CloseDialogs();
+    Game::UI().CloseDialogs();
     Game::Ads().Interstitial().Show();
-    Ui().TransitionTo<ScreenGame>();
+    Game::UI().TransitionTo<ScreenGame>();
 }
 
 void ScreenVictory::ButtonNextLevelOnClicked() {
@@ -86,10 +80,10 @@ void ScreenVictory::NextLevel() {
     Level* current = Game::Data().Level;
     if (Level* next = current != nullptr ? current->Next() : nullptr) {
         Game::Data().Level = next;
-        Ui().CloseDialogs();
-        Ui().TransitionTo<ScreenGame>();
+        Game::UI().CloseDialogs();
+        Game::UI().TransitionTo<ScreenGame>();
     } else {
-        Ui().TransitionTo<ScreenMenu>();
+        Game::UI().TransitionTo<ScreenMenu>();
     }
 }
 
@@ -117,6 +111,22 @@ void ScreenVictory::OnEnable() {
             .SetId(this);
     }
     Header::Hide();
+    ShowResult();
+}
+
+void ScreenVictory::ShowResult() {
+    const Level* level = Game::Data().Level;
+    auto& localization = Game::Localization();
+    if (Platform::Text* label = levelLabel.Get(); label != nullptr && level != nullptr) {
+        const std::string number = std::to_string(level->Order());
+        label->SetText(localization.Translate(Translation::LevelNumber, std::span(&number, 1)));
+    }
+    if (Platform::Text* label = movesLabel.Get()) {
+        const LevelResult& result = ScreenGame::LastResult();
+        const std::array<std::string, 2> moves{std::to_string(result.stepsUsed),
+                                               std::to_string(result.stepsUsed + result.stepsLeft)};
+        label->SetText(localization.Translate(Translation::MovesUsed, moves));
+    }
 }
 
 void ScreenVictory::OnDisable() {
@@ -135,17 +145,8 @@ void ScreenVictory::OnDisplayed() {
         if (star == nullptr) {
             continue;
         }
-        Platform::Ref<Platform::CanvasGroup> ref(star);
         Platform::Ref<ScreenVictory> self(this);
-        Platform::Tween fade =
-            Platform::Tweens::To([ref] { return ref.Get() != nullptr ? ref->Alpha() : 0.0f; },
-                                 [ref](float value) {
-                                     if (Platform::CanvasGroup* g = ref.Get()) {
-                                         g->SetAlpha(value);
-                                     }
-                                 },
-                                 1.0f, 0.5f)
-                .SetTarget(&star->GetSceneObject());
+        Platform::Tween fade = Platform::DoFade(*star, 1.0f, 0.5f);
         Platform::Sequence sequence = Platform::Tweens::NewSequence();
         sequence.AppendInterval(static_cast<float>(i) * 0.2f).AppendCallback([self] {
             if (ScreenVictory* screen = self.Get(); screen != nullptr && screen->sfxStarCollected) {

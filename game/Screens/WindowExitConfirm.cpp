@@ -12,14 +12,8 @@ void WindowExitConfirm::OnEnable() {
     ViewDialog::OnEnable();
     if (!_subscribed) {
         _subscribed = true;
-        if (Platform::Button* accept = buttonAccept.Get()) {
-            accept->EventClick().Add(
-                Platform::Delegate<void()>::Bind<&WindowExitConfirm::ButtonAcceptOnClicked>(this));
-        }
-        if (Platform::Button* cancel = buttonCancel.Get()) {
-            cancel->EventClick().Add(
-                Platform::Delegate<void()>::Bind<&WindowExitConfirm::ButtonCancelOnClicked>(this));
-        }
+        Platform::OnClick<&WindowExitConfirm::ButtonAcceptOnClicked>(buttonAccept, this);
+        Platform::OnClick<&WindowExitConfirm::ButtonCancelOnClicked>(buttonCancel, this);
     }
     Header::Hide();
 }

@@ -11,14 +11,8 @@ std::shared_ptr<Tarvo::UI::DialogHandler<>> WindowLeaveLevel::Open() {
 
 void WindowLeaveLevel::Awake() {
     ViewDialog::Awake();
-    if (Platform::Button* leave = buttonLeave.Get()) {
-        leave->EventClick().Add(
-            Platform::Delegate<void()>::Bind<&WindowLeaveLevel::ButtonLeaveOnClicked>(this));
-    }
-    if (Platform::Button* stay = buttonStay.Get()) {
-        stay->EventClick().Add(
-            Platform::Delegate<void()>::Bind<&WindowLeaveLevel::ButtonStayOnClicked>(this));
-    }
+    Platform::OnClick<&WindowLeaveLevel::ButtonLeaveOnClicked>(buttonLeave, this);
+    Platform::OnClick<&WindowLeaveLevel::ButtonStayOnClicked>(buttonStay, this);
 }
 
 void WindowLeaveLevel::OnEnable() {

@@ -2,7 +2,9 @@
 
 #include "game/Model/Chapter.h"
 #include "game/Model/TileSet.h"
+#include "game/Model/Translation.h"
 #include "game/Screens/Header.h"
+#include "game/Screens/Notice.h"
 
 namespace Sources::UI {
 
@@ -25,13 +27,8 @@ void WindowRewardAndRate::OnEnable() {
     ViewDialog::OnEnable();
     if (!_subscribed) {
         _subscribed = true;
-        if (Platform::Button* close = buttonClose.Get()) {
-            close->EventClick().Add(
-                Platform::Delegate<void()>::Bind<&WindowRewardAndRate::ButtonCloseOnClicked>(this));
-        }
-        if (Platform::Button* rate = buttonRate.Get()) {
-            rate->EventClick().Add(Platform::Delegate<void()>::Bind<&WindowRewardAndRate::OnRate>(this));
-        }
+        Platform::OnClick<&WindowRewardAndRate::ButtonCloseOnClicked>(buttonClose, this);
+        Platform::OnClick<&WindowRewardAndRate::OnRate>(buttonRate, this);
     }
     _rating = Tarvo::NativeRating::Create();
     Header::Hide();
@@ -54,7 +51,13 @@ void WindowRewardAndRate::OnRate() {
     if (!_rating) {
         return;
     }
-    _rating->Open([this] { CloseComplete(); });
+    _rating->Open([this] {
+        // The window closes as the flow ends; the notice stays where the player tapped.
+        if (Platform::Button* rate = buttonRate.Get(); rate != nullptr && _rating->StorePageUnavailable()) {
+            Notice::Show(Translation::StoreUnavailable, *rate);
+        }
+        CloseComplete();
+    });
 }
 
 void WindowRewardAndRate::ButtonCloseOnClicked() {

@@ -41,13 +41,8 @@ std::shared_ptr<Tarvo::UI::DialogHandler<bool>> WindowStepsAreOver::Open(int ste
 
 void WindowStepsAreOver::Awake() {
     ViewDialog<bool>::Awake();
-    if (Platform::Button* button = buttonCancel.Get()) {
-        button->EventClick().Add(
-            Platform::Delegate<void()>::Bind<&WindowStepsAreOver::ButtonCancelOnClicked>(this));
-    }
-    if (Platform::Button* button = buttonWatch.Get()) {
-        button->EventClick().Add(Platform::Delegate<void()>::Bind<&WindowStepsAreOver::OnWatchAds>(this));
-    }
+    Platform::OnClick<&WindowStepsAreOver::ButtonCancelOnClicked>(buttonCancel, this);
+    Platform::OnClick<&WindowStepsAreOver::OnWatchAds>(buttonWatch, this);
 }
 
 void WindowStepsAreOver::ButtonCancelOnClicked() {

@@ -36,7 +36,6 @@ public:
     // Declines, as its cancel button.
     void OnBackKey() override;
     void VisitFields(Platform::FieldVisitor& v) override;
-    [[nodiscard]] std::string TypeName() const override { return "WindowStepsAreOver"; }
 
     void OnChangeState(Tarvo::Ads::Placements::AdsPlacement& placement);
     void OnWatchAds();

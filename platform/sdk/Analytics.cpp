@@ -83,12 +83,7 @@ void DesktopAnalyticsSdk::Initialize() {
     std::error_code error;
     std::filesystem::create_directories(_file.parent_path(), error);
     _initialized = true;
-    _line.Clear();
-    _line.BeginObject();
-    _line.Key("time");
-    AppendTimestamp(_line);
-    _line.Key("type");
-    _line.String("initialize");
+    BeginLine("initialize");
     _line.EndObject();
     Append();
 }
@@ -102,17 +97,21 @@ bool DesktopAnalyticsSdk::CanSend(std::string_view what, std::string_view name) 
     return false;
 }
 
-void DesktopAnalyticsSdk::DesignEvent(std::string_view eventId, std::span<const AnalyticsField> fields,
-                                      bool mergeFields) {
-    if (!CanSend("design event", eventId)) {
-        return;
-    }
+void DesktopAnalyticsSdk::BeginLine(std::string_view type) {
     _line.Clear();
     _line.BeginObject();
     _line.Key("time");
     AppendTimestamp(_line);
     _line.Key("type");
-    _line.String("design");
+    _line.String(type);
+}
+
+void DesktopAnalyticsSdk::DesignEvent(std::string_view eventId, std::span<const AnalyticsField> fields,
+                                      bool mergeFields) {
+    if (!CanSend("design event", eventId)) {
+        return;
+    }
+    BeginLine("design");
     _line.Key("eventId");
     _line.String(eventId);
     _line.Key("mergeFields");
@@ -147,12 +146,7 @@ void DesktopAnalyticsSdk::ProgressionEvent(ProgressionStatus status, std::string
     if (!CanSend("progression event", progression01)) {
         return;
     }
-    _line.Clear();
-    _line.BeginObject();
-    _line.Key("time");
-    AppendTimestamp(_line);
-    _line.Key("type");
-    _line.String("progression");
+    BeginLine("progression");
     _line.Key("status");
     _line.String(ToString(status));
     _line.Key("progression01");

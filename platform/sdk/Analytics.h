@@ -53,6 +53,8 @@ public:
 
 private:
     bool CanSend(std::string_view what, std::string_view name);
+    // Every line begins with its time and its type.
+    void BeginLine(std::string_view type);
     // Writes the line in _line to the file.
     void Append();
 

@@ -18,12 +18,6 @@ void SetShown(const Platform::Ref<Platform::Button>& button, bool shown) {
     }
 }
 
-void Wire(const Platform::Ref<Platform::Button>& button, Platform::Delegate<void()> handler) {
-    if (auto* b = button.Get()) {
-        b->EventClick().Add(std::move(handler));
-    }
-}
-
 } // namespace
 
 void MockCanvas::VisitFields(Platform::FieldVisitor& v) {
@@ -39,11 +33,11 @@ void MockCanvas::VisitFields(Platform::FieldVisitor& v) {
 
 void MockCanvas::Awake() {
     using Handler = Platform::Delegate<void()>;
-    Wire(buttonSuccess, Handler::Bind<&MockCanvas::ButtonSuccessOnEventClick>(this));
-    Wire(buttonFailed, Handler::Bind<&MockCanvas::ButtonFailedOnEventClick>(this));
-    Wire(buttonCanceled, Handler::Bind<&MockCanvas::ButtonCanceledOnEventClick>(this));
-    Wire(buttonFullscreen, Handler::Bind<&MockCanvas::ButtonFullscreenOnEventClick>(this));
-    Wire(buttonAnchored, Handler::Bind<&MockCanvas::ButtonAnchoredOnEventClick>(this));
+    Platform::OnClick(buttonSuccess, Handler::Bind<&MockCanvas::ButtonSuccessOnEventClick>(this));
+    Platform::OnClick(buttonFailed, Handler::Bind<&MockCanvas::ButtonFailedOnEventClick>(this));
+    Platform::OnClick(buttonCanceled, Handler::Bind<&MockCanvas::ButtonCanceledOnEventClick>(this));
+    Platform::OnClick(buttonFullscreen, Handler::Bind<&MockCanvas::ButtonFullscreenOnEventClick>(this));
+    Platform::OnClick(buttonAnchored, Handler::Bind<&MockCanvas::ButtonAnchoredOnEventClick>(this));
     HideFullscreen();
     HideAnchored();
     Platform::SceneManager::DontDestroyOnLoad(&GetSceneObject());
