@@ -16,6 +16,16 @@ namespace {
 
 // Numbers the uploads of every source.
 std::uint64_t g_uploads = 0;
+// Numbers the frames drawn; a texture drawn in this frame or the one before may still be in a draw list.
+std::uint64_t g_frame = 2;
+std::size_t g_budget = TextureSource::DefaultBudget;
+
+std::size_t BytesOf(SDL_Texture* texture) {
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
 
 // Every live source, so that a renderer going away can take its textures back from all of them. The list is
 // threaded through the sources themselves from a plain pointer, which no static destructor frees: sources
@@ -203,6 +213,7 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
         it = _uploads.end() - 1;
     }
     const int index = variant == TextureVariant::Grayscale ? 1 : 0;
+    it->drawn[index] = g_frame;
     if (it->texture[index] != nullptr && it->version[index] == _version) {
         if (content != nullptr) {
             *content = it->content[index];
@@ -225,6 +236,13 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
     if (texture == nullptr || kept != format || width != source->w || height != source->h) {
         if (texture != nullptr) {
             SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+        if (_decoder) {
+            // Room first, so that the idle pictures do not add to the peak of the new one.
+            const std::size_t bytes =
+                static_cast<std::size_t>(source->w) * static_cast<std::size_t>(source->h) * 4;
+            Trim(renderer, g_budget > bytes ? g_budget - bytes : 0);
         }
         texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, source->w, source->h);
         if (texture != nullptr) {
@@ -259,6 +277,78 @@ void TextureSource::ForgetRenderer(SDL_Renderer* renderer) {
             }
         }
         source->_uploads.erase(it);
+    }
+}
+
+void TextureSource::SetBudget(std::size_t bytes) noexcept {
+    g_budget = bytes;
+}
+
+std::size_t TextureSource::Budget() noexcept {
+    return g_budget;
+}
+
+void TextureSource::FrameDrawn(SDL_Renderer* renderer) {
+    Trim(renderer, g_budget);
+    ++g_frame;
+}
+
+std::size_t TextureSource::FileTextureBytes(SDL_Renderer* renderer) {
+    std::size_t bytes = 0;
+    for (TextureSource* source = g_firstLive; source != nullptr; source = source->_nextLive) {
+        if (!source->_decoder) {
+            continue;
+        }
+        for (const Upload& upload : source->_uploads) {
+            if (upload.renderer != renderer) {
+                continue;
+            }
+            for (SDL_Texture* texture : upload.texture) {
+                bytes += texture != nullptr ? BytesOf(texture) : 0;
+            }
+        }
+    }
+    return bytes;
+}
+
+void TextureSource::Trim(SDL_Renderer* renderer, std::size_t bytes) {
+    std::size_t taken = FileTextureBytes(renderer);
+    while (taken > bytes) {
+        // The largest idle texture, the least recently drawn of equals: the fewest pictures to decode again
+        // for the room, and those are mostly the backgrounds of screens left, while the small pieces that
+        // most screens share stay. A walk over the live sources, which are a few hundred.
+        Upload* victim = nullptr;
+        int victimIndex = 0;
+        std::size_t victimBytes = 0;
+        for (TextureSource* source = g_firstLive; source != nullptr; source = source->_nextLive) {
+            if (!source->_decoder) {
+                continue;
+            }
+            for (Upload& upload : source->_uploads) {
+                if (upload.renderer != renderer) {
+                    continue;
+                }
+                for (int i = 0; i < 2; ++i) {
+                    if (upload.texture[i] == nullptr || upload.drawn[i] + 1 >= g_frame) {
+                        continue;
+                    }
+                    const std::size_t size = BytesOf(upload.texture[i]);
+                    if (victim == nullptr || size > victimBytes ||
+                        (size == victimBytes && upload.drawn[i] < victim->drawn[victimIndex])) {
+                        victim = &upload;
+                        victimIndex = i;
+                        victimBytes = size;
+                    }
+                }
+            }
+        }
+        if (victim == nullptr) {
+            return; // what is left was drawn in the last two frames
+        }
+        taken -= victimBytes;
+        SDL_DestroyTexture(victim->texture[victimIndex]);
+        victim->texture[victimIndex] = nullptr;
+        victim->version[victimIndex] = -1;
     }
 }
 

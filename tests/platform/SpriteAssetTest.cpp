@@ -254,6 +254,57 @@ TEST(SpriteFile, AnOpaquePictureIsUploadedAsItsPixelsConvertedWhole) {
     SDL_FreeSurface(expected);
 }
 
+// Frames in which some pictures are drawn: idle textures of pictures from files beyond the budget go, the
+// largest first; those drawn in the last two frames and generated pictures stay; one let go comes back.
+TEST(SpriteFile, IdlePicturesOverTheBudgetAreLetGoLargestFirstAndDecodedAgainWhenDrawn) {
+    TestSupport::TempDir dir;
+    WritePng(dir.Path() / "large.png", 64, 64);
+    WritePng(dir.Path() / "middle.png", 32, 32);
+    WritePng(dir.Path() / "small.png", 16, 16);
+    auto large = Sprite::LoadFile(dir.Path() / "large.png");
+    auto middle = Sprite::LoadFile(dir.Path() / "middle.png");
+    auto small = Sprite::LoadFile(dir.Path() / "small.png");
+    auto generated =
+        Sprite::FromSurface(SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_RGBA32));
+    constexpr std::size_t Large = 64 * 64 * 4;
+    constexpr std::size_t Middle = 32 * 32 * 4;
+    constexpr std::size_t Small = 16 * 16 * 4;
+
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    const std::size_t budget = TextureSource::Budget();
+    TextureSource::SetBudget(Middle + Small);
+    auto frame = [&](std::initializer_list<Sprite*> drawn) {
+        for (Sprite* sprite : drawn) {
+            EXPECT_NE(sprite->Texture().TextureFor(renderer, TextureVariant::Normal), nullptr);
+        }
+        TextureSource::FrameDrawn(renderer);
+        return TextureSource::FileTextureBytes(renderer);
+    };
+    std::uint64_t before = 0;
+    (void)middle->Texture().TextureFor(renderer, TextureVariant::Normal, &before);
+    EXPECT_EQ(frame({large.get(), small.get(), generated.get()}), Large + Middle + Small)
+        << "what a frame draws stays, over the budget too";
+    EXPECT_EQ(frame({small.get()}), Large + Middle + Small) << "drawn the frame before";
+    EXPECT_EQ(frame({small.get()}), Middle + Small) << "the largest idle one goes, as far as the budget asks";
+    EXPECT_EQ(frame({small.get()}), Middle + Small);
+
+    ASSERT_NE(large->Texture().TextureFor(renderer, TextureVariant::Normal), nullptr) << "decoded again";
+    EXPECT_EQ(TextureSource::FileTextureBytes(renderer), Large + Small)
+        << "the idle middle one made room before the large one came back; the small one was drawn the frame "
+           "before";
+    std::uint64_t after = 0;
+    ASSERT_NE(middle->Texture().TextureFor(renderer, TextureVariant::Normal, &after), nullptr);
+    EXPECT_NE(after, before) << "a new upload, which a retained frame must not take for the old one";
+    SDL_Texture* kept = generated->Texture().TextureFor(renderer, TextureVariant::Normal);
+    EXPECT_NE(kept, nullptr) << "generated pixels are never let go: nothing could make them again";
+
+    TextureSource::SetBudget(budget);
+    TextureSource::ForgetRenderer(renderer);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
 TEST(SpriteFile, FontFilesThatAreNoFontsAreRefused) {
     TestSupport::TempDir dir;
     WriteText(dir.Path() / "broken.ttf", "no font here");
