@@ -175,11 +175,8 @@ void WebRequest::Finish(int curlCode) {
         bool reading = code == CURLE_WRITE_ERROR || code == CURLE_BAD_CONTENT_ENCODING ||
                        code == CURLE_RECV_ERROR || code == CURLE_PARTIAL_FILE;
         _result = reading && _responseCode != 0 ? Result::DataProcessingError : Result::ConnectionError;
-    } else if (_responseCode >= 400) {
-        _error = _statusLine.empty() ? "HTTP error " + std::to_string(_responseCode) : _statusLine;
-        _result = Result::ProtocolError;
     } else {
-        _result = Result::Success;
+        TakeAnswer(_responseCode);
     }
     Release();
 }

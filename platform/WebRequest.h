@@ -54,6 +54,15 @@ private:
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
     void Finish(int curlCode);
+    // The server answered: an error status is a protocol error named by its status line.
+    void TakeAnswer(long status) {
+        if (status >= 400) {
+            _error = _statusLine.empty() ? "HTTP error " + std::to_string(status) : _statusLine;
+            _result = Result::ProtocolError;
+        } else {
+            _result = Result::Success;
+        }
+    }
     void Release() noexcept;
     friend struct WebRequestAccess;
 

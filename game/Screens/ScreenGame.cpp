@@ -301,6 +301,14 @@ void ScreenGame::FollowScreen() {
     if (Platform::SceneObject* object = _background.Get(); object != nullptr && object->ActiveSelf()) {
         PlaceBackground();
     }
+    const Platform::Rect area = PlaceLayoutMarks();
+    const Level* level = Game::Data().Level;
+    if (_dealt && level != nullptr && level->Preset() != nullptr) {
+        _desk->Refit(*level->Preset(), area);
+    }
+}
+
+Platform::Rect ScreenGame::PlaceLayoutMarks() {
     if (fireflyScorePosition.Get() != nullptr) {
         _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
     }
@@ -309,10 +317,7 @@ void ScreenGame::FollowScreen() {
         marker->SetPosition(Vector3(area.Center(), 0));
         marker->localScale = Vector3(area.width, area.height, 0);
     }
-    const Level* level = Game::Data().Level;
-    if (_dealt && level != nullptr && level->Preset() != nullptr) {
-        _desk->Refit(*level->Preset(), area);
-    }
+    return area;
 }
 
 Platform::Rect ScreenGame::BoardArea() {
@@ -439,15 +444,7 @@ bool ScreenGame::Begin() {
     SetStarAlpha(0);
     Platform::Tweens::KillAll();
     // The layout is placed by now, which it is not when the screen object is created.
-    if (fireflyScorePosition.Get() != nullptr) {
-        _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
-    }
-
-    const Platform::Rect area = BoardArea();
-    if (Platform::Transform* marker = test.Get()) {
-        marker->SetPosition(Vector3(area.Center(), 0));
-        marker->localScale = Vector3(area.width, area.height, 0);
-    }
+    const Platform::Rect area = PlaceLayoutMarks();
     if (level->IsExtra()) {
         _desk->Spawn(*Game::Data().Tiles, *level->Preset(), area, true, level->Deal());
     } else {

@@ -142,6 +142,9 @@ private:
     void PlaceBackground();
     // The world rectangle the board is fitted into: the safe area less the top bar and the banner.
     [[nodiscard]] static Platform::Rect BoardArea();
+    // Where the fireflies fly to and the board area's marker, from the laid-out screen; returns the board
+    // area.
+    Platform::Rect PlaceLayoutMarks();
     void DeviceOnEventScreenChanged();
     // The board, the background and the score target laid out again for a changed screen.
     void FollowScreen();

@@ -81,11 +81,8 @@ void WebRequest::PollAll() {}
 void WebRequest::Finish(int status) {
     if (!_error.empty()) {
         _result = status != 0 ? Result::DataProcessingError : Result::ConnectionError;
-    } else if (status >= 400) {
-        _error = _statusLine.empty() ? "HTTP error " + std::to_string(status) : _statusLine;
-        _result = Result::ProtocolError;
     } else {
-        _result = Result::Success;
+        TakeAnswer(status);
     }
     Release();
 }
