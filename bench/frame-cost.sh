@@ -17,7 +17,9 @@
 #
 #     bench/frame-cost.sh [BUILD_DIR] [SECONDS] [FLOOR_DIR]     (defaults: build/release, 10, see above)
 #
-# Needs Xvfb, xdotool, GNU time and gcc with SDL2 and SDL2_image (scripts/install-deps --bench).
+# Needs Xvfb, xdotool, GNU time and gcc with SDL2 and SDL2_image (scripts/install-deps --bench). Sound is as
+# the machine has it: without a sound card the game plays silently, as the plain program does (SDL_AUDIODRIVER
+# passes through, e.g. =dummy to mix into nothing).
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -62,7 +64,6 @@ Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work
 xvfb_pid=$!
 read -r -t 10 display_number <"$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$display_number"
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 # Arithmetic on decimals: calc EXPRESSION.
 calc() { awk "BEGIN { print $1 }"; }

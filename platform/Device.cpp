@@ -59,6 +59,16 @@ ScreenShape CurrentScreen() {
             Rect{0, 0, static_cast<float>(defaults.screenWidth), static_cast<float>(defaults.screenHeight)}};
 }
 
+// Whether this device has something to take the address: a store address needs the store app, which only a
+// phone has; the desktop's handler takes the web and mail addresses.
+bool HasHandler(std::string_view url, std::string& why) {
+    if (url.substr(0, std::string_view("market://").size()) == "market://") {
+        why = "there is no store app on this device";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int Device::ScreenWidth() {
@@ -177,6 +187,11 @@ std::optional<PlatformLocale> Device::Locale() {
     return PreferredLocale(CurrentOptions());
 }
 
+bool Device::CanOpenUrl(std::string_view url) {
+    std::string why;
+    return IsOpenable(url, why) && (S().urlOpener || HasHandler(url, why));
+}
+
 bool Device::OpenUrl(std::string_view url) {
     std::string why;
     if (!IsOpenable(url, why)) {
@@ -186,6 +201,10 @@ bool Device::OpenUrl(std::string_view url) {
     const std::string address(url);
     if (auto& opener = S().urlOpener) {
         return opener(address);
+    }
+    if (!HasHandler(url, why)) {
+        Console::Error("Cannot open the address '" + address + "': " + why);
+        return false;
     }
     if (CurrentOptions().headless) {
         Console::Log("Opening " + address + " (headless run: not opened)");

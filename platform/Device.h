@@ -69,9 +69,12 @@ public:
     [[nodiscard]] static std::optional<PlatformLocale> Locale();
 
     // Opens a web or store address with the system's handler (no shell is involved). Only http, https,
-    // mailto and market addresses are opened; anything else, or a failure, is an error line and false.
-    // Headless runs log the address instead of opening it.
+    // mailto and market addresses are opened; anything else, or a failure, is an error line and false. A
+    // market address needs the store app, which a desktop or a browser does not have. Headless runs log the
+    // address instead of opening it.
     static bool OpenUrl(std::string_view url);
+    // Whether OpenUrl would try the address here (without a line when not).
+    [[nodiscard]] static bool CanOpenUrl(std::string_view url);
     // Tests and tools see the addresses instead of the system handler; an empty function restores it.
     static void SetUrlOpener(std::function<bool(const std::string& url)> opener);
 

@@ -34,7 +34,13 @@ GlyphAtlas::GlyphAtlas(TTF_Font* font, int pixelSize) : _font(font), _pixelSize(
     while (side < AtlasLimit && side < pixelSize * 8) {
         side *= 2;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+    // Two rows of glyphs to begin with: most texts use a few dozen letters of a size, and the atlas grows
+    // taller when they do not fit (its glyphs keep their places, so what was drawn stays the same).
+    int height = 1;
+    while (height < side && height < 2 * (TTF_FontHeight(font) + 2)) {
+        height *= 2;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
         throw std::runtime_error(std::string("Cannot make a glyph atlas: ") + SDL_GetError());
     }

@@ -46,6 +46,10 @@ struct Rect {
     [[nodiscard]] constexpr bool Contains(Vector2 p) const noexcept {
         return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
     }
+    // Whether the two share any area (touching edges do not count).
+    [[nodiscard]] constexpr bool Overlaps(const Rect& other) const noexcept {
+        return x < other.XMax() && other.x < XMax() && y < other.YMax() && other.y < YMax();
+    }
     constexpr bool operator==(const Rect&) const = default;
 };
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace Platform {
 
@@ -72,7 +73,7 @@ std::uint32_t BigEndian(const unsigned char* bytes) {
 
 // The picture's size, from its header, is checked before anything is decoded: a file of a hundred bytes
 // may claim a picture of gigabytes, which the decoder would set out to allocate.
-void CheckHeader(const std::filesystem::path& file) {
+std::pair<int, int> CheckHeader(const std::filesystem::path& file) {
     // The signature, then the header chunk's length and type, its width and height.
     constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     unsigned char header[24] = {};
@@ -93,6 +94,7 @@ void CheckHeader(const std::filesystem::path& file) {
                        " pixels; a picture has 1 to " + std::to_string(Sprite::MaxSide) +
                        " pixels a side and at most " + std::to_string(Sprite::MaxPixels) + " pixels");
     }
+    return {static_cast<int>(width), static_cast<int>(height)};
 }
 
 } // namespace
@@ -104,19 +106,19 @@ Sprite::Sprite(std::shared_ptr<TextureSource> texture, const Settings& settings,
 
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& file) {
     Settings settings = ReadSettings(file);
-    CheckHeader(file);
-    SDL_Surface* surface = IMG_LoadTyped_RW(SDL_RWFromFile(file.string().c_str(), "rb"), 1, "PNG");
-    if (surface == nullptr) {
-        Fail(file, std::string("cannot read the picture: ") + IMG_GetError());
-    }
-    const float w = static_cast<float>(surface->w);
-    const float h = static_cast<float>(surface->h);
+    const auto [width, height] = CheckHeader(file);
     const Vector4& b = settings.border;
-    if (b.x < 0 || b.y < 0 || b.z < 0 || b.w < 0 || b.x + b.z > w || b.y + b.w > h) {
-        SDL_FreeSurface(surface);
+    if (b.x < 0 || b.y < 0 || b.z < 0 || b.w < 0 || b.x + b.z > static_cast<float>(width) ||
+        b.y + b.w > static_cast<float>(height)) {
         Fail(file, "border does not fit the picture");
     }
-    return FromSurface(surface, settings, file.stem().string());
+    // Decoded when first drawn, and let go once uploaded.
+    auto decode = [path = file.string()]() -> SDL_Surface* {
+        return IMG_LoadTyped_RW(SDL_RWFromFile(path.c_str(), "rb"), 1, "PNG");
+    };
+    return std::make_shared<Sprite>(
+        std::make_shared<TextureSource>(width, height, std::move(decode), file.generic_string()), settings,
+        file.stem().string());
 }
 
 void Sprite::RegisterLoader() {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace Platform {
 
@@ -60,7 +61,17 @@ SDL_Surface* GrayscaleCopy(SDL_Surface* source) {
 
 } // namespace
 
-TextureSource::TextureSource(SDL_Surface* surface) : _surface(ToRgba(surface)), _nextLive(g_firstLive) {
+TextureSource::TextureSource(SDL_Surface* surface)
+    : _surface(ToRgba(surface)), _width(_surface->w), _height(_surface->h), _nextLive(g_firstLive) {
+    if (_nextLive != nullptr) {
+        _nextLive->_previousLive = this;
+    }
+    g_firstLive = this;
+}
+
+TextureSource::TextureSource(int width, int height, Decoder decoder, std::string name)
+    : _width(width), _height(height), _decoder(std::move(decoder)), _name(std::move(name)),
+      _nextLive(g_firstLive) {
     if (_nextLive != nullptr) {
         _nextLive->_previousLive = this;
     }
@@ -76,19 +87,46 @@ TextureSource::~TextureSource() {
     }
 }
 
-int TextureSource::Width() const noexcept {
-    return _surface->w;
-}
-int TextureSource::Height() const noexcept {
-    return _surface->h;
-}
-
 void TextureSource::Replace(SDL_Surface* surface) {
     SDL_Surface* next = ToRgba(surface);
     Release();
     SDL_FreeSurface(_surface);
     _surface = next;
+    _width = next->w;
+    _height = next->h;
+    _decoder = nullptr;
     ++_version;
+}
+
+SDL_Surface* TextureSource::Pixels(bool& decoded) {
+    decoded = false;
+    if (_surface != nullptr || !_decoder || _failed) {
+        return _surface;
+    }
+    SDL_Surface* pixels = _decoder();
+    std::string problem = pixels == nullptr ? std::string(SDL_GetError()) : std::string();
+    if (pixels != nullptr) {
+        try {
+            pixels = ToRgba(pixels);
+        } catch (const std::exception& e) {
+            pixels = nullptr;
+            problem = e.what();
+        }
+    }
+    if (pixels != nullptr && (pixels->w != _width || pixels->h != _height)) {
+        problem = "it is " + std::to_string(pixels->w) + "x" + std::to_string(pixels->h) + " pixels, not " +
+                  std::to_string(_width) + "x" + std::to_string(_height) + " as its header said";
+        SDL_FreeSurface(pixels);
+        pixels = nullptr;
+    }
+    if (pixels == nullptr) {
+        // Once: the picture stays blank, and a frame that draws it is not slowed by decoding it again.
+        _failed = true;
+        Console::Error("Sprite '" + _name + "': cannot read the picture: " + problem);
+        return nullptr;
+    }
+    decoded = true;
+    return pixels;
 }
 
 void TextureSource::Release() {
@@ -118,8 +156,16 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
         }
         return it->texture[index];
     }
-    SDL_Surface* pixels = index == 1 ? GrayscaleCopy(_surface) : _surface;
+    bool decoded = false;
+    SDL_Surface* source = Pixels(decoded);
+    if (source == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* pixels = index == 1 ? GrayscaleCopy(source) : source;
     if (pixels == nullptr) {
+        if (decoded) {
+            SDL_FreeSurface(source);
+        }
         return nullptr;
     }
     SDL_Texture*& texture = it->texture[index];
@@ -142,8 +188,11 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
             Console::Error(std::string("Cannot upload a texture: ") + SDL_GetError());
         }
     }
-    if (pixels != _surface) {
+    if (pixels != source) {
         SDL_FreeSurface(pixels);
+    }
+    if (decoded) {
+        SDL_FreeSurface(source);
     }
     it->version[index] = _version;
     it->content[index] = ++g_uploads;

@@ -1,9 +1,13 @@
 #pragma once
-// Pixels kept as an SDL surface and uploaded lazily to each renderer that draws them, as they are or in
-// grayscale. A renderer that goes away must be forgotten first (ForgetRenderer), since SDL frees its
-// textures with it.
+// Pixels uploaded lazily to each renderer that draws them, as they are or in grayscale. Generated pixels (a
+// glyph atlas, a test's picture) are kept as an SDL surface; a picture from a file is decoded only when a
+// renderer first needs it and let go once uploaded, so that a picture never drawn costs nothing and one drawn
+// lives only as its textures. A renderer that goes away must be forgotten first (ForgetRenderer), since SDL
+// frees its textures with it.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 struct SDL_Surface;
@@ -16,15 +20,21 @@ enum class TextureVariant { Normal, Grayscale };
 
 class TextureSource {
 public:
-    // Takes the surface (converted to 32-bit RGBA with alpha when it is not).
+    // Decodes the pixels again: a new surface, or null with SDL's error set.
+    using Decoder = std::function<SDL_Surface*()>;
+
+    // Takes the surface (converted to 32-bit RGBA with alpha when it is not) and keeps it.
     explicit TextureSource(SDL_Surface* surface);
+    // A picture of that size, decoded when needed; `name` says which in an error line.
+    TextureSource(int width, int height, Decoder decoder, std::string name);
     TextureSource(const TextureSource&) = delete;
     TextureSource& operator=(const TextureSource&) = delete;
     ~TextureSource();
 
+    // The kept pixels; null for a picture that is decoded when needed.
     [[nodiscard]] SDL_Surface* Surface() const noexcept { return _surface; }
-    [[nodiscard]] int Width() const noexcept;
-    [[nodiscard]] int Height() const noexcept;
+    [[nodiscard]] int Width() const noexcept { return _width; }
+    [[nodiscard]] int Height() const noexcept { return _height; }
 
     // The pixels changed (a glyph atlas gained glyphs): textures are uploaded again at their next use.
     void Invalidate() noexcept { ++_version; }
@@ -48,8 +58,16 @@ private:
         std::uint64_t content[2] = {0, 0};
     };
     void Release();
+    // The pixels to upload: the kept ones, or freshly decoded (then `decoded` is set and the caller frees
+    // them); null with an error line when they cannot be had.
+    SDL_Surface* Pixels(bool& decoded);
 
     SDL_Surface* _surface = nullptr;
+    int _width = 0;
+    int _height = 0;
+    Decoder _decoder;
+    std::string _name;
+    bool _failed = false;
     std::vector<Upload> _uploads;
     int _version = 0;
     TextureSource* _previousLive = nullptr;

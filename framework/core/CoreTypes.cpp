@@ -12,7 +12,7 @@
 #include "framework/core/Music.h"
 #include "framework/core/PoolObjectEntity.h"
 #include "framework/core/RandomSound.h"
-#include "framework/core/Rating/EditorPlatformReview.h"
+#include "framework/core/Rating/ReviewConfig.h"
 #include "framework/core/SettingButton.h"
 #include "framework/core/SimpleSound.h"
 #include "framework/core/SoundPlayer.h"

@@ -61,9 +61,12 @@ void SortInReadingOrder(std::vector<Target>& targets) {
     }
 }
 
-// How far `to` lies from `from` in the direction: the gap along it (negative when `to` is not ahead) and the
-// offset across it, and whether the two overlap across the direction (then `to` is straight ahead).
+// Where `to` lies from `from` in the direction: ahead (it reaches further that way than `from` and starts
+// beyond `from`'s own start, so that a wide neighbour half behind is not ahead), the gap between their facing
+// edges, the offset of their middles across, and whether the two overlap across the direction (then `to` is
+// straight ahead).
 struct Reach {
+    bool ahead;
     float along;
     float across;
     bool inLine;
@@ -72,15 +75,21 @@ struct Reach {
 Reach ReachOf(const Rect& from, const Rect& to, InputAction direction) {
     const Vector2 a = from.Center();
     const Vector2 b = to.Center();
+    const bool rows = to.YMin() < from.YMax() && to.YMax() > from.YMin();
+    const bool columns = to.XMin() < from.XMax() && to.XMax() > from.XMin();
     switch (direction) {
     case InputAction::Right:
-        return {b.x - a.x, std::abs(b.y - a.y), to.YMin() < from.YMax() && to.YMax() > from.YMin()};
+        return {from.XMin() < to.XMin() && from.XMax() < to.XMax(), std::max(0.0f, to.XMin() - from.XMax()),
+                std::abs(b.y - a.y), rows};
     case InputAction::Left:
-        return {a.x - b.x, std::abs(b.y - a.y), to.YMin() < from.YMax() && to.YMax() > from.YMin()};
+        return {from.XMax() > to.XMax() && from.XMin() > to.XMin(), std::max(0.0f, from.XMin() - to.XMax()),
+                std::abs(b.y - a.y), rows};
     case InputAction::Up:
-        return {b.y - a.y, std::abs(b.x - a.x), to.XMin() < from.XMax() && to.XMax() > from.XMin()};
+        return {from.YMin() < to.YMin() && from.YMax() < to.YMax(), std::max(0.0f, to.YMin() - from.YMax()),
+                std::abs(b.x - a.x), columns};
     default:
-        return {a.y - b.y, std::abs(b.x - a.x), to.XMin() < from.XMax() && to.XMax() > from.XMin()};
+        return {from.YMax() > to.YMax() && from.YMin() > to.YMin(), std::max(0.0f, from.YMin() - to.YMax()),
+                std::abs(b.x - a.x), columns};
     }
 }
 
@@ -206,7 +215,7 @@ SceneObject* FocusNavigator::Next(SceneObject* from, InputAction action) {
             continue;
         }
         const Reach reach = ReachOf(origin->screen, target.screen, action);
-        if (reach.along <= 0.5f) {
+        if (!reach.ahead) {
             continue;
         }
         const float score = 13 * reach.along * reach.along + reach.across * reach.across;

@@ -6,6 +6,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
+
 namespace Sources::UI {
 
 using Platform::Vector2;
@@ -13,11 +15,16 @@ using Platform::Vector3;
 using Platform::Vector4;
 
 Vector2 UiPoint::Screen(const Platform::Component& component) {
+    return ScreenRect(component).Center();
+}
+
+Platform::Rect UiPoint::ScreenRect(const Platform::Component& component) {
     auto& object = const_cast<Platform::SceneObject&>(component.GetSceneObject());
     auto* rect = dynamic_cast<Platform::RectTransform*>(&object.GetTransform());
     auto* canvas = object.GetComponentInParent<Platform::Canvas>();
     if (rect == nullptr || canvas == nullptr) {
-        return WorldToScreen(object.GetTransform().Position());
+        const Vector2 point = WorldToScreen(object.GetTransform().Position());
+        return {point.x, point.y, 0, 0};
     }
     // Headless runs lay out only what they draw: place the canvas's rectangles now.
     if (Platform::Canvas* root = canvas->RootCanvas()) {
@@ -26,9 +33,11 @@ Vector2 UiPoint::Screen(const Platform::Component& component) {
     }
     Vector3 corners[4];
     rect->GetWorldCorners(corners);
-    const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
-    const Vector4 screen = canvas->RootToScreen() * Vector4(centre, 1);
-    return {screen.x, screen.y};
+    const Platform::Matrix4 toScreen = canvas->RootToScreen();
+    const Vector4 low = toScreen * Vector4(corners[0], 1);
+    const Vector4 high = toScreen * Vector4(corners[2], 1);
+    return Platform::Rect::MinMax(std::min(low.x, high.x), std::min(low.y, high.y), std::max(low.x, high.x),
+                                  std::max(low.y, high.y));
 }
 
 Vector2 UiPoint::World(const Platform::Component& component) {

@@ -21,6 +21,10 @@ struct Translation {
     static constexpr const char* Quit = "Quit";
     static constexpr const char* Play = "Play";
     static constexpr const char* DontGo = "Don't go!";
+    // Where neither the store app nor the store's web page opens for a rating.
+    static constexpr const char* StoreUnavailable = "store unavailable";
+    // Where the privacy policy's page does not open.
+    static constexpr const char* PolicyUnavailable = "policy unavailable";
 };
 
 } // namespace Sources

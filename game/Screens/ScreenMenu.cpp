@@ -12,6 +12,8 @@
 #include "game/Model/Level.h"
 #include "game/Model/PlayerOptions.h"
 #include "game/Model/TileSet.h"
+#include "game/Model/Translation.h"
+#include "game/Screens/Notice.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenGame.h"
 #include "game/Screens/ScreenStatistics.h"
@@ -21,6 +23,7 @@
 #include "platform/Assets.h"
 #include "platform/Device.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
 
 #include <algorithm>
 #include <cctype>
@@ -271,9 +274,12 @@ void ScreenMenu::ButtonPolicyOnClicked() {
     std::optional<std::string> url = PolicyUrl(policyHost);
     if (!url) {
         Tarvo::Logger<ScreenMenu>::Error("the privacy-policy host '" + policyHost + "' is not a host name");
-        return;
     }
-    Platform::Device::OpenUrl(*url);
+    if (!url || !Platform::Device::OpenUrl(*url)) {
+        if (Platform::Button* button = buttonPolicy.Get()) {
+            Notice::Show(Translation::PolicyUnavailable, *button);
+        }
+    }
 }
 
 void ScreenMenu::OnBackKey() {

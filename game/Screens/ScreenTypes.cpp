@@ -4,6 +4,7 @@
 #include "game/Screens/ChapterLevelSelector.h"
 #include "game/Screens/Header.h"
 #include "game/Screens/MenuChapterSelector.h"
+#include "game/Screens/Notice.h"
 #include "game/Screens/OptionSwitch.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenGame.h"
@@ -44,6 +45,7 @@ void RegisterScreenTypes() {
     TypeRegistry::RegisterComponent<UI::WindowLeaveLevel>();
     TypeRegistry::RegisterComponent<UI::TurnDeviceMessage>();
     TypeRegistry::RegisterComponent<Tarvo::TextExt::TextCurve>();
+    TypeRegistry::RegisterComponent<UI::Notice>();
 }
 
 } // namespace Sources

@@ -2,7 +2,9 @@
 
 #include "game/Model/Chapter.h"
 #include "game/Model/TileSet.h"
+#include "game/Model/Translation.h"
 #include "game/Screens/Header.h"
+#include "game/Screens/Notice.h"
 
 namespace Sources::UI {
 
@@ -49,7 +51,13 @@ void WindowRewardAndRate::OnRate() {
     if (!_rating) {
         return;
     }
-    _rating->Open([this] { CloseComplete(); });
+    _rating->Open([this] {
+        // The window closes as the flow ends; the notice stays where the player tapped.
+        if (Platform::Button* rate = buttonRate.Get(); rate != nullptr && _rating->StorePageUnavailable()) {
+            Notice::Show(Translation::StoreUnavailable, *rate);
+        }
+        CloseComplete();
+    });
 }
 
 void WindowRewardAndRate::ButtonCloseOnClicked() {

@@ -174,15 +174,52 @@ TEST_F(NativeRatingTest, TheDesktopReviewServiceIsNotAvailable) {
     EXPECT_EQ(log, (std::vector<std::string>{storeApp, "complete", "rated"}));
 }
 
-TEST_F(NativeRatingTest, OnADesktopTheStoresWebPageIsOpened) {
-    std::unique_ptr<NativeRating> rating = NativeRating::Create();
-    ASSERT_NE(dynamic_cast<Tarvo::EditorPlatformReview*>(rating.get()), nullptr);
-    rating->Open(Completed());
+TEST_F(NativeRatingTest, TheDeviceImplementationFallsBackToTheStoresWebPageAndSaysWhenNoneOpens) {
+    struct Case {
+        const char* name;
+        bool storeApp; // the device has a store app that takes the market address
+        bool browser;  // a web page can be opened
+        std::vector<std::string> opened;
+        bool unavailable;
+    };
+    const std::string webPage = "https://store.example/store/apps/details?id=com.example.memory";
+    const Case cases[] = {
+        {"a phone", true, true, {storeApp}, false},
+        {"a desktop", false, true, {storeApp + " (refused)", "open " + webPage}, false},
+        {"nothing opens", false, false, {storeApp + " (refused)", "open " + webPage + " (refused)"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        Platform::Device::SetUrlOpener([this, c](const std::string& url) {
+            const bool opens = url.rfind("market:", 0) == 0 ? c.storeApp : c.browser;
+            log.push_back("open " + url + (opens ? "" : " (refused)"));
+            return opens;
+        });
+        std::unique_ptr<NativeRating> rating = NativeRating::Create();
+        ASSERT_NE(dynamic_cast<AndroidPlatformReview*>(rating.get()), nullptr) << "the device implementation";
+        app.RunFrame(Frame); // the desktop's review service answers NotAvailable
+        EXPECT_FALSE(rating->StorePageUnavailable());
+        rating->Open(Completed());
+        app.RunFrame(0.25);
+        std::vector<std::string> expected = c.opened;
+        expected.insert(expected.end(), {"complete", "rated"});
+        EXPECT_EQ(log, expected) << "the flow completes whatever opened";
+        EXPECT_EQ(rating->StorePageUnavailable(), c.unavailable);
+    }
+}
+
+TEST_F(NativeRatingTest, TheEditorSubstituteOpensOnlyTheStoresWebPage) {
+    Tarvo::EditorPlatformReview rating;
+    rating.Open(Completed());
     EXPECT_EQ(log,
               (std::vector<std::string>{"open https://store.example/store/apps/details?id=com.example.memory",
                                         "complete", "rated"}));
-    rating->Open(nullptr);
+    EXPECT_FALSE(rating.StorePageUnavailable());
+    Platform::Device::SetUrlOpener([](const std::string&) { return false; });
+    rating.Open(nullptr);
     EXPECT_EQ(log.back(), "rated") << "an empty onComplete is allowed";
+    EXPECT_TRUE(rating.StorePageUnavailable());
 }
 
 } // namespace

@@ -167,4 +167,12 @@ TEST(Device, OnlyWebAndStoreAddressesAreOpened) {
     console.Clear();
     EXPECT_TRUE(Device::OpenUrl("https://example.org/"));
     EXPECT_TRUE(console.Contains(LogLevel::Log, "Opening https://example.org/ (headless run: not opened)"));
+    // A store address needs the store app, which this device does not have.
+    EXPECT_FALSE(Device::CanOpenUrl("market://details?id=com.tarvo.memory"));
+    EXPECT_TRUE(Device::CanOpenUrl("https://example.org/"));
+    EXPECT_FALSE(Device::CanOpenUrl("file:///etc/passwd"));
+    EXPECT_FALSE(Device::OpenUrl("market://details?id=com.tarvo.memory"));
+    EXPECT_TRUE(console.Contains(LogLevel::Error,
+                                 "Cannot open the address 'market://details?id=com.tarvo.memory': "
+                                 "there is no store app on this device"));
 }

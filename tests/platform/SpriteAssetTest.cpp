@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,6 +131,69 @@ TEST(SpriteFile, PicturesBeyondTheLimitsAreRefusedBeforeAnythingIsDecoded) {
     // The largest that is allowed loads.
     WritePng(dir.Path() / "wide.png", 8192, 2048);
     EXPECT_EQ(Sprite::LoadFile(dir.Path() / "wide.png")->Width(), 8192.0f);
+}
+
+// A picture from a file costs nothing until it is drawn, and only its textures once drawn: it is decoded for
+// each renderer that first needs it and let go again. A file that changed under the running game is a clear
+// error once, and the picture stays blank.
+TEST(SpriteFile, APictureIsDecodedWhenARendererFirstNeedsItAndLetGoOnceUploaded) {
+    TestSupport::TempDir dir;
+    struct Renderer {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ~Renderer() {
+            TextureSource::ForgetRenderer(renderer);
+            SDL_DestroyRenderer(renderer);
+            SDL_FreeSurface(surface);
+        }
+    };
+    WritePng(dir.Path() / "a.png", 30, 20);
+    auto sprite = Sprite::LoadFile(dir.Path() / "a.png");
+    TextureSource& pixels = sprite->Texture();
+    EXPECT_EQ(pixels.Surface(), nullptr) << "nothing is decoded before a renderer needs it";
+    EXPECT_EQ(pixels.Width(), 30);
+    EXPECT_EQ(pixels.Height(), 20);
+    Renderer first;
+    Renderer second;
+    for (SDL_Renderer* renderer : {first.renderer, second.renderer}) {
+        for (TextureVariant variant : {TextureVariant::Normal, TextureVariant::Grayscale}) {
+            SDL_Texture* texture = pixels.TextureFor(renderer, variant);
+            ASSERT_NE(texture, nullptr);
+            int w = 0;
+            int h = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+            EXPECT_EQ(w, 30);
+            EXPECT_EQ(h, 20);
+            EXPECT_EQ(pixels.Surface(), nullptr) << "let go once uploaded";
+        }
+    }
+
+    struct Change {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> write;
+        const char* error;
+    };
+    for (const Change& change : {
+             Change{"cut off", [](const auto& path) { std::filesystem::resize_file(path, 60); },
+                    "cannot read the picture: "},
+             Change{"another size", [](const auto& path) { WritePng(path, 31, 20); },
+                    "cannot read the picture: it is 31x20 pixels, not 30x20 as its header said"},
+             Change{"gone", [](const auto& path) { std::filesystem::remove(path); },
+                    "cannot read the picture: "},
+         }) {
+        SCOPED_TRACE(change.name);
+        WritePng(dir.Path() / "b.png", 30, 20);
+        auto changed = Sprite::LoadFile(dir.Path() / "b.png");
+        change.write(dir.Path() / "b.png");
+        TestSupport::ConsoleCapture console;
+        EXPECT_EQ(changed->Texture().TextureFor(first.renderer, TextureVariant::Normal), nullptr);
+        EXPECT_EQ(changed->Texture().TextureFor(first.renderer, TextureVariant::Normal), nullptr);
+        ASSERT_EQ(console.Lines().size(), 1u) << "one line, not one a frame";
+        EXPECT_EQ(console.Lines()[0].level, LogLevel::Error);
+        const std::string expected =
+            "Sprite '" + (dir.Path() / "b.png").generic_string() + "': " + change.error;
+        EXPECT_EQ(console.Lines()[0].text.rfind(expected, 0), 0u) << console.Lines()[0].text;
+    }
 }
 
 TEST(SpriteFile, FontFilesThatAreNoFontsAreRefused) {

@@ -6,6 +6,7 @@
 #include "platform/Time.h"
 
 #include <cmath>
+#include <string>
 
 namespace Tarvo {
 
@@ -36,6 +37,7 @@ void AndroidPlatformReview::Finished(const void* routine) {
 }
 
 void AndroidPlatformReview::Open(Action onComplete) {
+    SetStorePageUnavailable(false);
     auto self = std::make_shared<const void*>();
     _process = Show(self, std::move(onComplete));
     *self = _process.State();
@@ -69,6 +71,16 @@ Routine AndroidPlatformReview::Prepare(std::shared_ptr<const void*> self) {
     Finished(*self);
 }
 
+bool AndroidPlatformReview::OpenStorePage() {
+    const std::string storeApp = std::string(StoreAppLink) + Platform::Device::PackageIdentifier();
+    if (Platform::Device::CanOpenUrl(storeApp) && Platform::Device::OpenUrl(storeApp)) {
+        return true;
+    }
+    // No store app here (a desktop, a browser): the store's web site.
+    const std::string page = StorePageUrl();
+    return !page.empty() && Platform::Device::OpenUrl(page);
+}
+
 Routine AndroidPlatformReview::Show(std::shared_ptr<const void*> self, Action onComplete) {
     if (_reviewInfo && _reviewManager) {
         std::shared_ptr<Platform::ReviewOperation> launch = _reviewManager->LaunchReviewFlow(_reviewInfo);
@@ -87,7 +99,7 @@ Routine AndroidPlatformReview::Show(std::shared_ptr<const void*> self, Action on
             Platform::Console::Error(Platform::ToString(launch->Error()));
         }
     }
-    Platform::Device::OpenUrl(std::string(StoreAppLink) + Platform::Device::PackageIdentifier());
+    SetStorePageUnavailable(!OpenStorePage());
     co_await Platform::WaitForSeconds{0.2};
     Finished(*self);
     if (onComplete) {

@@ -1,7 +1,8 @@
 #pragma once
 // The in-app review of the device's store: a review ticket is requested at construction; Open launches the
 // review sheet with it. A sheet that cannot be shown, or that the service closes in under a second (so it
-// evidently never appeared), sends the player to the app's page in the store app instead.
+// evidently never appeared), sends the player to the app's page in the store app instead, or, where there
+// is no store app, to its page on the store's web site.
 
 #include "framework/core/Rating/NativeRating.h"
 #include "platform/Routine.h"
@@ -35,6 +36,8 @@ private:
     Platform::Routine Prepare(std::shared_ptr<const void*> self);
     Platform::Routine Show(std::shared_ptr<const void*> self, Action onComplete);
     void Start(Platform::Routine routine);
+    // The store app at the app's page, else the store's web page; false when neither opens.
+    bool OpenStorePage();
     // Empties the kept routine only if it is still the one that ends.
     void Finished(const void* routine);
 

@@ -1,12 +1,14 @@
 #pragma once
 // The store review prompt: asks the store's in-app review service to show its sheet, and opens the app's
 // page in the store instead when it cannot. Made when the rating window shows, opened when the player taps
-// the rate button, disposed when the window goes away.
+// the rate button, disposed when the window goes away. The store's web host, for the page on the store's
+// web site, is a setting: the "ReviewConfig" asset's storeWebHost.
 
 #include "platform/Event.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Tarvo {
 
@@ -16,9 +18,11 @@ public:
 
     virtual ~NativeRating() = default;
 
-    // The implementation that works on this platform: the in-app review on a device, the store's web page
-    // on a desktop.
+    // The device implementation, over the platform's review service (which a desktop answers with "not
+    // available", so that the store's page is opened instead).
     [[nodiscard]] static std::unique_ptr<NativeRating> Create();
+    // https://HOST/store/apps/details?id=PACKAGE, or empty (with an error line) when the host is not set.
+    [[nodiscard]] static std::string StorePageUrl();
 
     // Raised at the end of every Open flow, right after its onComplete.
     [[nodiscard]] static Platform::Event<>& EventRated();
@@ -28,8 +32,16 @@ public:
     // Stops what is running: neither onComplete nor EventRated follows.
     virtual void Dispose() = 0;
 
+    // The last flow wanted the store's page and none could be opened (no store app, no web page): the player
+    // is to be told. Known by the time onComplete is called.
+    [[nodiscard]] bool StorePageUnavailable() const noexcept { return _storePageUnavailable; }
+
 protected:
     static void RatedDispatch();
+    void SetStorePageUnavailable(bool unavailable) noexcept { _storePageUnavailable = unavailable; }
+
+private:
+    bool _storePageUnavailable = false;
 };
 
 } // namespace Tarvo

@@ -15,6 +15,8 @@
 #include "game/Screens/ScreenStatistics.h"
 #include "game/Screens/ScreenVictory.h"
 #include "game/Screens/WindowExitConfirm.h"
+#include "game/Screens/WindowLeaveLevel.h"
+#include "game/Screens/WindowRewardAndRate.h"
 #include "game/Screens/WindowStepsAreOver.h"
 #include "platform/Gamepads.h"
 #include "platform/Input.h"
@@ -352,6 +354,44 @@ TEST_F(FocusFlowTest, TheStatisticsStartOnTheNextChapterAndTurnItsPagesWithKeys)
     Press(Key::Enter);
     EXPECT_EQ(screen.ShownChapter(), 0);
     ExpectSoundTargets("statistics on the first page");
+}
+
+TEST_F(FocusFlowTest, TheLeaveWindowStartsOnPlayingOnAndTheBoardHasTheFocusAgainAfterIt) {
+    StartLevel(0, 3);
+    ShowFocus();
+    Press(Key::Right);
+    SceneObject* tile = Focus().Current();
+    ASSERT_NE(tile, nullptr);
+    Press(Key::Escape);
+    Sources::UI::WindowLeaveLevel* window = nullptr;
+    ASSERT_TRUE(harness->RunUntil([&] { return Ui().FindActive(window) && !window->IsTransition(); }, 600));
+    harness->RunFrames(1);
+    EXPECT_EQ(Focus().Current(), &window->buttonStay->GetSceneObject());
+    ExpectSoundTargets("leave window");
+    EXPECT_EQ(Focus().Targets().size(), 2u) << "the board under the shading is out of reach";
+    Press(Key::Enter);
+    ASSERT_TRUE(harness->RunUntil([&] { return harness->OpenDialogs().empty(); }, 600));
+    harness->RunFrames(30);
+    EXPECT_EQ(Focus().Current(), tile) << "back on the tile it was on";
+    EXPECT_NE(Screen(), nullptr) << "still in the level";
+}
+
+TEST_F(FocusFlowTest, TheNewChapterWindowStartsOnClosingIt) {
+    for (const auto& level : Game::Chapters()[0]->Levels()) {
+        level->SetStars(3);
+    }
+    Ui().TransitionTo<Sources::UI::ScreenChapter>();
+    ASSERT_TRUE(harness->WaitForView("ScreenChapter"));
+    Ui().TransitionTo<Sources::UI::ScreenMenu>();
+    ASSERT_TRUE(harness->WaitForView("WindowRewardAndRate"));
+    harness->RunFrames(2);
+    ShowFocus();
+    Sources::UI::WindowRewardAndRate* window = nullptr;
+    ASSERT_TRUE(Ui().FindActive(window));
+    EXPECT_EQ(Focus().Current(), &window->buttonClose->GetSceneObject());
+    ExpectSoundTargets("new chapter window");
+    Press(Key::Enter);
+    EXPECT_TRUE(harness->RunUntil([&] { return harness->OpenDialogs().empty(); }, 600));
 }
 
 } // namespace LevelPlay
