@@ -53,16 +53,12 @@ public:
 private:
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
+    // The target's own part (WebRequest.cpp on the desktop, web/BrowserWebRequest.cpp in the browser); the
+    // rest, the same on every target, is in WebRequestCommon.cpp.
+    void StartTransfer();
     void Finish(int curlCode);
     // The server answered: an error status is a protocol error named by its status line.
-    void TakeAnswer(long status) {
-        if (status >= 400) {
-            _error = _statusLine.empty() ? "HTTP error " + std::to_string(status) : _statusLine;
-            _result = Result::ProtocolError;
-        } else {
-            _result = Result::Success;
-        }
-    }
+    void TakeAnswer(long status);
     void Release() noexcept;
     friend struct WebRequestAccess;
 

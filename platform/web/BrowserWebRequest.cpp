@@ -47,21 +47,9 @@ bool IsWebAddress(const std::string& url) {
 
 } // namespace
 
-std::unique_ptr<WebRequest> WebRequest::Get(std::string url) {
-    return std::make_unique<WebRequest>(Key{}, std::move(url));
-}
-
 WebRequest::WebRequest(Key, std::string url) : _url(std::move(url)) {}
 
-WebRequest::~WebRequest() {
-    Release();
-}
-
-void WebRequest::Send() {
-    if (_sent) {
-        return;
-    }
-    _sent = true;
+void WebRequest::StartTransfer() {
     if (!IsWebAddress(_url)) {
         _result = Result::ConnectionError;
         _error = "Only http and https addresses are fetched";
