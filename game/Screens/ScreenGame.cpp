@@ -23,8 +23,10 @@
 #include "game/Screens/ScreenGame.h"
 
 #include "framework/core/Analytics/AnalyticsEvent.h"
+#include "framework/core/Localization/Localization.h"
 #include "framework/core/PoolExtensions.h"
 #include "framework/core/SceneObjectExtensions.h"
+#include "framework/core/Session.h"
 #include "framework/core/Sound.h"
 #include "framework/core/WorldScreenRectangle.h"
 #include "framework/ui/UiManagementSystem.h"
@@ -33,16 +35,19 @@
 #include "game/Board/UiPoint.h"
 #include "game/Model/DailyBoard.h"
 #include "game/Model/Game.h"
+#include "game/Model/GameHints.h"
 #include "game/Model/Level.h"
 #include "game/Model/PlayerOptions.h"
 #include "game/Model/PlayerStatistics.h"
 #include "game/Model/Signals.h"
 #include "game/Model/Stars.h"
 #include "game/Model/TileSet.h"
+#include "game/Model/Translation.h"
 #include "game/Screens/Header.h"
 #include "game/Screens/LevelExit.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenVictory.h"
+#include "game/Screens/WindowHint.h"
 #include "game/Screens/WindowLeaveLevel.h"
 #include "game/Screens/WindowStepsAreOver.h"
 #include "game/Services/AnalyticsSdkProvider.h"
@@ -136,8 +141,26 @@ Platform::Event<const LevelResult&>& ScreenGame::EventLevelFinished() {
     return event.Get(Platform::NothingHandler<const LevelResult&>());
 }
 
+namespace {
+
+LevelResult& Last() {
+    static std::unique_ptr<LevelResult> last;
+    if (!last) {
+        last = std::make_unique<LevelResult>();
+        Platform::Statics::OnReset([] { last.reset(); });
+    }
+    return *last;
+}
+
+} // namespace
+
+const LevelResult& ScreenGame::LastResult() {
+    return Last();
+}
+
 void ScreenGame::RaiseFinished(bool victory, int stars) {
     LevelResult result{_levelName, victory, stars, std::max(_steps, 0), _score, _stepsUsed, _playSeconds};
+    Last() = result;
     RecordStatistics(result);
     EventLevelFinished().Raise(result);
 }
@@ -170,6 +193,9 @@ void ScreenGame::VisitFields(Platform::FieldVisitor& v) {
     Platform::Field(v, "starImages", starImages);
     Platform::Field(v, "fireflyScorePosition", fireflyScorePosition);
     Platform::Field(v, "settingsPanel", settingsPanel);
+    Platform::Field(v, "settingsPanelCloser", settingsPanelCloser);
+    Platform::Field(v, "boardArea", boardArea);
+    Platform::Field(v, "levelLabel", levelLabel);
     Platform::Field(v, "test", test);
     Platform::Field(v, "background", background);
 }
@@ -188,9 +214,12 @@ void ScreenGame::Awake() {
         Platform::Delegate<void(Tile&, Tile&)>::Bind<&ScreenGame::DeskOnEventSuccessSound>());
     _desk->EventFailed().Add(
         Platform::Delegate<void(Tile&, Tile&)>::Bind<&ScreenGame::DeskOnEventFailedSound>());
+    _desk->EventFailed().Add(
+        Platform::Delegate<void(Tile&, Tile&)>::Bind<&ScreenGame::DeskOnEventFailedShake>());
 
     Platform::OnClick<&ScreenGame::ButtonExitOnClicked>(buttonExit, this);
     Platform::OnClick<&ScreenGame::ButtonSettingsOnClicked>(buttonSettings, this);
+    Platform::OnClick<&ScreenGame::HideSettingsPanel>(settingsPanelCloser, this);
     if (fireflyScorePosition.Get() != nullptr) {
         _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
     }
@@ -227,10 +256,34 @@ void ScreenGame::OnEnable() {
     ViewScreen::OnEnable();
     Tarvo::SceneObjectExtensions::HideObject(scoreSlider.Get());
     Tarvo::SceneObjectExtensions::HideObject(timerSlider.Get());
-    Tarvo::SceneObjectExtensions::HideObject(settingsPanel.Get());
+    HideSettingsPanel();
+    ShowLevel();
     // The bar above the screens would cover the score bar; the board needs the whole screen.
     Header::Hide();
     PlaceBackground();
+}
+
+void ScreenGame::OfferTapHint() {
+    const Level* level = Game::Data().Level;
+    Core::GameHints& hints = Tarvo::Session<Core::GameHints>::Get();
+    if (level == nullptr || hints.tapsCostSteps || level->IsExtra() || level->Index() != 0 ||
+        level->GetChapter().Index() != 0) {
+        return;
+    }
+    hints.tapsCostSteps = true;
+    (void)Game::UI().Create<WindowHint>().Open();
+}
+
+void ScreenGame::ShowLevel() {
+    const Level* level = Game::Data().Level;
+    if (level == nullptr) {
+        return;
+    }
+    ShowSteps(level->StepsCount());
+    if (Platform::Text* label = levelLabel.Get()) {
+        const std::string number = std::to_string(level->Order());
+        label->SetText(Game::Localization().Translate(Translation::LevelNumber, std::span(&number, 1)));
+    }
 }
 
 void ScreenGame::PlaceBackground() {
@@ -320,7 +373,10 @@ Platform::Rect ScreenGame::PlaceLayoutMarks() {
     return area;
 }
 
-Platform::Rect ScreenGame::BoardArea() {
+Platform::Rect ScreenGame::BoardArea() const {
+    if (const Platform::RectTransform* rect = boardArea.Get()) {
+        return UiPoint::WorldRect(*rect);
+    }
     // The safe area less 2.5 % at each side, 12 % at the bottom and 10 % at the top.
     Platform::Rect area = Game::Screen().SafeArea();
     area.x += 0.025f * area.width;
@@ -365,14 +421,17 @@ void ScreenGame::ButtonExitOnClicked() {
 
 void ScreenGame::ButtonSettingsOnClicked() {
     if (Platform::SceneObject* panel = settingsPanel.Get()) {
-        panel->SetActive(!panel->ActiveSelf());
+        const bool open = !panel->ActiveSelf();
+        panel->SetActive(open);
+        if (Platform::Button* closer = settingsPanelCloser.Get()) {
+            closer->GetSceneObject().SetActive(open);
+        }
     }
 }
 
 void ScreenGame::HideSettingsPanel() {
-    if (Platform::SceneObject* panel = settingsPanel.Get(); panel != nullptr && panel->ActiveSelf()) {
-        panel->SetActive(false);
-    }
+    Tarvo::SceneObjectExtensions::HideObject(settingsPanel.Get());
+    Tarvo::SceneObjectExtensions::HideObject(settingsPanelCloser.Get());
 }
 
 void ScreenGame::TileOnEventClickedSound(Tile&) {
@@ -383,6 +442,12 @@ void ScreenGame::DeskOnEventSuccessSound(Tile&, Tile&) {
 }
 void ScreenGame::DeskOnEventFailedSound(Tile&, Tile&) {
     Play(Game::Config().sfx.miss);
+}
+void ScreenGame::DeskOnEventFailedShake(Tile& t1, Tile& t2) {
+    if (!Core::Options::ReducedMotion()) {
+        t1.Shake();
+        t2.Shake();
+    }
 }
 
 void ScreenGame::ShowSteps(int steps) {
@@ -435,6 +500,7 @@ bool ScreenGame::Begin() {
     ShowSteps(_steps);
     _tileCollected = 0;
     _desk->Reset();
+    ShowLevel();
     if (Platform::Slider* slider = scoreSlider.Get()) {
         slider->GetSceneObject().SetActive(false);
         slider->SetValue(0);
@@ -451,6 +517,7 @@ bool ScreenGame::Begin() {
         _desk->Spawn(*Game::Data().Tiles, *level->Preset(), area, true);
     }
     _dealt = true;
+    OfferTapHint();
     return true;
 }
 

@@ -12,8 +12,11 @@
 #include "game/Screens/ScreenStatistics.h"
 #include "game/Screens/ScreenVictory.h"
 #include "game/Screens/TextCurve.h"
+#include "game/Screens/Toast.h"
 #include "game/Screens/TurnDeviceMessage.h"
 #include "game/Screens/WindowExitConfirm.h"
+#include "game/Screens/WindowHint.h"
+#include "game/Screens/WindowLanguages.h"
 #include "game/Screens/WindowLeaveLevel.h"
 #include "game/Screens/WindowRewardAndRate.h"
 #include "game/Screens/WindowStepsAreOver.h"
@@ -45,6 +48,9 @@ void RegisterScreenTypes() {
     TypeRegistry::RegisterComponent<Behaviours::OptionSwitch>();
     TypeRegistry::RegisterComponent<UI::WindowLeaveLevel>();
     TypeRegistry::RegisterComponent<UI::TurnDeviceMessage>();
+    TypeRegistry::RegisterComponent<UI::WindowHint>();
+    TypeRegistry::RegisterComponent<UI::WindowLanguages>();
+    TypeRegistry::RegisterComponent<UI::Toast>();
     TypeRegistry::RegisterComponent<Tarvo::TextExt::TextCurve>();
     TypeRegistry::RegisterComponent<UI::Notice>();
 }

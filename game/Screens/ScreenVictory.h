@@ -13,6 +13,7 @@ namespace Platform {
 class Button;
 class CanvasGroup;
 class RectTransform;
+class Text;
 } // namespace Platform
 
 namespace Tarvo {
@@ -45,6 +46,9 @@ public:
     Platform::Ref<Platform::Button> buttonRetry;
     std::shared_ptr<Tarvo::Sound> sfxStarCollected;
     Platform::Ref<Platform::RectTransform> shine;
+    // "Level 3" and "14 of 20 moves used": which level was won, and with how many of its steps.
+    Platform::Ref<Platform::Text> levelLabel;
+    Platform::Ref<Platform::Text> movesLabel;
 
 protected:
     void OnDisplayed() override;
@@ -54,6 +58,7 @@ private:
     void ButtonExitOnClicked();
     void ButtonRetryOnClicked();
     void ButtonNextLevelOnClicked();
+    void ShowResult();
 };
 
 } // namespace Sources::UI

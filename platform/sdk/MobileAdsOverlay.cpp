@@ -197,11 +197,16 @@ void MobileAdsOverlay::Sync(const std::vector<BannerView>& banners, const FullSc
             }
         }
     }
+    // A phone's banner sits inside the safe area: above the gesture bar, clear of the notch.
+    const Rect safe = Device::SafeArea();
+    const float left = safe.x;
+    const float right = static_cast<float>(Device::ScreenWidth()) - safe.XMax();
     for (const auto& banner : banners) {
         SceneObject* object = StripFor(banner);
         const bool top = banner.position == AdPosition::Top;
-        Place(object, {0, top ? 1.0f : 0.0f}, {1, top ? 1.0f : 0.0f}, {0.5f, top ? 1.0f : 0.0f}, {0, 0},
-              {0, BannerHeight()});
+        const float y = top ? -(static_cast<float>(Device::ScreenHeight()) - safe.YMax()) : safe.y;
+        Place(object, {0, top ? 1.0f : 0.0f}, {1, top ? 1.0f : 0.0f}, {0.5f, top ? 1.0f : 0.0f},
+              {(left - right) / 2, y}, {-(left + right), BannerHeight()});
     }
 
     if (fullScreen.id == 0) {

@@ -71,9 +71,11 @@ struct SimulatorState {
     std::vector<MobileAdsOverlay::BannerView> shownBanners;
     std::vector<MobileAdsOverlay::BannerView> nextBanners;
     MobileAdsOverlay::FullScreenView shownFullScreen;
-    // The screen the overlay was laid out for: banners keep their share of a resized screen.
+    // The screen the overlay was laid out for: banners keep their share of a resized screen and their place
+    // in its safe area.
     int shownWidth = 0;
     int shownHeight = 0;
+    Rect shownSafeArea;
 
     SimulatorState();
     // Calls still queued for the main thread refer to this state's ads: they go with it.
