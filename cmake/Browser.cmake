@@ -42,7 +42,7 @@ function(tarvo_browser_page target)
         -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
         -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
         # What the page calls (library_browser.js).
-        -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tarvo_browser_hidden,_tarvo_browser_back,_tarvo_storage_done,_tarvo_fetch_done,_tarvo_developer_layout
+        -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tarvo_browser_hidden,_tarvo_browser_back,_tarvo_storage_done,_tarvo_fetch_done,_tarvo_developer_layout,_tarvo_developer_frame_costs
         -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString
         "SHELL:--js-library ${library_js}"
         "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets"

@@ -19,6 +19,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasRenderer.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/FitGrid.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -48,6 +49,7 @@ void RegisterTypes() {
     TypeRegistry::RegisterComponent<Text>();
     TypeRegistry::RegisterComponent<Button>();
     TypeRegistry::RegisterComponent<Slider>();
+    TypeRegistry::RegisterComponent<FitGrid>();
     TypeRegistry::RegisterComponent<ScaleToFit>();
     TypeRegistry::RegisterComponent<Animator>();
     TypeRegistry::RegisterDataAsset<AnimatorController>();

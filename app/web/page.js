@@ -1,5 +1,6 @@
-// Starts the game on the page: checks that the browser can run it, downloads the code and the packed
-// assets with a progress bar, passes the address's options to the game, and offers full screen.
+// Starts the game on the page: checks that the browser can run it, downloads the code (compiled while it
+// arrives) and the packed assets with a progress bar, passes the address's options to the game, and offers
+// full screen.
 'use strict';
 
 (function() {
@@ -68,7 +69,7 @@
     if (query.has(option)) args.push('--' + option);
   });
 
-  // Downloads a file of the build with progress; sizes[file] is its size unpacked.
+  // The download's progress over the build's files; sizes[file] is a file's size unpacked.
   var received = {};
   function progress() {
     var total = 0;
@@ -83,36 +84,39 @@
     bar.setAttribute('aria-valuenow', Math.round(share * 100));
     document.querySelector('#loading .status').textContent = 'Loading… ' + Math.round(share * 100) + '%';
   }
-  function download(file) {
-    return fetch(file).then(function(response) {
+
+  // The same answer, counting its bytes as they arrive.
+  function counting(response, file) {
+    if (!response.body || typeof TransformStream === 'undefined') return response;
+    var seen = 0;
+    var body = response.body.pipeThrough(new TransformStream({
+      transform: function(chunk, controller) {
+        seen += chunk.length;
+        received[file] = seen;
+        progress();
+        controller.enqueue(chunk);
+      },
+    }));
+    return new Response(body, {status: response.status, statusText: response.statusText, headers: response.headers});
+  }
+
+  // The code compiles while it downloads, beside the download of the packed assets.
+  function instantiate(imports, receive) {
+    var file = name + '.wasm';
+    fetch(file).then(function(response) {
       if (!response.ok) throw new Error(file + ': HTTP ' + response.status);
-      if (!response.body || !response.body.getReader) {
-        return response.arrayBuffer().then(function(buffer) {
-          received[file] = buffer.byteLength;
-          progress();
-          return buffer;
-        });
+      var counted = counting(response, file);
+      var type = response.headers.get('Content-Type') || '';
+      if (WebAssembly.instantiateStreaming && type.indexOf('application/wasm') === 0) {
+        return WebAssembly.instantiateStreaming(counted, imports);
       }
-      var reader = response.body.getReader();
-      var chunks = [];
-      var length = 0;
-      function next() {
-        return reader.read().then(function(step) {
-          if (step.done) {
-            var all = new Uint8Array(length);
-            var at = 0;
-            chunks.forEach(function(chunk) { all.set(chunk, at); at += chunk.length; });
-            return all.buffer;
-          }
-          chunks.push(step.value);
-          length += step.value.length;
-          received[file] = length;
-          progress();
-          return next();
-        });
-      }
-      return next();
+      return counted.arrayBuffer().then(function(bytes) { return WebAssembly.instantiate(bytes, imports); });
+    }).then(function(result) {
+      receive(result.instance, result.module);
+    }, function(error) {
+      problem('The game could not be loaded (' + error.message + '). Please check the connection and reload the page.');
     });
+    return {};
   }
 
   var canvas = document.getElementById('canvas');
@@ -131,41 +135,51 @@
       document.getElementById('fullscreen').hidden = true;
     },
     onNotice: notice,
+    instantiateWasm: instantiate,
+    // The packed assets' download reports "Downloading data... (loaded/total)".
+    setStatus: function(text) {
+      var counts = /\((\d+)\/(\d+)\)/.exec(text);
+      if (counts) {
+        received[name + '.data'] = Number(counts[1]);
+        progress();
+      }
+    },
     onAbort: function(what) {
       problem('Tarvo Memory stopped with an error (' + what + '). Reloading the page starts it again; your saved progress is kept.');
     },
   };
 
-  Promise.all([download(name + '.wasm'), download(name + '.data')]).then(function(files) {
-    Module.wasmBinary = files[0];
-    Module.getPreloadedPackage = function() { return files[1]; };
-    var script = document.createElement('script');
-    script.src = name + '.js';
-    script.onerror = function() { problem('The game could not be loaded. Please check the connection and reload the page.'); };
-    document.body.appendChild(script);
-  }, function(error) {
-    problem('The game could not be loaded (' + error.message + '). Please check the connection and reload the page.');
-  });
+  var script = document.createElement('script');
+  script.src = name + '.js';
+  script.onerror = function() { problem('The game could not be loaded. Please check the connection and reload the page.'); };
+  document.body.appendChild(script);
 
   document.getElementById('again').addEventListener('click', function() { location.reload(); });
 
-  // Full screen where the browser allows it; in full screen a phone turns to landscape where it can.
+  // Full screen where the browser allows it; in full screen a phone turns to landscape where it can. The
+  // button floats over the game's title for a few seconds after the start, after leaving full screen and
+  // after a turn of the device, then goes, so that it never stays over anything of the game.
   function offerFullscreen() {
     var button = document.getElementById('fullscreen');
     var root = document.documentElement;
     var request = root.requestFullscreen || root.webkitRequestFullscreen;
     if (!request || !(document.fullscreenEnabled || document.webkitFullscreenEnabled)) return;
-    function update() {
+    var timer = 0;
+    function offer() {
+      clearTimeout(timer);
       button.hidden = !!(document.fullscreenElement || document.webkitFullscreenElement);
+      if (!button.hidden) timer = setTimeout(function() { button.hidden = true; }, 6000);
     }
     button.addEventListener('click', function() {
+      button.hidden = true;
       Promise.resolve(request.call(root, {navigationUI: 'hide'})).then(function() {
         if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
       }).catch(function() {}).then(function() { canvas.focus(); });
     });
-    document.addEventListener('fullscreenchange', update);
-    document.addEventListener('webkitfullscreenchange', update);
-    update();
+    document.addEventListener('fullscreenchange', offer);
+    document.addEventListener('webkitfullscreenchange', offer);
+    if (screen.orientation) screen.orientation.addEventListener('change', offer);
+    offer();
   }
 
   // Text selection, the context menu and double-tap zoom stay off over the game.

@@ -203,6 +203,10 @@ Platform::Tween Tile::TweenFade(float endValue, float duration) {
         .SetTarget(&GetSceneObject());
 }
 
+void Tile::Shake() {
+    Platform::DoPunchPosition(GetTransform(), Platform::Vector3(ShakeDistance, 0, 0), ShakeSeconds, 6, 0.6f);
+}
+
 void Tile::OnPointerClick(const Platform::PointerEventData&) {
     if (_isAnimated || _isOpened || !IsInteractable()) {
         return;

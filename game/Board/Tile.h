@@ -30,6 +30,9 @@ public:
     // Width and height of one tile in board units.
     static constexpr float Size = 5.1f;
     static constexpr float HalfTurnSeconds = 0.2f;
+    // The shake of a wrong pair: how far to each side (board units) and for how long.
+    static constexpr float ShakeDistance = 0.3f;
+    static constexpr float ShakeSeconds = 0.35f;
 
     // Static events; each starts with a do-nothing handler.
     [[nodiscard]] static Platform::Event<Tile&>& EventClicked();
@@ -54,6 +57,8 @@ public:
     void Close(float delay, bool animated);
     // A turn: to edge-on, the action, back to flat; 0.4 s after the delay.
     void Swap(SwapAction swap, float delay);
+    // A short shake from side to side: the pair turned up is wrong.
+    void Shake();
     // Moves the tile's transparency to the value; the tween's target is the tile's object.
     Platform::Tween TweenFade(float endValue, float duration);
     // The high-contrast back and frame, or the authored ones.

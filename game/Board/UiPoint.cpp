@@ -14,6 +14,49 @@ using Platform::Vector2;
 using Platform::Vector3;
 using Platform::Vector4;
 
+namespace {
+
+// The rectangle's corners in screen pixels, after a layout of its canvas; false when it is no UI rectangle.
+bool ScreenCorners(const Platform::Component& component, Vector2 (&screen)[4]) {
+    auto& object = const_cast<Platform::SceneObject&>(component.GetSceneObject());
+    auto* rect = dynamic_cast<Platform::RectTransform*>(&object.GetTransform());
+    auto* canvas = object.GetComponentInParent<Platform::Canvas>();
+    if (rect == nullptr || canvas == nullptr) {
+        return false;
+    }
+    // Headless runs lay out only what they draw: place the canvas's rectangles now.
+    if (Platform::Canvas* root = canvas->RootCanvas()) {
+        root->PlaceRoot();
+        Platform::RectTransform::Ensure(root->GetSceneObject()).UpdateLayout();
+    }
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    const Platform::Matrix4 toScreen = canvas->RootToScreen();
+    for (int i = 0; i < 4; ++i) {
+        const Vector4 p = toScreen * Vector4(corners[i], 1);
+        screen[i] = {p.x, p.y};
+    }
+    return true;
+}
+
+} // namespace
+
+Platform::Rect UiPoint::WorldRect(const Platform::Component& component) {
+    Vector2 screen[4];
+    if (!ScreenCorners(component, screen)) {
+        return {};
+    }
+    const Platform::Camera* camera = Platform::Camera::Main();
+    Vector2 low(1e30f), high(-1e30f);
+    for (const Vector2& corner : screen) {
+        const Vector3 world =
+            camera != nullptr ? camera->ScreenToWorldPoint(Vector3(corner, 0)) : Vector3(corner, 0);
+        low = glm::min(low, Vector2(world));
+        high = glm::max(high, Vector2(world));
+    }
+    return Platform::Rect::MinMax(low.x, low.y, high.x, high.y);
+}
+
 Vector2 UiPoint::Screen(const Platform::Component& component) {
     return ScreenRect(component).Center();
 }

@@ -17,6 +17,8 @@ struct UiPoint {
     [[nodiscard]] static Platform::Rect ScreenRect(const Platform::Component& component);
     // The same point in world units of the main camera.
     [[nodiscard]] static Platform::Vector2 World(const Platform::Component& component);
+    // The component's rectangle in world units of the main camera.
+    [[nodiscard]] static Platform::Rect WorldRect(const Platform::Component& component);
     // A world point in screen pixels.
     [[nodiscard]] static Platform::Vector2 WorldToScreen(const Platform::Vector3& world);
 };

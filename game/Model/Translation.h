@@ -21,6 +21,12 @@ struct Translation {
     static constexpr const char* Quit = "Quit";
     static constexpr const char* Play = "Play";
     static constexpr const char* DontGo = "Don't go!";
+    // Texts that the code fills in: {0} and {1} stand for numbers.
+    static constexpr const char* LevelNumber = "level number";        // "Level {0}"
+    static constexpr const char* MovesUsed = "moves used";            // "{0} of {1} moves used"
+    static constexpr const char* ChapterOpensAt = "chapter opens at"; // "Opens at {0} stars: {1} more to go"
+    static constexpr const char* ComingSoon = "coming soon";
+    static constexpr const char* LevelOpensAfter = "level opens after"; // "Finish level {0} to open it"
     // Where neither the store app nor the store's web page opens for a rating.
     static constexpr const char* StoreUnavailable = "store unavailable";
     // Where the privacy policy's page does not open.

@@ -4,6 +4,7 @@
 #include "framework/ui/UiManagementSystem.h"
 #include "game/Model/Game.h"
 #include "game/Model/Level.h"
+#include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenGame.h"
 
 #include <string>
@@ -36,7 +37,14 @@ void ChapterLevelSelector::Bind(int index, Sources::Level& level, bool available
 }
 
 void ChapterLevelSelector::OnPointerClick(const Platform::PointerEventData&) {
-    if (!_available || _level == nullptr) {
+    if (_level == nullptr) {
+        return;
+    }
+    if (!_available) {
+        UI::ScreenChapter* screen = nullptr;
+        if (Core::Game::UI().FindActive<UI::ScreenChapter>(screen)) {
+            screen->SayWhatOpens(*_level);
+        }
         return;
     }
     Core::Game::Data().Level = _level;

@@ -1,6 +1,7 @@
 #pragma once
 // One level on the chapter screen: its number, its picture while it can be played, the lock while it cannot,
-// and the stars it has earned. A tap on an available level starts it.
+// and the stars it has earned. A tap on an available level starts it; on a locked one the chapter screen says
+// what opens it.
 
 #include "platform/Component.h"
 #include "platform/PointerHandlers.h"
@@ -27,7 +28,7 @@ public:
     [[nodiscard]] bool Available() const noexcept { return _available; }
 
     void OnPointerClick(const Platform::PointerEventData& data) override;
-    // A level that is not available takes no tap, and no focus.
+    // A level that is not available takes no focus (a tap on it is still told what opens it).
     [[nodiscard]] bool AcceptsClick() const override { return _available; }
     void VisitFields(Platform::FieldVisitor& v) override;
 

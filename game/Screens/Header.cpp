@@ -1,5 +1,6 @@
 #include "game/Screens/Header.h"
 
+#include "framework/core/Localization/LocalizerText.h"
 #include "framework/core/SceneObjectExtensions.h"
 #include "platform/Statics.h"
 
@@ -32,6 +33,22 @@ void Header::Hide() {
 
 void Header::Suspend() {
     Hide();
+}
+
+void Header::SetTitle(std::string_view key) {
+    Platform::SceneObject* bar = Instance().Get();
+    Header* header = bar != nullptr ? bar->GetComponent<Header>() : nullptr;
+    Tarvo::Localizers::LocalizerText* text = header != nullptr ? header->title.Get() : nullptr;
+    if (text == nullptr || text->key == key) {
+        return;
+    }
+    text->key = key;
+    text->OnLocalize();
+}
+
+void Header::VisitFields(Platform::FieldVisitor& v) {
+    Component::VisitFields(v);
+    Platform::Field(v, "title", title);
 }
 
 bool Header::IsActive() {

@@ -6,6 +6,12 @@
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
 
+#include <string_view>
+
+namespace Tarvo::Localizers {
+class LocalizerText;
+}
+
 namespace Sources::UI {
 
 class Header : public Platform::Component {
@@ -16,9 +22,15 @@ public:
     static void Suspend();
     // The bar's object exists and is active.
     [[nodiscard]] static bool IsActive();
+    // The title's translation key: the game's name on the menu, the chapter's on the chapter screen.
+    static void SetTitle(std::string_view key);
+    static constexpr const char* GameTitle = "menu title";
 
     void Awake() override;
     void OnDestroy() override;
+    void VisitFields(Platform::FieldVisitor& v) override;
+
+    Platform::Ref<Tarvo::Localizers::LocalizerText> title;
 
 private:
     static Platform::Ref<Platform::SceneObject>& Instance();

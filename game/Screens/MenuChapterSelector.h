@@ -41,7 +41,7 @@ public:
     void SetBlocked(int price);
 
     void OnPointerClick(const Platform::PointerEventData& data) override;
-    // A blocked or coming-soon chapter cannot be entered: it takes no focus.
+    // A blocked or coming-soon chapter cannot be entered: it takes no focus (a tap on it is still told why).
     [[nodiscard]] bool AcceptsClick() const override;
     void VisitFields(Platform::FieldVisitor& v) override;
 

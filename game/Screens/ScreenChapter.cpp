@@ -1,10 +1,13 @@
 #include "game/Screens/ScreenChapter.h"
 
+#include "framework/core/Localization/Localization.h"
 #include "framework/ui/UiManagementSystem.h"
 #include "game/Model/Chapter.h"
 #include "game/Model/Game.h"
 #include "game/Model/Level.h"
 #include "game/Model/TileSet.h"
+#include "game/Model/Translation.h"
+#include "game/Screens/Header.h"
 #include "game/Screens/ScreenMenu.h"
 #include "platform/Device.h"
 #include "platform/Random.h"
@@ -30,7 +33,20 @@ void ScreenChapter::Awake() {
 
 void ScreenChapter::OnEnable() {
     ViewScreen::OnEnable();
+    if (const Chapter* chapter = Game::Data().Chapter) {
+        Header::SetTitle(chapter->Config().name);
+    }
     Redraw();
+}
+
+void ScreenChapter::SayWhatOpens(const Sources::Level& level) {
+    Toast* message = toast.Get();
+    if (message == nullptr || level.Index() == 0) {
+        return;
+    }
+    // A level opens once the one before it has stars; that one is numbered as this one's index.
+    const std::string before = std::to_string(level.Index());
+    message->Show(Game::Localization().Translate(Translation::LevelOpensAfter, std::span(&before, 1)));
 }
 
 void ScreenChapter::Redraw() {
@@ -60,23 +76,8 @@ Platform::Routine ScreenChapter::WaitAndDrawItems() {
         }
         bool available = level.Stars() > 0 || i == 0 || levels[i - 1]->Stars() > 0;
         Behaviours::ChapterLevelSelector* selector = levelSelectors.Pull();
-        Place(*selector, static_cast<int>(i), static_cast<int>(levels.size()));
         selector->Bind(static_cast<int>(i), level, available, std::move(icon));
     }
-}
-
-void ScreenChapter::Place(Behaviours::ChapterLevelSelector& selector, int index, int count) const {
-    auto* cell = dynamic_cast<Platform::RectTransform*>(&selector.GetTransform());
-    if (cell == nullptr || gridColumns <= 0) {
-        return;
-    }
-    int rows = (count + gridColumns - 1) / gridColumns;
-    int row = index / gridColumns;
-    int inRow = std::min(gridColumns, count - row * gridColumns);
-    int column = index % gridColumns;
-    float x = (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2) * gridSpacing.x;
-    float y = (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * gridSpacing.y;
-    cell->SetAnchoredPosition({x, y});
 }
 
 void ScreenChapter::OnBackKey() {
@@ -131,8 +132,7 @@ void ScreenChapter::VisitFields(Platform::FieldVisitor& v) {
     Platform::Field(v, "buttonResetLevels", buttonResetLevels);
     Platform::Field(v, "buttonFillLevel", buttonFillLevel);
     Platform::Field(v, "buttonFillRandomLevels", buttonFillRandomLevels);
-    Platform::Field(v, "gridColumns", gridColumns);
-    Platform::Field(v, "gridSpacing", gridSpacing);
+    Platform::Field(v, "toast", toast);
 }
 
 Platform::SceneObject* ScreenChapter::FirstFocus() {

@@ -6,6 +6,7 @@
 #include "framework/ui/ViewScreen.h"
 #include "game/Screens/BackKey.h"
 #include "game/Screens/ChapterLevelSelector.h"
+#include "game/Screens/Toast.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
@@ -20,6 +21,8 @@ public:
     void ButtonFillLevelOnClicked();
     void ButtonFillRandomLevelsOnClicked();
     Platform::Routine WaitAndDrawItems();
+    // A locked level was tapped: what the player must do first.
+    void SayWhatOpens(const Sources::Level& level);
 
     void Awake() override;
     void OnEnable() override;
@@ -35,13 +38,10 @@ public:
     Platform::Ref<Platform::Button> buttonResetLevels;
     Platform::Ref<Platform::Button> buttonFillLevel;
     Platform::Ref<Platform::Button> buttonFillRandomLevels;
-    // The selectors' grid inside the pool's root: columns per row and the distance between cell centres.
-    int gridColumns = 5;
-    Platform::Vector2 gridSpacing{340, 390};
+    Platform::Ref<Toast> toast;
 
 private:
     void Redraw();
-    void Place(Behaviours::ChapterLevelSelector& selector, int index, int count) const;
     // The first level of the selected chapter without stars, if any.
     [[nodiscard]] static Sources::Level* FirstLevelWithoutStars();
 };

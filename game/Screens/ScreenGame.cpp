@@ -1,8 +1,9 @@
 // The level routine and the way of a tap.
 //
 // GameProcess runs one level in four steps: Begin (the start reported, the counters reset, the board dealt
-// face up), Preview (the countdown), PlayUntilOver (taps until every pair is found or more steps are
-// declined), End (the outcome reported, the victory scored or the defeat faded, the next screen).
+// face up; on the very first level, once, the window that tells that taps cost steps), Preview (the
+// countdown), PlayUntilOver (taps until every pair is found or more steps are declined), End (the outcome
+// reported, the victory scored or the defeat faded, the next screen).
 //
 // While it plays, a tap goes this way:
 // 1. Tile::OnPointerClick (game/Board/Tile.cpp) drops the tap while the tile turns, lies face up or taps
@@ -11,11 +12,12 @@
 //    resolved (_animated += 1, _waitSwap), and resolves at once a pair still waiting face up.
 // 3. Desk::TileOnEventSwapped (game/Board/Desk.cpp), when the tile has finished turning: the first tile of
 //    a pair waits, the second raises the desk's EventSuccess or EventFailed.
-// 4. Collect, here: the pair waits PairDelay seconds (_delay, counted down in Update) or until the next
-//    tap; the last pair of the level is resolved at once.
-// 5. OnDelayed resolves it: a match explodes, fades and goes back to the pool, and AddTilesToScore flies
-//    its points to the score bar and lights stars, whose last callback settles the pair (_animated -= 2);
-//    a miss turns both tiles back down and settles at once.
+// 4. Collect, here: the pair waits (_delay, counted down in Update: PairDelay seconds for a match, the
+//    player's wrong-pair time for a miss) or until the next tap; the last pair of the level is resolved at
+//    once.
+// 5. OnDelayed resolves it: a match bursts (unless motion is reduced), fades and goes back to the pool, and
+//    AddTilesToScore flies its points to the score bar and lights stars (Core::Stars), whose last callback
+//    settles the pair (_animated -= 2); a miss turns both tiles back down and settles at once.
 // PlayUntilOver reads only the counters: nothing is decided while _waitSwap is set; the level is won when
 // _tileCollected reaches the tile count, and the steps-are-over window opens when _steps is spent and every
 // pair has settled (_animated == 0).
@@ -23,8 +25,10 @@
 #include "game/Screens/ScreenGame.h"
 
 #include "framework/core/Analytics/AnalyticsEvent.h"
+#include "framework/core/Localization/Localization.h"
 #include "framework/core/PoolExtensions.h"
 #include "framework/core/SceneObjectExtensions.h"
+#include "framework/core/Session.h"
 #include "framework/core/Sound.h"
 #include "framework/core/WorldScreenRectangle.h"
 #include "framework/ui/UiManagementSystem.h"
@@ -33,16 +37,19 @@
 #include "game/Board/UiPoint.h"
 #include "game/Model/DailyBoard.h"
 #include "game/Model/Game.h"
+#include "game/Model/GameHints.h"
 #include "game/Model/Level.h"
 #include "game/Model/PlayerOptions.h"
 #include "game/Model/PlayerStatistics.h"
 #include "game/Model/Signals.h"
 #include "game/Model/Stars.h"
 #include "game/Model/TileSet.h"
+#include "game/Model/Translation.h"
 #include "game/Screens/Header.h"
 #include "game/Screens/LevelExit.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenVictory.h"
+#include "game/Screens/WindowHint.h"
 #include "game/Screens/WindowLeaveLevel.h"
 #include "game/Screens/WindowStepsAreOver.h"
 #include "game/Services/AnalyticsSdkProvider.h"
@@ -136,8 +143,26 @@ Platform::Event<const LevelResult&>& ScreenGame::EventLevelFinished() {
     return event.Get(Platform::NothingHandler<const LevelResult&>());
 }
 
+namespace {
+
+LevelResult& Last() {
+    static std::unique_ptr<LevelResult> last;
+    if (!last) {
+        last = std::make_unique<LevelResult>();
+        Platform::Statics::OnReset([] { last.reset(); });
+    }
+    return *last;
+}
+
+} // namespace
+
+const LevelResult& ScreenGame::LastResult() {
+    return Last();
+}
+
 void ScreenGame::RaiseFinished(bool victory, int stars) {
     LevelResult result{_levelName, victory, stars, std::max(_steps, 0), _score, _stepsUsed, _playSeconds};
+    Last() = result;
     RecordStatistics(result);
     EventLevelFinished().Raise(result);
 }
@@ -170,6 +195,9 @@ void ScreenGame::VisitFields(Platform::FieldVisitor& v) {
     Platform::Field(v, "starImages", starImages);
     Platform::Field(v, "fireflyScorePosition", fireflyScorePosition);
     Platform::Field(v, "settingsPanel", settingsPanel);
+    Platform::Field(v, "settingsPanelCloser", settingsPanelCloser);
+    Platform::Field(v, "boardArea", boardArea);
+    Platform::Field(v, "levelLabel", levelLabel);
     Platform::Field(v, "test", test);
     Platform::Field(v, "background", background);
 }
@@ -188,9 +216,12 @@ void ScreenGame::Awake() {
         Platform::Delegate<void(Tile&, Tile&)>::Bind<&ScreenGame::DeskOnEventSuccessSound>());
     _desk->EventFailed().Add(
         Platform::Delegate<void(Tile&, Tile&)>::Bind<&ScreenGame::DeskOnEventFailedSound>());
+    _desk->EventFailed().Add(
+        Platform::Delegate<void(Tile&, Tile&)>::Bind<&ScreenGame::DeskOnEventFailedShake>());
 
     Platform::OnClick<&ScreenGame::ButtonExitOnClicked>(buttonExit, this);
     Platform::OnClick<&ScreenGame::ButtonSettingsOnClicked>(buttonSettings, this);
+    Platform::OnClick<&ScreenGame::HideSettingsPanel>(settingsPanelCloser, this);
     if (fireflyScorePosition.Get() != nullptr) {
         _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
     }
@@ -227,10 +258,34 @@ void ScreenGame::OnEnable() {
     ViewScreen::OnEnable();
     Tarvo::SceneObjectExtensions::HideObject(scoreSlider.Get());
     Tarvo::SceneObjectExtensions::HideObject(timerSlider.Get());
-    Tarvo::SceneObjectExtensions::HideObject(settingsPanel.Get());
+    HideSettingsPanel();
+    ShowLevel();
     // The bar above the screens would cover the score bar; the board needs the whole screen.
     Header::Hide();
     PlaceBackground();
+}
+
+void ScreenGame::OfferTapHint() {
+    const Level* level = Game::Data().Level;
+    Core::GameHints& hints = Tarvo::Session<Core::GameHints>::Get();
+    if (level == nullptr || hints.tapsCostSteps || level->IsExtra() || level->Index() != 0 ||
+        level->GetChapter().Index() != 0) {
+        return;
+    }
+    hints.tapsCostSteps = true;
+    (void)Game::UI().Create<WindowHint>().Open();
+}
+
+void ScreenGame::ShowLevel() {
+    const Level* level = Game::Data().Level;
+    if (level == nullptr) {
+        return;
+    }
+    ShowSteps(level->StepsCount());
+    if (Platform::Text* label = levelLabel.Get()) {
+        const std::string number = std::to_string(level->Order());
+        label->SetText(Game::Localization().Translate(Translation::LevelNumber, std::span(&number, 1)));
+    }
 }
 
 void ScreenGame::PlaceBackground() {
@@ -301,6 +356,14 @@ void ScreenGame::FollowScreen() {
     if (Platform::SceneObject* object = _background.Get(); object != nullptr && object->ActiveSelf()) {
         PlaceBackground();
     }
+    const Platform::Rect area = PlaceLayoutMarks();
+    const Level* level = Game::Data().Level;
+    if (_dealt && level != nullptr && level->Preset() != nullptr) {
+        _desk->Refit(*level->Preset(), area);
+    }
+}
+
+Platform::Rect ScreenGame::PlaceLayoutMarks() {
     if (fireflyScorePosition.Get() != nullptr) {
         _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
     }
@@ -309,13 +372,13 @@ void ScreenGame::FollowScreen() {
         marker->SetPosition(Vector3(area.Center(), 0));
         marker->localScale = Vector3(area.width, area.height, 0);
     }
-    const Level* level = Game::Data().Level;
-    if (_dealt && level != nullptr && level->Preset() != nullptr) {
-        _desk->Refit(*level->Preset(), area);
-    }
+    return area;
 }
 
-Platform::Rect ScreenGame::BoardArea() {
+Platform::Rect ScreenGame::BoardArea() const {
+    if (const Platform::RectTransform* rect = boardArea.Get()) {
+        return UiPoint::WorldRect(*rect);
+    }
     // The safe area less 2.5 % at each side, 12 % at the bottom and 10 % at the top.
     Platform::Rect area = Game::Screen().SafeArea();
     area.x += 0.025f * area.width;
@@ -360,14 +423,17 @@ void ScreenGame::ButtonExitOnClicked() {
 
 void ScreenGame::ButtonSettingsOnClicked() {
     if (Platform::SceneObject* panel = settingsPanel.Get()) {
-        panel->SetActive(!panel->ActiveSelf());
+        const bool open = !panel->ActiveSelf();
+        panel->SetActive(open);
+        if (Platform::Button* closer = settingsPanelCloser.Get()) {
+            closer->GetSceneObject().SetActive(open);
+        }
     }
 }
 
 void ScreenGame::HideSettingsPanel() {
-    if (Platform::SceneObject* panel = settingsPanel.Get(); panel != nullptr && panel->ActiveSelf()) {
-        panel->SetActive(false);
-    }
+    Tarvo::SceneObjectExtensions::HideObject(settingsPanel.Get());
+    Tarvo::SceneObjectExtensions::HideObject(settingsPanelCloser.Get());
 }
 
 void ScreenGame::TileOnEventClickedSound(Tile&) {
@@ -378,6 +444,12 @@ void ScreenGame::DeskOnEventSuccessSound(Tile&, Tile&) {
 }
 void ScreenGame::DeskOnEventFailedSound(Tile&, Tile&) {
     Play(Game::Config().sfx.miss);
+}
+void ScreenGame::DeskOnEventFailedShake(Tile& t1, Tile& t2) {
+    if (!Core::Options::ReducedMotion()) {
+        t1.Shake();
+        t2.Shake();
+    }
 }
 
 void ScreenGame::ShowSteps(int steps) {
@@ -430,6 +502,7 @@ bool ScreenGame::Begin() {
     ShowSteps(_steps);
     _tileCollected = 0;
     _desk->Reset();
+    ShowLevel();
     if (Platform::Slider* slider = scoreSlider.Get()) {
         slider->GetSceneObject().SetActive(false);
         slider->SetValue(0);
@@ -439,21 +512,14 @@ bool ScreenGame::Begin() {
     SetStarAlpha(0);
     Platform::Tweens::KillAll();
     // The layout is placed by now, which it is not when the screen object is created.
-    if (fireflyScorePosition.Get() != nullptr) {
-        _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
-    }
-
-    const Platform::Rect area = BoardArea();
-    if (Platform::Transform* marker = test.Get()) {
-        marker->SetPosition(Vector3(area.Center(), 0));
-        marker->localScale = Vector3(area.width, area.height, 0);
-    }
+    const Platform::Rect area = PlaceLayoutMarks();
     if (level->IsExtra()) {
         _desk->Spawn(*Game::Data().Tiles, *level->Preset(), area, true, level->Deal());
     } else {
         _desk->Spawn(*Game::Data().Tiles, *level->Preset(), area, true);
     }
     _dealt = true;
+    OfferTapHint();
     return true;
 }
 
@@ -625,13 +691,12 @@ void ScreenGame::OnDelayed() {
     if (t1->Image() == t2->Image()) {
         _tileCollected += 2;
         // With reduced motion the pair only fades: no burst flies out of it.
-        for (Tile* tile : {t1, t2}) {
-            if (Core::Options::ReducedMotion()) {
-                break;
-            }
-            if (Platform::ParticleSystem* effect = Game::Config().vfx.Explosion().Pull()) {
-                effect->GetTransform().SetPosition(tile->GetTransform().Position());
-                effect->GetSceneObject().SetActive(true);
+        if (!Core::Options::ReducedMotion()) {
+            for (Tile* tile : {t1, t2}) {
+                if (Platform::ParticleSystem* effect = Game::Config().vfx.Explosion().Pull()) {
+                    effect->GetTransform().SetPosition(tile->GetTransform().Position());
+                    effect->GetSceneObject().SetActive(true);
+                }
             }
         }
         Play(Game::Config().sfx.explosion);

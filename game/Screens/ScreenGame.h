@@ -68,6 +68,8 @@ public:
 
     // Raised when a level has ended, before the screen moves on (not for an abandoned level).
     [[nodiscard]] static Platform::Event<const LevelResult&>& EventLevelFinished();
+    // The level that ended last, as EventLevelFinished told it (the victory screen shows its steps).
+    [[nodiscard]] static const LevelResult& LastResult();
 
     // Read by tests and the built-in player.
     [[nodiscard]] int Steps() const noexcept { return _steps; }
@@ -88,6 +90,14 @@ public:
     std::vector<Platform::Ref<Platform::CanvasGroup>> starImages;
     Platform::Ref<Platform::RectTransform> fireflyScorePosition;
     Platform::Ref<Platform::SceneObject> settingsPanel;
+    // Under the open settings panel, over everything else: a tap beside the panel closes it and does
+    // nothing more.
+    Platform::Ref<Platform::Button> settingsPanelCloser;
+    // The rectangle the board is fitted into: below the top bar, above the banner, inside the safe area.
+    // Without it the board takes the safe area less fixed margins.
+    Platform::Ref<Platform::RectTransform> boardArea;
+    // "Level 3".
+    Platform::Ref<Platform::Text> levelLabel;
     // Marks the board area.
     Platform::Ref<Platform::Transform> test;
     // Drawn in the world behind the board, which the screen's canvas would otherwise cover.
@@ -127,6 +137,8 @@ private:
     static void TileOnEventClickedSound(Behaviours::Tile& tile);
     static void DeskOnEventSuccessSound(Behaviours::Tile& t1, Behaviours::Tile& t2);
     static void DeskOnEventFailedSound(Behaviours::Tile& t1, Behaviours::Tile& t2);
+    // A wrong pair shakes before it turns back (not with reduced motion).
+    static void DeskOnEventFailedShake(Behaviours::Tile& t1, Behaviours::Tile& t2);
 
     void AddTilesToScore(Platform::Vector2 pos1, Platform::Vector2 pos2);
     void AddStepsToScore(int& stars, float& time);
@@ -140,8 +152,15 @@ private:
     void ShowSteps(int steps);
     void SetStarAlpha(float alpha);
     void PlaceBackground();
-    // The world rectangle the board is fitted into: the safe area less the top bar and the banner.
-    [[nodiscard]] static Platform::Rect BoardArea();
+    // The world rectangle the board is fitted into.
+    [[nodiscard]] Platform::Rect BoardArea() const;
+    // Where the fireflies fly to and the board area's marker, from the laid-out screen; returns the board
+    // area.
+    Platform::Rect PlaceLayoutMarks();
+    // The level's number, its steps and no score, before the screen shows: nothing of the last level shows.
+    void ShowLevel();
+    // The first level once tells how steps are counted; the level waits meanwhile.
+    void OfferTapHint();
     void DeviceOnEventScreenChanged();
     // The board, the background and the score target laid out again for a changed screen.
     void FollowScreen();

@@ -13,11 +13,13 @@
 #include "game/Model/PlayerOptions.h"
 #include "game/Model/TileSet.h"
 #include "game/Model/Translation.h"
+#include "game/Screens/Header.h"
 #include "game/Screens/Notice.h"
 #include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenGame.h"
 #include "game/Screens/ScreenStatistics.h"
 #include "game/Screens/WindowExitConfirm.h"
+#include "game/Screens/WindowLanguages.h"
 #include "game/Screens/WindowRewardAndRate.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
@@ -85,6 +87,7 @@ void ScreenMenu::Awake() {
     Platform::OnClick<&ScreenMenu::ButtonPolicyOnClicked>(buttonPolicy, this);
     Platform::OnClick<&ScreenMenu::ButtonExitOnClicked>(buttonExit, this);
     Platform::OnClick<&ScreenMenu::ButtonLanguageOnClicked>(buttonLanguage, this);
+    Platform::OnClick<&ScreenMenu::SwitchSettingsPanel>(panelSettingsCloser, this);
     Platform::OnClick<&ScreenMenu::ButtonStatisticsOnClicked>(buttonStatistics, this);
     Platform::OnClick<&ScreenMenu::ButtonDailyOnClicked>(buttonDaily, this);
 }
@@ -106,10 +109,8 @@ void ScreenMenu::OnDisable() {
 }
 
 void ScreenMenu::Refresh() {
-    if (Platform::SceneObject* panel = panelSettings.Get()) {
-        Platform::Tweens::KillById(panel);
-        panel->SetActive(false);
-    }
+    SetSettingsPanel(false);
+    Header::SetTitle(Header::GameTitle);
     const auto& list = Game::Chapters();
     int total = ChapterHelpers::CalculateTotalStars(list);
     int step = Game::Config().chapterSettings.levelCount * 3;
@@ -171,12 +172,22 @@ void ScreenMenu::SwitchSettingsPanel() {
     if (panel == nullptr) {
         return;
     }
-    if (panel->ActiveSelf()) {
-        panel->SetActive(false);
-        Platform::Tweens::KillById(panel);
+    SetSettingsPanel(!panel->ActiveSelf());
+}
+
+void ScreenMenu::SetSettingsPanel(bool open) {
+    Platform::SceneObject* panel = panelSettings.Get();
+    if (panel == nullptr) {
         return;
     }
-    panel->SetActive(true);
+    Platform::Tweens::KillById(panel);
+    panel->SetActive(open);
+    if (Platform::Button* closer = panelSettingsCloser.Get()) {
+        closer->GetSceneObject().SetActive(open);
+    }
+    if (!open) {
+        return;
+    }
     RestartPanelTimeout();
     // Opened with a key or button, the panel takes the focus.
     if (Tarvo::UI::FocusNavigator* focus = Game::UI().Focus(); focus != nullptr && focus->IsShown()) {
@@ -219,8 +230,12 @@ void ScreenMenu::ButtonDailyOnClicked() {
 
 void ScreenMenu::OnSelect(Behaviours::MenuChapterSelector& chapterSelector) {
     Chapter* chapter = chapterSelector.GetChapter();
-    if (chapter == nullptr || chapterSelector.IsBlocked() ||
+    if (chapter == nullptr) {
+        return;
+    }
+    if (chapterSelector.IsBlocked() ||
         Core::HasFlag(chapterSelector.Available(), Core::AvailableContent::Presentation)) {
+        SayWhyClosed(chapterSelector);
         return;
     }
     Game::Data().Chapter = chapter;
@@ -234,6 +249,23 @@ void ScreenMenu::OnSelect(Behaviours::MenuChapterSelector& chapterSelector) {
         }
         Game::Data().Tiles = std::move(tiles);
     });
+}
+
+void ScreenMenu::SayWhyClosed(Behaviours::MenuChapterSelector& chapterSelector) {
+    Toast* message = toast.Get();
+    const Chapter* chapter = chapterSelector.GetChapter();
+    if (message == nullptr || chapter == nullptr) {
+        return;
+    }
+    auto& localization = Game::Localization();
+    if (!chapterSelector.IsBlocked()) {
+        message->Show(localization.Translate(Translation::ComingSoon));
+        return;
+    }
+    const int price = chapter->Index() * Game::Config().chapterSettings.levelCount * 3;
+    const int total = ChapterHelpers::CalculateTotalStars(Game::Chapters());
+    const std::array<std::string, 2> stars{std::to_string(price), std::to_string(std::max(price - total, 0))};
+    message->Show(localization.Translate(Translation::ChapterOpensAt, stars));
 }
 
 void ScreenMenu::ButtonResetChaptersOnClicked() {
@@ -256,18 +288,10 @@ void ScreenMenu::ButtonFillChapterOnClicked() {
 }
 
 void ScreenMenu::ButtonLanguageOnClicked() {
-    Tarvo::Localization& localization = Game::Localization();
-    const auto& all = localization.Translations();
-    if (all.empty()) {
-        return;
-    }
-    auto current = std::find(all.begin(), all.end(), localization.Translation());
-    std::size_t next =
-        current == all.end() ? 0 : (static_cast<std::size_t>(current - all.begin()) + 1) % all.size();
-    localization.Set(*all[next]);
-    // Choosing keeps the panel open for another while.
-    RestartPanelTimeout();
-    ShowDaily();
+    SetSettingsPanel(false);
+    auto handler = Game::UI().Create<WindowLanguages>().Open();
+    // The daily board's card puts its numbers into the texts of the language chosen.
+    handler->EventCompleted.Add(Platform::Delegate<void()>(this, [this] { ShowDaily(); }));
 }
 
 void ScreenMenu::ButtonPolicyOnClicked() {
@@ -308,6 +332,8 @@ void ScreenMenu::VisitFields(Platform::FieldVisitor& v) {
     Platform::Field(v, "buttonResetChapters", buttonResetChapters);
     Platform::Field(v, "buttonFillChapter", buttonFillChapter);
     Platform::Field(v, "buttonLanguage", buttonLanguage);
+    Platform::Field(v, "panelSettingsCloser", panelSettingsCloser);
+    Platform::Field(v, "toast", toast);
     Platform::Field(v, "policyHost", policyHost);
     Platform::Field(v, "buttonStatistics", buttonStatistics);
     Platform::Field(v, "buttonDaily", buttonDaily);

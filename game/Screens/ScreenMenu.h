@@ -6,6 +6,7 @@
 #include "framework/ui/ViewScreen.h"
 #include "game/Screens/BackKey.h"
 #include "game/Screens/MenuChapterSelector.h"
+#include "game/Screens/Toast.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -58,8 +59,13 @@ public:
     Platform::Ref<Platform::SceneObject> debugPanel;
     Platform::Ref<Platform::Button> buttonResetChapters;
     Platform::Ref<Platform::Button> buttonFillChapter;
-    // In the settings panel: the next available language.
+    // In the settings panel: opens the list of languages.
     Platform::Ref<Platform::Button> buttonLanguage;
+    // Under the open settings panel, over everything else: a tap beside the panel closes it and does
+    // nothing more.
+    Platform::Ref<Platform::Button> panelSettingsCloser;
+    // Says why a tapped chapter cannot be entered.
+    Platform::Ref<Toast> toast;
     // The host of the privacy-policy page.
     std::string policyHost;
     Platform::Ref<Platform::Button> buttonStatistics;
@@ -77,6 +83,9 @@ private:
     void PresentOpenedChapter();
     void ButtonPolicyOnClicked();
     void ButtonExitOnClicked();
+    void SetSettingsPanel(bool open);
+    // A blocked or coming-soon chapter was tapped.
+    void SayWhyClosed(Behaviours::MenuChapterSelector& chapterSelector);
 };
 
 } // namespace Sources::UI

@@ -1,10 +1,12 @@
 #include "game/Screens/ScreenVictory.h"
 
+#include "framework/core/Localization/Localization.h"
 #include "framework/core/Sound.h"
 #include "framework/ui/UiManagementSystem.h"
 #include "game/Model/Game.h"
 #include "game/Model/Level.h"
 #include "game/Model/PlayerOptions.h"
+#include "game/Model/Translation.h"
 #include "game/Screens/Header.h"
 #include "game/Screens/LevelExit.h"
 #include "game/Screens/ScreenGame.h"
@@ -17,6 +19,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <array>
+#include <string>
 
 namespace Sources::UI {
 
@@ -33,6 +39,8 @@ void ScreenVictory::VisitFields(Platform::FieldVisitor& v) {
     Platform::Field(v, "buttonRetry", buttonRetry);
     Platform::Field(v, "sfxStarCollected", sfxStarCollected);
     Platform::Field(v, "shine", shine);
+    Platform::Field(v, "levelLabel", levelLabel);
+    Platform::Field(v, "movesLabel", movesLabel);
 }
 
 void ScreenVictory::Awake() {
@@ -43,28 +51,36 @@ void ScreenVictory::Awake() {
 }
 
 void ScreenVictory::ButtonExitOnClicked() {
-    Game::UI().CloseDialogs();
-    Game::Ads().Interstitial().Show();
-    LevelExit::Leave();
+    AfterInterstitial([] {
+        Game::UI().CloseDialogs();
+        LevelExit::Leave();
+    });
 }
 
 void ScreenVictory::ButtonRetryOnClicked() {
-    Game::UI().CloseDialogs();
-    Game::Ads().Interstitial().Show();
-    Game::UI().TransitionTo<ScreenGame>();
+    AfterInterstitial([] {
+        Game::UI().CloseDialogs();
+        Game::UI().TransitionTo<ScreenGame>();
+    });
 }
 
 void ScreenVictory::ButtonNextLevelOnClicked() {
+    Platform::Ref<ScreenVictory> self(this);
+    AfterInterstitial([self] {
+        if (ScreenVictory* screen = self.Get()) {
+            screen->NextLevel();
+        }
+    });
+}
+
+void ScreenVictory::AfterInterstitial(std::function<void()> then) {
+    // The screen changes once the ad has closed: a level started under the ad would run its preview
+    // unseen, and the player would come back to a board already turned down.
     auto& interstitial = Game::Ads().Interstitial();
     if (interstitial.IsReady()) {
-        Platform::Ref<ScreenVictory> self(this);
-        interstitial.Show([self] {
-            if (ScreenVictory* screen = self.Get()) {
-                screen->NextLevel();
-            }
-        });
+        interstitial.Show(std::move(then));
     } else {
-        NextLevel();
+        then();
     }
 }
 
@@ -103,6 +119,22 @@ void ScreenVictory::OnEnable() {
             .SetId(this);
     }
     Header::Hide();
+    ShowResult();
+}
+
+void ScreenVictory::ShowResult() {
+    const Level* level = Game::Data().Level;
+    auto& localization = Game::Localization();
+    if (Platform::Text* label = levelLabel.Get(); label != nullptr && level != nullptr) {
+        const std::string number = std::to_string(level->Order());
+        label->SetText(localization.Translate(Translation::LevelNumber, std::span(&number, 1)));
+    }
+    if (Platform::Text* label = movesLabel.Get()) {
+        const LevelResult& result = ScreenGame::LastResult();
+        const std::array<std::string, 2> moves{std::to_string(result.stepsUsed),
+                                               std::to_string(result.stepsUsed + result.stepsLeft)};
+        label->SetText(localization.Translate(Translation::MovesUsed, moves));
+    }
 }
 
 void ScreenVictory::OnDisable() {
@@ -137,6 +169,19 @@ void ScreenVictory::OnDisplayed() {
                 .Join(fade);
         }
     }
+}
+
+bool ScreenVictory::StarsShown() const {
+    const Level* level = Game::Data().Level;
+    const int stars = level != nullptr ? level->Stars() : 0;
+    for (int i = 0; i < stars && i < static_cast<int>(starImages.size()); ++i) {
+        const Platform::CanvasGroup* star = starImages[static_cast<std::size_t>(i)].Get();
+        // The fade and the punch of a star end together.
+        if (star != nullptr && star->Alpha() < 1) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void ScreenVictory::OnHide() {

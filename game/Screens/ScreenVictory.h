@@ -6,6 +6,7 @@
 #include "game/Screens/BackKey.h"
 #include "platform/Ref.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace Platform {
 class Button;
 class CanvasGroup;
 class RectTransform;
+class Text;
 } // namespace Platform
 
 namespace Tarvo {
@@ -37,6 +39,8 @@ public:
 
     // The next level of the chapter, or the menu after the chapter's last level.
     void NextLevel();
+    // The stars the level earned have come in, their animation over.
+    [[nodiscard]] bool StarsShown() const;
 
     std::vector<Platform::Ref<Platform::CanvasGroup>> starImages;
     Platform::Ref<Platform::CanvasGroup> ribbon;
@@ -45,6 +49,9 @@ public:
     Platform::Ref<Platform::Button> buttonRetry;
     std::shared_ptr<Tarvo::Sound> sfxStarCollected;
     Platform::Ref<Platform::RectTransform> shine;
+    // "Level 3" and "14 of 20 moves used": which level was won, and with how many of its steps.
+    Platform::Ref<Platform::Text> levelLabel;
+    Platform::Ref<Platform::Text> movesLabel;
 
 protected:
     void OnDisplayed() override;
@@ -54,6 +61,9 @@ private:
     void ButtonExitOnClicked();
     void ButtonRetryOnClicked();
     void ButtonNextLevelOnClicked();
+    // Shows the ad between levels when one is due, then does what the button asked.
+    static void AfterInterstitial(std::function<void()> then);
+    void ShowResult();
 };
 
 } // namespace Sources::UI

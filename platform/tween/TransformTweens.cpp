@@ -77,6 +77,13 @@ Tween DoPunchScale(Transform& transform, const Vector3& punch, float duration, i
                     transform);
 }
 
+Tween DoPunchPosition(Transform& transform, const Vector3& punch, float duration, int vibrato,
+                      float elasticity) {
+    return Targeted(TweenEngine::CreatePunch(LocalPositionOf(&transform), SetLocalPositionOf(&transform),
+                                             punch, duration, vibrato, elasticity),
+                    transform);
+}
+
 Tween DoLocalJump(Transform& transform, const Vector3& end, float power, int jumps, float duration) {
     return Targeted(TweenEngine::CreateJump(LocalPositionOf(&transform), SetLocalPositionOf(&transform), end,
                                             power, jumps, duration),

@@ -25,6 +25,9 @@ Tween DoLocalMove(Transform& transform, const Vector3& end, float duration);
 // backward swings go. It ends where it started.
 Tween DoPunchScale(Transform& transform, const Vector3& punch, float duration, int vibrato = 10,
                    float elasticity = 1);
+// Shakes the local position by `punch` around where it is, as DoPunchScale swings the scale; it ends there.
+Tween DoPunchPosition(Transform& transform, const Vector3& punch, float duration, int vibrato = 10,
+                      float elasticity = 1);
 // Local position to `end`, hopping `jumps` times to `power` above the straight line. It ends at `end`.
 Tween DoLocalJump(Transform& transform, const Vector3& end, float power, int jumps, float duration);
 // World position along a path from where the transform is (see PathType for the waypoints' meaning).

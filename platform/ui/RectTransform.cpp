@@ -2,6 +2,7 @@
 
 #include "platform/SceneObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutGroup.h"
 
 namespace Platform {
 
@@ -107,9 +108,20 @@ void RectTransform::Place(const Rect& parentRect) {
     _isPlaced = true;
 }
 
+LayoutGroup* RectTransform::GetLayoutGroup() const {
+    return _layoutGroup.Get();
+}
+
+void RectTransform::SetLayoutGroup(LayoutGroup* group) {
+    _layoutGroup = group;
+}
+
 void RectTransform::LayoutChildren() {
     const Rect own = GetRect();
     SceneObject& object = GetSceneObject();
+    if (LayoutGroup* group = _layoutGroup.Get(); group != nullptr && group->IsActiveAndEnabled()) {
+        group->ArrangeChildren(*this, own);
+    }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
         if (auto* child = dynamic_cast<RectTransform*>(&object.Child(i)->GetTransform())) {
             child->LayoutTree(own);

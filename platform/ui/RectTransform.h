@@ -5,10 +5,12 @@
 // localPosition; a localPosition moved by code (a tween) is taken back into anchoredPosition at the next
 // layout.
 
+#include "platform/Ref.h"
 #include "platform/Transform.h"
 
 namespace Platform {
 
+class LayoutGroup;
 class SceneObject;
 
 class RectTransform : public Transform {
@@ -49,6 +51,10 @@ public:
     // Engine: lays out the children inside this (already placed) rectangle.
     void LayoutChildren();
 
+    // The group that places the children before they are laid out (set by the group itself).
+    [[nodiscard]] LayoutGroup* GetLayoutGroup() const;
+    void SetLayoutGroup(LayoutGroup* group);
+
     // The object's rectangle transform, replacing a plain transform when it has none.
     static RectTransform& Ensure(SceneObject& object);
 
@@ -65,6 +71,7 @@ private:
     void Place(const Rect& parentRect);
     [[nodiscard]] bool IsPlacedByCanvas() const;
 
+    Ref<LayoutGroup> _layoutGroup;
     Vector2 _placed{0, 0};
     bool _isPlaced = false;
 };

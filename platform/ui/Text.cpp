@@ -98,9 +98,13 @@ void Text::SetHavePropertiesChanged(bool value) noexcept {
 }
 
 int Text::PixelSize() const {
+    return PixelSize(fontSize);
+}
+
+int Text::PixelSize(float size) const {
     const Canvas* canvas = GetCanvas();
     const float scale = canvas != nullptr ? canvas->ScaleFactor() : 1.0f;
-    return std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+    return std::max(1, static_cast<int>(std::lround(size * scale)));
 }
 
 bool Text::InputsChanged() const {
@@ -108,6 +112,7 @@ bool Text::InputsChanged() const {
     return text != _laidOutText || font.get() != _laidOutFont || r.Size() != _laidOutSize ||
            fontSize != _laidOutFontSize || alignment != _laidOutAlignment ||
            wordWrapping != _laidOutWrapping || lineSpacing != _laidOutLineSpacing ||
+           autoSize != _laidOutAutoSize || fontSizeMin != _laidOutFontSizeMin ||
            (font && PixelSize() != _laidOutPixelSize);
 }
 
@@ -141,7 +146,29 @@ void Text::Rebuild() {
     _laidOutAlignment = alignment;
     _laidOutWrapping = wordWrapping;
     _laidOutLineSpacing = lineSpacing;
+    _laidOutAutoSize = autoSize;
+    _laidOutFontSizeMin = fontSizeMin;
 
+    float size = fontSize;
+    LayOut(rect, size);
+    if (autoSize) {
+        // Smaller until it fits; a wrapped text breaks anew at each size, so it may take a few steps.
+        for (int step = 0; step < 8 && size > fontSizeMin && !Fits(rect); ++step) {
+            const float shrink = std::min(rect.width / std::max(_blockSize.x, 0.001f),
+                                          rect.height / std::max(_blockSize.y, 0.001f));
+            size = std::max(fontSizeMin, std::floor(size * std::min(shrink, 0.95f)));
+            LayOut(rect, size);
+        }
+    }
+    _laidOutPixelSize = font ? PixelSize() : 0;
+}
+
+bool Text::Fits(const Rect& rect) const {
+    return _blockSize.x <= rect.width + 0.5f && _blockSize.y <= rect.height + 0.5f;
+}
+
+void Text::LayOut(const Rect& rect, float size) {
+    _effectiveFontSize = size;
     DecodeUtf8(text, _codePoints);
     const std::size_t n = _codePoints.size();
     _info.characterCount = static_cast<int>(n);
@@ -150,23 +177,25 @@ void Text::Rebuild() {
     _info.meshInfo[0].vertices.clear();
     _quadGlyphs.clear();
     _bounds = {};
+    _blockSize = {0, 0};
     _info.lineCount = 0;
-    if (!font || n == 0 || fontSize <= 0) {
+    if (!font || n == 0 || size <= 0) {
         _info.meshInfo[0].vertexCount = 0;
         _atlas = nullptr;
-        _laidOutPixelSize = font ? PixelSize() : 0;
         for (std::size_t i = 0; i < n; ++i) {
             _info.characterInfo[i] = TextCharacterInfo{_codePoints[i]};
         }
         return;
     }
-    const int pixelSize = PixelSize();
-    _laidOutPixelSize = pixelSize;
+    const int pixelSize = PixelSize(size);
     _atlas = &font->Atlas(pixelSize);
-    const float k = fontSize / static_cast<float>(pixelSize); // local units per atlas pixel
+    const float k = size / static_cast<float>(pixelSize); // local units per atlas pixel
 
     _info.lineCount = BreakLines(*_atlas, rect.width / k);
     MeasureLines();
+    const float lines = static_cast<float>(_info.lineCount - 1);
+    _blockSize = {*std::max_element(_lineWidths.begin(), _lineWidths.end()) * k,
+                  (_atlas->Ascent() - _atlas->Descent() + _atlas->LineSkip() * lineSpacing * lines) * k};
     PlaceGlyphs(*_atlas, rect, k);
 }
 
@@ -333,6 +362,8 @@ void Text::VisitFields(FieldVisitor& v) {
     Field(v, "alignment", alignment);
     Field(v, "wordWrapping", wordWrapping);
     Field(v, "lineSpacing", lineSpacing);
+    Field(v, "autoSize", autoSize);
+    Field(v, "fontSizeMin", fontSizeMin);
 }
 
 } // namespace Platform

@@ -3,7 +3,9 @@
 // wrapped at spaces when asked. The layout is one quad per visible character (four vertices: bottom-left,
 // top-left, top-right, bottom-right, in local units), which code may read and move: a component that bends
 // the text moves the vertices after a rebuild and the label draws them as they are until the next one. The
-// label rebuilds when its text, font, size, alignment, wrapping, rectangle or canvas scale changes.
+// label rebuilds when its text, font, size, alignment, wrapping, rectangle or canvas scale changes. With
+// autoSize a text too long for its rectangle (another language, a narrower screen) is drawn smaller, down
+// to fontSizeMin, instead of running out of it.
 
 #include "platform/Font.h"
 #include "platform/ui/Graphic.h"
@@ -59,6 +61,11 @@ public:
     void SetWordWrapping(bool value);
     [[nodiscard]] float LineSpacing() const noexcept { return lineSpacing; }
     void SetLineSpacing(float value);
+    // The size the text is drawn at: fontSize, or less when autoSize shrinks it.
+    [[nodiscard]] float EffectiveFontSize() {
+        (void)GetTextInfo();
+        return _effectiveFontSize;
+    }
 
     // The glyph quads (rebuilt first when an input changed).
     [[nodiscard]] TextInfo& GetTextInfo();
@@ -81,6 +88,8 @@ public:
     TextAlignment alignment = TextAlignment::TopLeft;
     bool wordWrapping = true;
     float lineSpacing = 1;
+    bool autoSize = false;
+    float fontSizeMin = 18;
 
 private:
     void MarkChanged() noexcept;
@@ -89,10 +98,14 @@ private:
     // atlas pixels; returns the line count), measuring the lines, and placing the glyph quads in the
     // rectangle by the alignment (k: local units per atlas pixel).
     void Rebuild();
+    // One layout at the given size (the three steps); fills the quads, the bounds and the block's size.
+    void LayOut(const Rect& rect, float size);
+    [[nodiscard]] bool Fits(const Rect& rect) const;
     int BreakLines(GlyphAtlas& atlas, float limit);
     void MeasureLines();
     void PlaceGlyphs(const GlyphAtlas& atlas, const Rect& rect, float k);
     [[nodiscard]] int PixelSize() const;
+    [[nodiscard]] int PixelSize(float size) const;
 
     TextInfo _info;
     std::vector<char32_t> _codePoints;
@@ -102,6 +115,9 @@ private:
     std::vector<float> _lineWidths;
     GlyphAtlas* _atlas = nullptr;
     Rect _bounds{};
+    // The laid-out block: the widest line and the lines' height, local units.
+    Vector2 _blockSize{0, 0};
+    float _effectiveFontSize = 0;
     // What the last layout was made from.
     std::string _laidOutText;
     const Font* _laidOutFont = nullptr;
@@ -111,6 +127,8 @@ private:
     TextAlignment _laidOutAlignment = TextAlignment::TopLeft;
     bool _laidOutWrapping = true;
     float _laidOutLineSpacing = 1;
+    bool _laidOutAutoSize = false;
+    float _laidOutFontSizeMin = 0;
     bool _layoutDirty = true;
     bool _havePropertiesChanged = true;
 };

@@ -19,6 +19,8 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -37,6 +39,10 @@ struct BrowserState {
     // The finger whose taps are clicks; the others are ignored until it lifts.
     std::optional<SDL_FingerID> finger;
     double lastFrameMs = 0;
+    // What the latest frames cost this thread (the game's frame and the drawing commands, not the
+    // browser's compositing), in milliseconds, for the page's developer helpers.
+    std::array<float, 1024> costs{};
+    std::size_t costCount = 0;
     bool hidden = false;
     bool started = false;
 };
@@ -171,6 +177,7 @@ void Frame() {
     SDL_RenderClear(s.renderer);
     s.app->RunFrame(delta);
     SDL_RenderPresent(s.renderer);
+    s.costs[s.costCount++ % s.costs.size()] = static_cast<float>(emscripten_get_now() - now);
     if (!s.started) {
         s.started = true;
         tarvo_page_started();
@@ -321,5 +328,16 @@ EMSCRIPTEN_KEEPALIVE void tarvo_browser_hidden(int hidden) {
 // The browser's back button: the back key.
 EMSCRIPTEN_KEEPALIVE void tarvo_browser_back() {
     Platform::Input::QueueKey(Platform::Key::Escape);
+}
+
+// Copies the costs of the latest frames (oldest first, at most max) and returns how many it copied.
+EMSCRIPTEN_KEEPALIVE int tarvo_developer_frame_costs(float* out, int max) {
+    const auto& s = Platform::S();
+    const std::size_t kept =
+        std::min({s.costCount, s.costs.size(), static_cast<std::size_t>(std::max(max, 0))});
+    for (std::size_t i = 0; i < kept; ++i) {
+        out[i] = s.costs[(s.costCount - kept + i) % s.costs.size()];
+    }
+    return static_cast<int>(kept);
 }
 }

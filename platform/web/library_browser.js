@@ -4,7 +4,7 @@
 
 mergeInto(LibraryManager.library, {
   // SDL's audio resumes its context at the first gesture through autoResumeAudioContext.
-  $TarvoBrowser__deps: ['$autoResumeAudioContext', '$dynCall'],
+  $TarvoBrowser__deps: ['$autoResumeAudioContext', '$dynCall', 'malloc', 'free'],
   $TarvoBrowser__postset: 'TarvoBrowser.install();',
   $TarvoBrowser: {
     databaseName: 'tarvo-memory',
@@ -15,6 +15,7 @@ mergeInto(LibraryManager.library, {
     // What the storage holds, as last confirmed: path -> bytes.
     confirmed: {},
     committing: false,
+    noticed: false,
     waiting: {},
     dataFolder: '',
 
@@ -40,16 +41,36 @@ mergeInto(LibraryManager.library, {
       // Leaving the page (a reload, a closed tab, another address) is a pause too: progress is saved.
       window.addEventListener('pagehide', function() { hidden(true); });
       window.addEventListener('pageshow', function(event) { if (event.persisted) hidden(false); });
-      // The back button stays on the page and is the game's back key.
-      history.replaceState({tarvo: 'base'}, '');
-      history.pushState({tarvo: 'game'}, '');
-      window.addEventListener('popstate', function() {
+      // The back button stays on the page and is the game's back key: an entry of the page's own in the
+      // history takes it. Browsers skip entries that a page added before the player touched it, so the
+      // entry is added (again) at the player's gestures.
+      var guarded = false;
+      var guard = function() {
+        if (guarded) return;
+        guarded = true;
         history.pushState({tarvo: 'game'}, '');
+      };
+      ['touchend', 'pointerup', 'click', 'keydown'].forEach(function(type) {
+        document.addEventListener(type, guard, true);
+      });
+      window.addEventListener('popstate', function() {
+        guarded = false;
         if (runtimeInitialized && Module['_tarvo_browser_back']) Module['_tarvo_browser_back']();
       });
       // The tappable elements as drawn, in CSS pixels, and the screen with its safe area.
       Module['layout'] = function() {
         return runtimeInitialized ? JSON.parse(UTF8ToString(Module['_tarvo_developer_layout']())) : null;
+      };
+      // What the latest frames cost the game's thread, in milliseconds (at most 1024).
+      Module['frameCosts'] = function() {
+        var room = 1024;
+        var buffer = _malloc(room * 4);
+        try {
+          var count = Module['_tarvo_developer_frame_costs'](buffer, room);
+          return Array.from(HEAPF32.subarray(buffer >> 2, (buffer >> 2) + count));
+        } finally {
+          _free(buffer);
+        }
       };
       Module['analyticsLines'] = function() {
         var path = TarvoBrowser.join(TarvoBrowser.dataFolder, 'analytics.jsonl');
@@ -190,7 +211,10 @@ mergeInto(LibraryManager.library, {
     },
 
     report: function(ok, folder, message) {
-      if (!ok) TarvoBrowser.notice('This browser does not keep the game\'s progress (' + message + '). You can play on, but your progress may be gone next time.');
+      if (!ok && !TarvoBrowser.noticed) {
+        TarvoBrowser.noticed = true;
+        TarvoBrowser.notice('This browser does not keep the game\'s progress (' + message + '). You can play on, but your progress may be gone next time.');
+      }
       if (!runtimeInitialized) return;
       var top = stackSave();
       try {
@@ -240,6 +264,8 @@ mergeInto(LibraryManager.library, {
   tarvo_page_data_folder__deps: ['$TarvoBrowser'],
   tarvo_page_data_folder: function(folder) {
     TarvoBrowser.dataFolder = UTF8ToString(folder);
+    // A storage refused from the start is told at once, not at the first save.
+    if (TarvoBrowser.refusal) TarvoBrowser.report(false, TarvoBrowser.dataFolder, TarvoBrowser.refusal);
   },
 
   tarvo_fetch_start__deps: ['$TarvoBrowser', 'malloc', 'free'],

@@ -39,6 +39,8 @@ protected:
     void SetUp() override {
         TestSupport::GameHarness::Settings settings;
         settings.configure = [](Platform::Options& options) { options.extra["ads-delay"] = "0.05"; };
+        // The first level's hint has been seen: levels start at once.
+        settings.preferences = {{"general_GameHints", "{\"tapsCostSteps\":true}"}};
         harness = std::make_unique<TestSupport::GameHarness>(dir.Path(), settings);
         ASSERT_TRUE(harness->WaitForView("ScreenMenu", 1200));
         Platform::Sdk::MobileAdsSimulator::Settings ads = Platform::Sdk::MobileAdsSimulator::GetSettings();

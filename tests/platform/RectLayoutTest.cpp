@@ -5,6 +5,7 @@
 #include "platform/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/FitGrid.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScaleToFit.h"
 #include "support/TestApp.h"
@@ -155,6 +156,74 @@ TEST(CanvasScalerFactor, MatchesWidthHeightOrBoth) {
         scaler.matchWidthOrHeight = c.weight;
         EXPECT_NEAR(scaler.ScaleFactorFor(1080, 2340), c.expected, 1e-5);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Six cards of 400 x 510, 40 apart, in the menu's area of a wide phone, a tablet and a small phone; ten level
+// cells of 290 x 350.
+struct FitCase {
+    const char* what;
+    int count;
+    Vector2 cell;
+    Vector2 area;
+    int columns;
+    int rows;
+};
+
+class FitGridFit : public testing::TestWithParam<FitCase> {};
+
+TEST_P(FitGridFit, TheLargestCellsWinAndFewerRowsOnATie) {
+    const FitCase& c = GetParam();
+    FitGrid grid;
+    grid.cellSize = c.cell;
+    grid.spacing = {40, 40};
+    const FitGrid::Fit fit = grid.FitFor(c.count, c.area);
+    EXPECT_EQ(fit.columns, c.columns);
+    EXPECT_EQ(fit.rows, c.rows);
+    const float width = static_cast<float>(c.columns) * c.cell.x + static_cast<float>(c.columns - 1) * 40;
+    const float height = static_cast<float>(c.rows) * c.cell.y + static_cast<float>(c.rows - 1) * 40;
+    EXPECT_LE(width * fit.scale, c.area.x + 0.01f);
+    EXPECT_LE(height * fit.scale, c.area.y + 0.01f);
+    EXPECT_LE(fit.scale, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FitGridFit,
+                         testing::Values(FitCase{"CardsOnAWidePhone", 6, {400, 510}, {2292, 740}, 6, 1},
+                                         FitCase{"CardsOnATablet", 6, {400, 510}, {1392, 740}, 3, 2},
+                                         FitCase{"LevelsOnAWidePhone", 10, {290, 350}, {2292, 740}, 5, 2},
+                                         FitCase{"LevelsOnATablet", 10, {290, 350}, {1392, 740}, 5, 2},
+                                         FitCase{"TwoCellsAtTheCap", 2, {290, 350}, {2292, 740}, 2, 1}),
+                         [](const testing::TestParamInfo<FitCase>& info) {
+                             return std::string(info.param.what);
+                         });
+
+TEST_F(RectLayout, AFitGridPlacesItsActiveChildrenInCentredRowsInsideItsRectangle) {
+    auto* grid = parent->AddComponent<FitGrid>();
+    grid->cellSize = {100, 100};
+    grid->spacing = {20, 20};
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 6; ++i) {
+        cells.push_back(&Child());
+    }
+    cells[5]->GetSceneObject().SetActive(false);
+    RectTransform::Ensure(*parent).sizeDelta = {200, 230}; // five cells: two columns, three rows
+    RectTransform::Ensure(*parent).UpdateLayout();
+    const float scale = 230.0f / 340.0f;
+    EXPECT_FLOAT_EQ(cells[0]->LocalScale().x, scale);
+    EXPECT_FLOAT_EQ(cells[0]->AnchoredPosition().x, -60 * scale);
+    EXPECT_FLOAT_EQ(cells[0]->AnchoredPosition().y, 120 * scale);
+    EXPECT_FLOAT_EQ(cells[1]->AnchoredPosition().x, 60 * scale);
+    EXPECT_FLOAT_EQ(cells[4]->AnchoredPosition().x, 0) << "the last row's single cell in the middle";
+    EXPECT_FLOAT_EQ(cells[4]->AnchoredPosition().y, -120 * scale);
+
+    // A wider rectangle: one row of five, the grid follows at the next layout.
+    RectTransform::Ensure(*parent).sizeDelta = {700, 230};
+    RectTransform::Ensure(*parent).UpdateLayout();
+    EXPECT_FLOAT_EQ(cells[4]->AnchoredPosition().y, 0);
+    EXPECT_FLOAT_EQ(cells[0]->LocalScale().x, 1.0f);
 }
 
 } // namespace

@@ -206,3 +206,49 @@ TEST_F(TextLayout, MovedQuadsAreDrawnWhereTheyWereMoved) {
 }
 
 } // namespace
+
+namespace {
+
+// A text that does not fit its rectangle: in a line, wrapped into a short box, and with a floor.
+struct AutoSizeCase {
+    const char* what;
+    const char* text;
+    Vector2 size;
+    bool wrap;
+    float minimum;
+    bool fits;
+};
+
+class TextAutoSize : public TextLayout, public testing::WithParamInterface<AutoSizeCase> {};
+
+TEST_P(TextAutoSize, ATooLongTextShrinksIntoItsRectangleDownToTheFloor) {
+    const AutoSizeCase& c = GetParam();
+    Text* text = MakeText(c.text, c.size, TextAlignment::Center);
+    text->SetWordWrapping(c.wrap);
+    const Rect rect = RectTransform::Ensure(text->GetSceneObject()).GetRect();
+    auto inside = [&rect](const Rect& bounds) {
+        return bounds.XMin() >= rect.XMin() - 0.5f && bounds.XMax() <= rect.XMax() + 0.5f &&
+               bounds.YMin() >= rect.YMin() - 0.5f && bounds.YMax() <= rect.YMax() + 0.5f;
+    };
+    EXPECT_FALSE(inside(text->TextBounds())) << "it runs out of its rectangle as it is";
+
+    text->autoSize = true;
+    text->fontSizeMin = c.minimum;
+    EXPECT_GE(text->EffectiveFontSize(), c.minimum);
+    EXPECT_LT(text->EffectiveFontSize(), 40.0f);
+    EXPECT_EQ(inside(text->TextBounds()), c.fits);
+
+    // A text that fits keeps its size.
+    text->SetText("Ok");
+    EXPECT_FLOAT_EQ(text->EffectiveFontSize(), 40.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextAutoSize,
+    testing::Values(
+        AutoSizeCase{"OneLine", "Einstellungen und Datenschutz", {300, 60}, false, 10, true},
+        AutoSizeCase{"Wrapped", "Sieh ein Video für mehr Züge und spiel weiter", {260, 110}, true, 10, true},
+        AutoSizeCase{"AtTheFloor", "Einstellungen und Datenschutz", {120, 60}, false, 30, false}),
+    [](const testing::TestParamInfo<AutoSizeCase>& info) { return std::string(info.param.what); });
+
+} // namespace

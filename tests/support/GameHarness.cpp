@@ -113,7 +113,15 @@ Platform::SceneObject* GameHarness::Find(std::string_view name) const {
 
 Platform::SceneObject* GameHarness::FindInView(std::string_view className, std::string_view path) const {
     View* view = DisplayedView(className);
-    return view != nullptr ? view->GetSceneObject().Find(path) : nullptr;
+    if (view == nullptr) {
+        return nullptr;
+    }
+    if (Platform::SceneObject* found = view->GetSceneObject().Find(path)) {
+        return found;
+    }
+    // A view's content sits in its safe-area rectangle: the paths are the same below it.
+    Platform::SceneObject* content = view->GetSceneObject().Find(SafeArea);
+    return content != nullptr ? content->Find(path) : nullptr;
 }
 
 std::optional<Platform::Vector2> GameHarness::ScreenCenter(const Platform::SceneObject& object) const {

@@ -48,7 +48,8 @@ public:
 
     // The object of that name (or path "a/b") in any loaded scene, inactive ones included; null when none.
     [[nodiscard]] Platform::SceneObject* Find(std::string_view name) const;
-    // Within the displayed view of that class.
+    // Within the displayed view of that class, or within its content under the safe-area rectangle ("Safe").
+    static constexpr const char* SafeArea = "Safe";
     [[nodiscard]] Platform::SceneObject* FindInView(std::string_view className, std::string_view path) const;
     // The middle of the object's rectangle in screen pixels; nothing when it has no UI rectangle.
     [[nodiscard]] std::optional<Platform::Vector2> ScreenCenter(const Platform::SceneObject& object) const;

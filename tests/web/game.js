@@ -28,7 +28,9 @@ async function until(page, expression, check, {timeout = 60000, what = expressio
     }
     await sleep(100);
   }
-  throw new Error(`waited ${timeout} ms for ${what}; last seen: ${JSON.stringify(last)}\n` + page.lines.slice(-30).join('\n'));
+  const seen = JSON.stringify(last) || '';
+  throw new Error(`waited ${timeout} ms for ${what}; last seen: ${seen.length > 800 ? seen.slice(0, 800) + '…' : seen}\n` +
+      page.lines.slice(-30).join('\n'));
 }
 
 // The game's tappable elements and screen (Module.layout), once check holds for them.

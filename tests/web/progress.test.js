@@ -29,6 +29,10 @@ test('the built-in player wins three levels; a killed browser and a reload conti
     }
     await until(page, "!document.getElementById('ended').hidden", Boolean, {what: 'the game to end'});
     await page.waitForLine(/Storage\|saved/, {since: 0});
+    // The analytics lines are kept beside the progress, readable from the console.
+    const analytics = await page.evaluate('Module.analyticsLines()');
+    const completed = analytics.filter((line) => line.type === 'progression' && line.status === 'Complete');
+    assert.equal(completed.length, 3, JSON.stringify(analytics.slice(-6)));
     // Reported as saved, then the browser dies with no chance to write anything more.
     await browser.kill();
 

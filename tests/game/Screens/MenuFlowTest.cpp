@@ -11,6 +11,7 @@
 #include "game/Screens/Header.h"
 #include "game/Screens/MenuChapterSelector.h"
 #include "game/Screens/ScreenMenu.h"
+#include "game/Screens/Toast.h"
 #include "platform/Assets.h"
 #include "platform/SceneObject.h"
 #include "platform/sdk/MobileAdsSimulator.h"
@@ -71,6 +72,24 @@ Sources::Behaviours::MenuChapterSelector& Selector(GameHarness& game, const std:
 std::string Label(Platform::SceneObject* object) {
     auto* text = object != nullptr ? object->GetComponent<Platform::Text>() : nullptr;
     return text != nullptr ? text->GetText() : "<no label>";
+}
+
+// The message on show in the view's toast, or empty.
+std::string Toast(GameHarness& game, const std::string& view) {
+    Platform::SceneObject* object = game.FindInView(view, "Toast");
+    auto* toast = object != nullptr ? object->GetComponent<Sources::UI::Toast>() : nullptr;
+    return toast != nullptr ? std::string(toast->Shown()) : "<no toast>";
+}
+
+// The chapter screen's level selectors in the order of their levels.
+std::vector<Sources::Behaviours::ChapterLevelSelector*> Levels(GameHarness& game) {
+    std::vector<Sources::Behaviours::ChapterLevelSelector*> shown;
+    if (Platform::SceneObject* levels = game.FindInView("ScreenChapter", "Levels")) {
+        levels->GetComponentsInChildren(shown, false);
+    }
+    std::sort(shown.begin(), shown.end(),
+              [](auto* a, auto* b) { return a->GetLevel()->Index() < b->GetLevel()->Index(); });
+    return shown;
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -193,6 +212,7 @@ TEST(MenuFlow, TheComingSoonChapterIsNeverPresentedAndIgnoresTaps) {
     ASSERT_TRUE(game.Click("ScreenMenu", "Chapters/Chapter_Toys"));
     game.RunFrames(30);
     EXPECT_EQ(game.ActiveScreen(), "ScreenMenu");
+    EXPECT_EQ(Toast(game, "ScreenMenu"), "Coming soon");
     // The chapters that can be played still can; back from one, the menu refreshes and presents nothing.
     ASSERT_TRUE(game.Click("ScreenMenu", "Chapters/Chapter_Sweets"));
     ASSERT_TRUE(game.WaitForView("ScreenChapter"));
@@ -203,13 +223,27 @@ TEST(MenuFlow, TheComingSoonChapterIsNeverPresentedAndIgnoresTaps) {
     EXPECT_FALSE(Sources::Core::Game::Chapters()[5]->IsPresented());
 }
 
-TEST(MenuFlow, BlockedChapterIgnoresTaps) {
+TEST(MenuFlow, ABlockedChapterOrLevelSaysWhatOpensIt) {
     TestSupport::TempDir dir;
-    GameHarness game(dir.Path(), WithProgress(""));
+    // Five stars in the first chapter's first two levels.
+    GameHarness game(dir.Path(), WithProgress(Progress({{3, 2}})));
     ASSERT_TRUE(game.WaitForView("ScreenMenu"));
-    ASSERT_TRUE(game.Click("ScreenMenu", "Chapters/Chapter_Fruits"));
+    ASSERT_TRUE(game.Click("ScreenMenu", "Chapters/Chapter_Sea"));
     game.RunFrames(30);
     EXPECT_EQ(game.ActiveScreen(), "ScreenMenu");
+    const int price = 2 * Sources::Core::Game::Config().chapterSettings.levelCount * 3;
+    EXPECT_EQ(Toast(game, "ScreenMenu"),
+              "Opens at " + std::to_string(price) + " stars: " + std::to_string(price - 5) + " more to go");
+    game.RunFrames(4 * 60);
+    EXPECT_EQ(Toast(game, "ScreenMenu"), "") << "the message goes by itself";
+
+    ASSERT_TRUE(game.Click("ScreenMenu", "Chapters/Chapter_Animals"));
+    ASSERT_TRUE(game.WaitForView("ScreenChapter"));
+    ASSERT_TRUE(game.RunUntil([&] { return !Levels(game).empty(); }));
+    ASSERT_TRUE(game.Click(Levels(game)[3]->GetSceneObject()));
+    game.RunFrames(30);
+    EXPECT_EQ(game.ActiveScreen(), "ScreenChapter");
+    EXPECT_EQ(Toast(game, "ScreenChapter"), "Finish level 3 to open this one");
 }
 
 TEST(ChapterFlow, LevelsOpenAfterALevelWithStarsAndTheLastShowsTheGiftBox) {
@@ -268,7 +302,7 @@ TEST(MenuFlow, ExitAsksFirstCancelStaysAcceptQuits) {
     EXPECT_TRUE(game.RunUntil([&] { return game.App().IsQuitRequested(); }, 30));
 }
 
-TEST(MenuFlow, SettingsPanelClosesByItselfAndTheLanguageButtonCyclesTheLanguages) {
+TEST(MenuFlow, SettingsPanelClosesByItselfOrByATapBesideItThatDoesNothingElse) {
     TestSupport::TempDir dir;
     GameHarness game(dir.Path(), WithProgress(""));
     ASSERT_TRUE(game.WaitForView("ScreenMenu"));
@@ -277,15 +311,54 @@ TEST(MenuFlow, SettingsPanelClosesByItselfAndTheLanguageButtonCyclesTheLanguages
     EXPECT_FALSE(panel->ActiveSelf());
     ASSERT_TRUE(game.Click("ScreenMenu", "Settings"));
     EXPECT_TRUE(panel->ActiveSelf());
-    EXPECT_EQ(Label(game.FindInView("ScreenMenu", "SettingsPanel/Language/Label")), "English");
-    ASSERT_TRUE(game.Click("ScreenMenu", "SettingsPanel/Language"));
-    EXPECT_EQ(Label(game.FindInView("ScreenMenu", "SettingsPanel/Language/Label")), "Deutsch");
-    EXPECT_EQ(Label(game.FindInView("ScreenMenu", "Chapters/Chapter_Animals/Name")), "Tiere");
-    EXPECT_EQ(game.StoredPreference("application_localization_language"), "German");
     game.RunFrames(4 * 60);
     EXPECT_TRUE(panel->ActiveSelf());
     game.RunFrames(2 * 60);
-    EXPECT_FALSE(panel->ActiveSelf()) << "closed 5 s after the last choice";
+    EXPECT_FALSE(panel->ActiveSelf()) << "closed 5 s after it opened";
+
+    // A tap on the open chapter beside the panel only closes the panel.
+    ASSERT_TRUE(game.Click("ScreenMenu", "Settings"));
+    ASSERT_TRUE(game.Click("ScreenMenu", "Chapters/Chapter_Animals"));
+    game.RunFrames(30);
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_EQ(game.ActiveScreen(), "ScreenMenu");
+    ASSERT_TRUE(game.Click("ScreenMenu", "Chapters/Chapter_Animals"));
+    EXPECT_TRUE(game.WaitForView("ScreenChapter")) << "the next tap goes to the chapter";
+}
+
+TEST(MenuFlow, TheLanguagesAreListedByTheirNamesAndATapChoosesOne) {
+    TestSupport::TempDir dir;
+    GameHarness game(dir.Path(), WithProgress(""));
+    ASSERT_TRUE(game.WaitForView("ScreenMenu"));
+    ASSERT_TRUE(game.Click("ScreenMenu", "Settings"));
+    EXPECT_EQ(Label(game.FindInView("ScreenMenu", "SettingsPanel/Language/Label")), "English");
+    ASSERT_TRUE(game.Click("ScreenMenu", "SettingsPanel/Language"));
+    ASSERT_TRUE(game.WaitForView("WindowLanguages"));
+
+    Platform::SceneObject* choices = game.FindInView("WindowLanguages", "Panel/Choices");
+    ASSERT_NE(choices, nullptr);
+    std::vector<std::string> names;
+    std::string marked;
+    Platform::SceneObject* german = nullptr;
+    for (std::size_t i = 0; i < choices->ChildCount(); ++i) {
+        Platform::SceneObject* choice = choices->Child(i);
+        if (!choice->ActiveSelf()) {
+            continue; // the template the choices are copied from
+        }
+        names.push_back(Label(choice->Find("Label")));
+        if (choice->Find("Current")->ActiveSelf()) {
+            marked = names.back();
+        }
+        german = names.back() == "Deutsch" ? choice : german;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"English", "Deutsch", "Français", "Español", "Italiano",
+                                               "Português", "Русский", "Українська", "Polski", "Türkçe"}));
+    EXPECT_EQ(marked, "English");
+    ASSERT_NE(german, nullptr);
+    ASSERT_TRUE(game.Click(*german));
+    ASSERT_TRUE(game.WaitForView("ScreenMenu"));
+    EXPECT_EQ(Label(game.FindInView("ScreenMenu", "Chapters/Chapter_Animals/Name")), "Tiere");
+    EXPECT_EQ(game.StoredPreference("application_localization_language"), "German");
 }
 
 TEST(MenuFlow, TheMusicSwitchMutesTheMusicAndIsStored) {

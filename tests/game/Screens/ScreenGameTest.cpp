@@ -10,6 +10,7 @@
 #include "game/Screens/ScreenVictory.h"
 #include "game/Screens/WindowStepsAreOver.h"
 #include "platform/Device.h"
+#include "platform/Statics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -468,6 +469,93 @@ TEST_F(ScreenGameTest, StarsAreOnDiskOnceTheWindowLosesFocus) {
                 text.find("\"stars\":3") != std::string::npos;
     }
     EXPECT_TRUE(found);
+}
+
+} // namespace
+} // namespace LevelPlay
+
+namespace LevelPlay {
+namespace {
+
+TEST_F(ScreenGameTest, FromItsFirstShownFrameALevelShowsItsOwnNumberAndSteps) {
+    // A level played a little and left; the next one opened: no frame shows what the last one left.
+    StartLevel(0, 0);
+    PlayMiss();
+    Ui().TransitionTo<Sources::UI::ScreenChapter>();
+    ASSERT_TRUE(harness->WaitForView("ScreenChapter"));
+    SelectLevel(0, 2);
+    const std::string steps = std::to_string(Game::Data().Level->StepsCount());
+    Ui().TransitionTo<ScreenGame>();
+    int shown = 0;
+    ASSERT_TRUE(harness->RunUntil(
+        [&] {
+            ScreenGame* level = Screen();
+            if (level == nullptr || !level->GetSceneObject().ActiveInHierarchy()) {
+                return false;
+            }
+            ++shown;
+            EXPECT_EQ(level->stepsLabel->GetText(), steps) << "frame " << shown;
+            EXPECT_EQ(level->levelLabel->GetText(), "Level 3") << "frame " << shown;
+            return level->IsPlaying();
+        },
+        3600));
+    EXPECT_GT(shown, 1);
+}
+
+TEST_F(ScreenGameTest, TheLevelShowsItsNumberAndAWrongPairShakesBeforeItTurnsBack) {
+    StartLevel(0, 3);
+    EXPECT_EQ(Screen()->levelLabel->GetText(), "Level 4");
+    auto closed = Closed();
+    Tile* first = closed.begin()->second[0];
+    Tile* second = std::next(closed.begin())->second[0];
+    const float x = first->GetTransform().LocalPosition().x;
+    Tap(*first);
+    Tap(*second);
+    float furthest = 0;
+    ASSERT_TRUE(harness->RunUntil(
+        [&] {
+            furthest = std::max(furthest, std::abs(first->GetTransform().LocalPosition().x - x));
+            return !first->IsOpened();
+        },
+        120));
+    EXPECT_GT(furthest, Tile::ShakeDistance / 3) << "the wrong pair shook";
+    WaitIdle();
+    EXPECT_FLOAT_EQ(first->GetTransform().LocalPosition().x, x) << "and came back to its place";
+}
+
+TEST(ScreenGameHint, TheFirstLevelSaysOnceThatEveryTapCostsAStepAndWaitsMeanwhile) {
+    TestSupport::TempDir dir;
+    TestSupport::GameHarness::Settings settings;
+    settings.configure = [](Platform::Options& options) { options.extra["ads-delay"] = "0"; };
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        // A new start of the game: nothing of the last run but what it saved.
+        Platform::Statics::ResetAll();
+        TestSupport::GameHarness game(dir.Path(), settings);
+        ASSERT_TRUE(game.WaitForView("ScreenMenu", 1200));
+        Sources::Chapter& chapter = *Game::Chapters().at(0);
+        Game::Data().Chapter = &chapter;
+        Game::Data().Tiles = chapter.LoadTiles();
+        Game::Data().Level = chapter.Levels().at(0).get();
+        Ui().TransitionTo<ScreenGame>();
+        ASSERT_TRUE(game.WaitForView("ScreenGame") || game.WaitForView("WindowHint"));
+        if (run == 1) {
+            EXPECT_TRUE(game.RunUntil(
+                [] { return dynamic_cast<ScreenGame*>(Ui().ActiveScreen())->IsPlaying(); }, 600))
+                << "said once only";
+            EXPECT_TRUE(game.OpenDialogs().empty());
+            break;
+        }
+        ASSERT_TRUE(game.WaitForView("WindowHint"));
+        game.RunFrames(300);
+        EXPECT_FALSE(dynamic_cast<ScreenGame*>(Ui().ActiveScreen())->IsPlaying()) << "the preview waits";
+        ASSERT_TRUE(game.Click("WindowHint", "Panel/Close"));
+        EXPECT_TRUE(
+            game.RunUntil([] { return dynamic_cast<ScreenGame*>(Ui().ActiveScreen())->IsPlaying(); }, 600));
+        // Saved as progress is: at the next suspend.
+        EXPECT_NE(game.StoredPreference("general_GameHints").value_or("").find("\"tapsCostSteps\":true"),
+                  std::string::npos);
+    }
 }
 
 } // namespace

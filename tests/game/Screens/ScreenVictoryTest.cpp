@@ -53,10 +53,10 @@ TEST_F(ScreenVictoryTest, TheTitleOnTheRibbonArches) {
         Ui().TransitionTo<ScreenVictory>();
         ASSERT_TRUE(harness->WaitForView("ScreenVictory"));
         harness->RunFrames(2);
-        Platform::Transform* title = Victory()->GetTransform().Find("Ribbon/Title");
+        Platform::SceneObject* title = Victory()->ribbon->GetSceneObject().Find("Title");
         ASSERT_NE(title, nullptr);
-        ASSERT_NE(title->GetSceneObject().GetComponent<Tarvo::TextExt::TextCurve>(), nullptr);
-        auto* text = title->GetSceneObject().GetComponent<Platform::Text>();
+        ASSERT_NE(title->GetComponent<Tarvo::TextExt::TextCurve>(), nullptr);
+        auto* text = title->GetComponent<Platform::Text>();
         const Platform::TextInfo& info = text->GetTextInfo();
         // The bottom middle of each visible character, left to right.
         std::vector<float> heights;
@@ -139,6 +139,42 @@ TEST_F(ScreenVictoryTest, TheThirdStartedLevelBringsAnInterstitialOnExit) {
     // The request reset the count: the next exit brings none (level 2 of chapter 1 has no stars, so the
     // time rule does not apply).
     EXPECT_FALSE(Game::Ads().Interstitial().IsAvailable());
+}
+
+} // namespace
+} // namespace LevelPlay
+
+namespace LevelPlay {
+namespace {
+
+TEST_F(ScreenVictoryTest, ARetriedLevelStartsOnlyOnceTheAdBetweenLevelsHasClosed) {
+    using Platform::Sdk::MobileAdsSimulator;
+    // The second level won: the ad between levels is due.
+    WinLevel(0, 1);
+    ASSERT_TRUE(harness->RunUntil([] { return Game::Ads().Interstitial().IsReady(); }, 600));
+    Press(*Victory()->buttonRetry);
+    ASSERT_TRUE(harness->RunUntil([] { return MobileAdsSimulator::IsFullScreenShowing(); }, 120));
+    harness->RunFrames(120);
+    EXPECT_EQ(harness->ActiveScreen(), "ScreenVictory") << "no board is dealt under the ad";
+    MobileAdsSimulator::CloseFullScreen();
+    ASSERT_TRUE(harness->WaitForView("ScreenGame"));
+    EXPECT_FALSE(Screen()->IsPlaying()) << "the preview is still to be seen";
+    EXPECT_TRUE(harness->RunUntil([] { return Screen()->IsPlaying(); }, 3600));
+}
+
+TEST_F(ScreenVictoryTest, TheVictorySaysWhichLevelWasWonAndWithHowManyMoves) {
+    // Level 2 played with one miss: two taps more than its tiles.
+    StartLevel(0, 1);
+    const int tiles = Game::Data().Level->TileCount();
+    const int steps = Game::Data().Level->StepsCount();
+    PlayMiss();
+    for (int i = 0; i < tiles / 2; ++i) {
+        PlayMatch();
+    }
+    ASSERT_TRUE(harness->WaitForView("ScreenVictory", 1200));
+    EXPECT_EQ(Victory()->levelLabel->GetText(), "Level 2");
+    EXPECT_EQ(Victory()->movesLabel->GetText(),
+              std::to_string(tiles + 2) + " of " + std::to_string(steps) + " moves used");
 }
 
 } // namespace
