@@ -5,6 +5,7 @@
 #include "game/Board/Desk.h"
 #include "game/Board/Tile.h"
 #include "game/Board/UiPoint.h"
+#include "game/Dev/ViewShots.h"
 #include "game/Model/Chapter.h"
 #include "game/Model/ChapterHelpers.h"
 #include "game/Model/Game.h"
@@ -509,6 +510,10 @@ void Autoplay::PlayChapter() {
 
 void Autoplay::PlayVictory() {
     auto* victory = dynamic_cast<ScreenVictory*>(Game::UI().ActiveScreen());
+    // While the views are pictured, the stars come in before it goes on, so that the picture shows them.
+    if (ViewShots::IsStarted() && !victory->StarsShown()) {
+        return;
+    }
     Level* played = Game::Data().Level;
     Level* target = FindTarget();
     // Straight on when the next step of progress is the following level (or the chapter is done and

@@ -7,15 +7,28 @@
 #include "game/Model/Chapter.h"
 #include "game/Model/ChapterHelpers.h"
 #include "game/Model/Game.h"
+#include "game/Model/Translation.h"
+#include "game/Screens/MenuChapterSelector.h"
+#include "game/Screens/Notice.h"
+#include "game/Screens/ScreenChapter.h"
 #include "game/Screens/ScreenGame.h"
 #include "game/Screens/ScreenMenu.h"
 #include "game/Screens/ScreenStatistics.h"
+#include "game/Screens/Toast.h"
+#include "game/Screens/WindowHint.h"
+#include "game/Screens/WindowRewardAndRate.h"
+#include "game/Screens/WindowStepsAreOver.h"
+#include "game/Services/Ads.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/Options.h"
 #include "platform/SceneObject.h"
+#include "platform/sdk/MobileAdsSimulator.h"
+#include "platform/ui/Button.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace Sources::Dev {
 
@@ -52,6 +65,28 @@ void ShowFocus() {
     if (Tarvo::UI::FocusNavigator* focus = Game::UI().Focus()) {
         focus->SetShown(true);
     }
+}
+
+void HideFocus() {
+    if (Tarvo::UI::FocusNavigator* focus = Game::UI().Focus()) {
+        focus->SetShown(false);
+    }
+}
+
+// Until the condition holds, for at most ten seconds of frames.
+Platform::Routine Until(std::function<bool()> condition) {
+    for (int i = 0; i < 600 && !condition(); ++i) {
+        co_await Platform::WaitForNextFrame{};
+    }
+}
+
+// A full-screen ad as it shows, pictured, then closed as a player closes it.
+Platform::Routine FullScreenAd(std::string name) {
+    co_await Until([] { return Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing(); });
+    co_await Frames(SettleFrames);
+    ViewShots::Take(name);
+    (void)Platform::Sdk::MobileAdsSimulator::CloseFullScreen();
+    co_await Settled();
 }
 
 void Press(Platform::Key key) {
@@ -126,7 +161,120 @@ Platform::Routine ScreenTour::Run() {
     co_await Settled();
     ui.CloseDialogs();
     co_await Settled();
+    co_await Everything();
     Platform::Application::Current().RequestQuit();
+}
+
+Platform::Routine ScreenTour::Everything() {
+    auto& ui = Game::UI();
+    HideFocus();
+
+    // In the level: its settings panel, then the windows that play brings up only now and then.
+    if (auto* level = dynamic_cast<UI::ScreenGame*>(ui.ActiveScreen());
+        level != nullptr && level->buttonSettings) {
+        co_await Frames(SettleFrames);
+        ViewShots::Take("ScreenGame");
+        level->buttonSettings->Press();
+        co_await Frames(SettleFrames);
+        ViewShots::Take("ScreenGame_Settings");
+        level->buttonSettings->Press();
+        co_await Frames(2);
+        level->OnBackKey();
+        co_await Settled();
+        ui.CloseDialogs();
+        co_await Settled();
+    }
+    (void)ui.Create<UI::WindowHint>().Open();
+    co_await Settled();
+    ui.CloseDialogs();
+    co_await Settled();
+    (void)ui.Create<UI::WindowStepsAreOver>().Open(UI::ScreenGame::ExtraSteps);
+    co_await Settled();
+    auto& rewarded = Game::Ads().Rewarded();
+    co_await Until([&rewarded] { return rewarded.IsReady(); });
+    if (rewarded.IsReady()) {
+        rewarded.Show();
+        co_await FullScreenAd("RewardedAd");
+    }
+    ui.CloseDialogs();
+    co_await Settled();
+
+    // The ad between levels (the victory itself is pictured in play).
+    auto& interstitial = Game::Ads().Interstitial();
+    co_await Until([&interstitial] { return interstitial.IsReady(); });
+    if (interstitial.IsReady()) {
+        interstitial.Show();
+        co_await FullScreenAd("InterstitialAd");
+    }
+
+    // The menu: its settings, the languages, a chapter opened, the exit window, the statistics, what a locked
+    // chapter says and the notice of a page that cannot be opened.
+    ui.TransitionTo<UI::ScreenMenu>();
+    co_await Settled();
+    auto* menu = dynamic_cast<UI::ScreenMenu*>(ui.ActiveScreen());
+    if (menu == nullptr) {
+        co_return;
+    }
+    menu->SwitchSettingsPanel();
+    co_await Frames(SettleFrames);
+    ViewShots::Take("ScreenMenu_Settings");
+    // The language list closes the panel as it opens.
+    menu->ButtonLanguageOnClicked();
+    co_await Settled();
+    ui.CloseDialogs();
+    co_await Settled();
+    if (Game::Chapters().size() > 1) {
+        (void)ui.Create<UI::WindowRewardAndRate>().Open(*Game::Chapters()[1]);
+        co_await Settled();
+        ui.CloseDialogs();
+        co_await Settled();
+    }
+    if (menu->buttonExit) {
+        menu->buttonExit->Press();
+    }
+    co_await Settled();
+    ui.CloseDialogs();
+    co_await Settled();
+    menu->ButtonStatisticsOnClicked();
+    co_await Settled();
+    ui.TransitionTo<UI::ScreenMenu>();
+    co_await Settled();
+    menu = dynamic_cast<UI::ScreenMenu*>(ui.ActiveScreen());
+    if (menu == nullptr) {
+        co_return;
+    }
+    for (const auto& selector : menu->chapters) {
+        if (selector.Get() != nullptr && selector->IsBlocked()) {
+            menu->OnSelect(*selector);
+            break;
+        }
+    }
+    co_await Frames(SettleFrames);
+    ViewShots::Take("ScreenMenu_Locked");
+    co_await Until([menu] { return menu->toast.Get() == nullptr || menu->toast->Shown().empty(); });
+    if (menu->buttonPolicy) {
+        UI::Notice::Show(Translation::PolicyUnavailable, *menu->buttonPolicy);
+        co_await Frames(SettleFrames);
+        ViewShots::Take("Notice");
+        co_await Platform::WaitForSeconds{UI::Notice::ShownSeconds + 2 * UI::Notice::FadeSeconds};
+    }
+
+    // A chapter screen, and what a locked level says.
+    Chapter* active = ChapterHelpers::FindActive(Game::Chapters());
+    for (const auto& selector : menu->chapters) {
+        if (selector.Get() != nullptr && selector->GetChapter() == active) {
+            menu->OnSelect(*selector);
+        }
+    }
+    co_await Settled();
+    auto* chapter = dynamic_cast<UI::ScreenChapter*>(ui.ActiveScreen());
+    if (chapter != nullptr && active != nullptr && !active->Levels().empty()) {
+        HideFocus();
+        ViewShots::Take("ScreenChapter");
+        chapter->SayWhatOpens(*active->Levels().back());
+        co_await Frames(SettleFrames);
+        ViewShots::Take("ScreenChapter_Locked");
+    }
 }
 
 } // namespace Sources::Dev

@@ -1,9 +1,10 @@
 #pragma once
 // A tour of what the built-in player does not open by itself, with the keyboard focus shown on each stop, for
 // the pictures of the views (--tour, with --shots): the menu, its settings and options panel, the statistics,
-// the exit window, a chapter, a level and the window that asks before a level is left, then the daily board.
-// It plays on the progress of the data folder and quits at the end; the screens and windows it opens are
-// pictured by the view pictures, the panel by a picture of its own.
+// the exit window, a chapter, a level and the window that asks before a level is left; then, without the
+// focus, everything else that a player may meet (Everything()). It plays on the progress of the data folder
+// and quits at the end; the screens and windows it opens are pictured by the view pictures, the panel by a
+// picture of its own.
 
 #include "platform/Routine.h"
 
@@ -23,6 +24,10 @@ public:
 
 private:
     static Platform::Routine Run();
+    // The rest of what a player meets, pictured without the focus: the level's panel, the hint, the
+    // out-of-moves window, the ads, the menu's panel, languages and notes, a chapter opened, a
+    // locked level's note.
+    static Platform::Routine Everything();
 };
 
 } // namespace Sources::Dev

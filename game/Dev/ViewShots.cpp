@@ -7,6 +7,7 @@
 #include "game/Board/Tile.h"
 #include "game/Model/Game.h"
 #include "game/Screens/ScreenGame.h"
+#include "game/Screens/ScreenVictory.h"
 #include "game/Screens/TurnDeviceMessage.h"
 #include "platform/Application.h"
 #include "platform/Screenshot.h"
@@ -39,10 +40,14 @@ Platform::ProcessWide<State>& Holder() {
     return state;
 }
 
-// Fully shown; a level once its board is dealt and turned down, ready for the first tap.
+// Fully shown; a level once its board is dealt and turned down, ready for the first tap; a victory once its
+// stars are in.
 bool IsOpen(const View& view) {
     if (!view.IsDisplayed() || view.State() != Tarvo::UI::ViewState::Displayed) {
         return false;
+    }
+    if (const auto* victory = dynamic_cast<const UI::ScreenVictory*>(&view)) {
+        return victory->StarsShown();
     }
     const auto* level = dynamic_cast<const UI::ScreenGame*>(&view);
     if (level == nullptr) {
@@ -92,6 +97,10 @@ void ViewShots::Take(const std::string& name) {
     if (State* s = Holder().Find()) {
         Picture(*s, name);
     }
+}
+
+bool ViewShots::IsStarted() {
+    return Holder().Find() != nullptr;
 }
 
 const std::vector<std::filesystem::path>& ViewShots::Written() {

@@ -29,6 +29,8 @@ public:
     // Pictures the screen now under the name, when the pictures were started: a state of a view that is not a
     // showing of its own (an open panel).
     static void Take(const std::string& name);
+    // The pictures were started in this run.
+    [[nodiscard]] static bool IsStarted();
     // The files written so far in this run.
     [[nodiscard]] static const std::vector<std::filesystem::path>& Written();
 

@@ -51,28 +51,36 @@ void ScreenVictory::Awake() {
 }
 
 void ScreenVictory::ButtonExitOnClicked() {
-    Game::UI().CloseDialogs();
-    Game::Ads().Interstitial().Show();
-    LevelExit::Leave();
+    AfterInterstitial([] {
+        Game::UI().CloseDialogs();
+        LevelExit::Leave();
+    });
 }
 
 void ScreenVictory::ButtonRetryOnClicked() {
-    Game::UI().CloseDialogs();
-    Game::Ads().Interstitial().Show();
-    Game::UI().TransitionTo<ScreenGame>();
+    AfterInterstitial([] {
+        Game::UI().CloseDialogs();
+        Game::UI().TransitionTo<ScreenGame>();
+    });
 }
 
 void ScreenVictory::ButtonNextLevelOnClicked() {
+    Platform::Ref<ScreenVictory> self(this);
+    AfterInterstitial([self] {
+        if (ScreenVictory* screen = self.Get()) {
+            screen->NextLevel();
+        }
+    });
+}
+
+void ScreenVictory::AfterInterstitial(std::function<void()> then) {
+    // The screen changes once the ad has closed: a level started under the ad would run its preview
+    // unseen, and the player would come back to a board already turned down.
     auto& interstitial = Game::Ads().Interstitial();
     if (interstitial.IsReady()) {
-        Platform::Ref<ScreenVictory> self(this);
-        interstitial.Show([self] {
-            if (ScreenVictory* screen = self.Get()) {
-                screen->NextLevel();
-            }
-        });
+        interstitial.Show(std::move(then));
     } else {
-        NextLevel();
+        then();
     }
 }
 
@@ -161,6 +169,19 @@ void ScreenVictory::OnDisplayed() {
                 .Join(fade);
         }
     }
+}
+
+bool ScreenVictory::StarsShown() const {
+    const Level* level = Game::Data().Level;
+    const int stars = level != nullptr ? level->Stars() : 0;
+    for (int i = 0; i < stars && i < static_cast<int>(starImages.size()); ++i) {
+        const Platform::CanvasGroup* star = starImages[static_cast<std::size_t>(i)].Get();
+        // The fade and the punch of a star end together.
+        if (star != nullptr && star->Alpha() < 1) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void ScreenVictory::OnHide() {

@@ -6,6 +6,7 @@
 #include "game/Screens/BackKey.h"
 #include "platform/Ref.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
 
     // The next level of the chapter, or the menu after the chapter's last level.
     void NextLevel();
+    // The stars the level earned have come in, their animation over.
+    [[nodiscard]] bool StarsShown() const;
 
     std::vector<Platform::Ref<Platform::CanvasGroup>> starImages;
     Platform::Ref<Platform::CanvasGroup> ribbon;
@@ -58,6 +61,8 @@ private:
     void ButtonExitOnClicked();
     void ButtonRetryOnClicked();
     void ButtonNextLevelOnClicked();
+    // Shows the ad between levels when one is due, then does what the button asked.
+    static void AfterInterstitial(std::function<void()> then);
     void ShowResult();
 };
 

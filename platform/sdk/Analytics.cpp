@@ -174,24 +174,41 @@ void DesktopAnalyticsSdk::Append() {
                            ", which is not written to; the events of this run are not kept");
             return;
         }
-        Console::Error("Analytics SDK: cannot open " + _file.string() + " for writing");
+        const int error = errno;
+        ReportFailure("cannot open " + _file.string() + " for writing", error);
         return;
     }
     std::size_t written = 0;
+    int error = 0;
     while (written < text.size()) {
         const ssize_t result = ::write(file, text.data() + written, text.size() - written);
         if (result < 0 && errno == EINTR) {
             continue;
         }
         if (result <= 0) {
+            error = result < 0 ? errno : ENOSPC; // a regular file that takes nothing more is full
             break;
         }
         written += static_cast<std::size_t>(result);
     }
-    const bool closed = ::close(file) == 0;
-    if (written < text.size() || !closed) {
-        Console::Error("Analytics SDK: cannot write to " + _file.string());
+    if (::close(file) != 0 && error == 0) {
+        error = errno;
     }
+    if (written < text.size() || error != 0) {
+        ReportFailure("cannot write to " + _file.string(), error);
+        return;
+    }
+    _failing = false;
+}
+
+void DesktopAnalyticsSdk::ReportFailure(const std::string& what, int error) {
+    // A full disk fails every event: the first failure is reported, the next after a line got through.
+    if (_failing) {
+        return;
+    }
+    _failing = true;
+    Console::Error("Analytics SDK: " + what + " (" + std::system_category().message(error) +
+                   "); the events are not kept until it can be written again");
 }
 
 void AnalyticsSdk::SetBackend(std::unique_ptr<IAnalyticsSdk> backend) {

@@ -57,11 +57,15 @@ private:
     void BeginLine(std::string_view type);
     // Writes the line in _line to the file.
     void Append();
+    // An error line for a failed write, unless the last write failed too.
+    void ReportFailure(const std::string& what, int error);
 
     std::filesystem::path _file;
     bool _initialized = false;
     // Set once the name turned out to be taken by a link or something else than a file.
     bool _refused = false;
+    // Set while writes fail (a full disk, a read-only folder), so that a failure is reported once.
+    bool _failing = false;
     // Kept from event to event, so that an event allocates nothing.
     JsonLineWriter _line;
 };

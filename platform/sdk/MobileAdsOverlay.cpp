@@ -162,7 +162,7 @@ SceneObject* MobileAdsOverlay::MakeFullScreen() {
 
     auto* close = SceneObject::CreateWith<RectTransform>("Close", object);
     const float size = ScreenHeight() * 0.1f;
-    Place(close, {1, 1}, {1, 1}, {1, 1}, {-size * 0.3f, -size * 0.3f}, {size * 2.2f, size});
+    Place(close, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {size * 2.2f, size});
     close->AddComponent<Image>()->color = Color::Rgb(0xe8edf2);
     close->AddComponent<Button>()->EventClick().Add(Delegate<void()>(this, [this] {
         if (onClose) {
@@ -170,6 +170,7 @@ SceneObject* MobileAdsOverlay::MakeFullScreen() {
         }
     }));
     Label(close, "Label", size * 0.45f, TextAlignment::Center, Color::Rgb(0x14202e))->SetText("Close");
+    _close = close;
     _fullScreen = object;
     return object;
 }
@@ -220,6 +221,13 @@ void MobileAdsOverlay::Sync(const std::vector<BannerView>& banners, const FullSc
         object = MakeFullScreen();
     }
     object->SetActive(true);
+    // The ad covers the whole screen; its close button stays in the safe area's corner, clear of a notch.
+    if (SceneObject* close = _close.Get()) {
+        auto& rect = RectTransform::Ensure(*close);
+        const float gap = rect.sizeDelta.y * 0.3f;
+        rect.anchoredPosition = {-(right + gap),
+                                 -(static_cast<float>(Device::ScreenHeight()) - safe.YMax() + gap)};
+    }
     // Full-screen ads cover the banners.
     object->SetSiblingIndex(static_cast<int>(Root()->ChildCount()) - 1);
     SetLabel(_detail.Get(), fullScreen.rewarded ? "Rewarded video  \u00b7  " : "Interstitial  \u00b7  ",

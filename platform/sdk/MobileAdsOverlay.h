@@ -71,6 +71,7 @@ private:
     // Labels are put together here.
     std::string _label;
     Ref<SceneObject> _fullScreen;
+    Ref<SceneObject> _close;
     Ref<Text> _title;
     Ref<Text> _detail;
     Ref<Text> _countdown;

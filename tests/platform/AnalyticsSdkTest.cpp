@@ -69,4 +69,30 @@ TEST(DesktopAnalyticsSdk, EventsBeforeInitializationAreDroppedWithAWarning) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "analytics.jsonl"));
 }
 
+TEST(DesktopAnalyticsSdk, AFileThatCannotBeWrittenIsReportedOnceWithTheReasonUntilItCanBeAgain) {
+    TestSupport::TempDir dir;
+    Application app(TestSupport::HeadlessOptions(dir.Path()));
+    TestSupport::ConsoleCapture console;
+    const std::filesystem::path file = dir.Path() / "analytics.jsonl";
+    const std::string failure = "Analytics SDK: cannot open " + file.string() +
+                                " for writing (Is a directory); the events are not kept until it can be "
+                                "written again";
+    // Something in the way of the file, as a full disk or a read-only folder would be for every event.
+    std::filesystem::create_directory(file);
+    AnalyticsSdk::Initialize();
+    for (int i = 0; i < 3; ++i) {
+        AnalyticsSdk::NewProgressionEvent(ProgressionStatus::Start, "Level_1_1");
+    }
+    EXPECT_EQ(console.Count(failure), 1u) << "one line for the failures in a row";
+
+    std::filesystem::remove(file);
+    AnalyticsSdk::NewProgressionEvent(ProgressionStatus::Complete, "Level_1_1");
+    ASSERT_EQ(ReadLines(file).size(), 1u) << "the events are written again once they can be";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    AnalyticsSdk::NewProgressionEvent(ProgressionStatus::Start, "Level_1_2");
+    EXPECT_EQ(console.Count(failure), 2u) << "a new failure after a line got through is reported again";
+    EXPECT_EQ(console.Lines().size(), 2u);
+}
+
 } // namespace

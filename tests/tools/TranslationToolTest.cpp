@@ -142,8 +142,24 @@ TEST(TranslationTool, ErrorsNameRowAndColumnAndNothingIsWritten) {
         << run.output;
     EXPECT_NE(run.output.find("row 6, column 5: a text in a column without a language"), std::string::npos)
         << run.output;
+    EXPECT_NE(run.output.find("tarvo-translations: nothing written (6 errors)\n"), std::string::npos)
+        << run.output;
     EXPECT_FALSE(std::filesystem::exists(out.Path() / "Localization.json"));
     EXPECT_FALSE(std::filesystem::exists(out.Path() / "Languages"));
+}
+
+TEST(TranslationTool, AnUnclosedQuoteLeavesItsRecordOutAndNothingIsWritten) {
+    TestSupport::TempDir dir;
+    std::ofstream(dir.Path() / "t.csv") << "key,English,German\nPlay,Play,Spielen\n\"unterminated,x";
+    ToolRun run =
+        RunTool("--csv " + Quoted(dir.Path() / "t.csv") + " --out " + Quoted(dir.Path() / "assets"));
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.output.find("the last quoted cell is not closed, its record is left out"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("tarvo-translations: nothing written (1 error)\n"), std::string::npos)
+        << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "assets"));
 }
 
 TEST(TranslationTool, MissingTextsMayBeAllowed) {

@@ -322,8 +322,9 @@ class Page {
     });
   }
 
-  async navigate(url) {
-    const loaded = new Promise((resolve) => {
+  // Resolves at the page's next load event; made before the call that loads it, so that the event is not missed.
+  nextLoad() {
+    return new Promise((resolve) => {
       const listener = (message) => {
         if (message.sessionId === this.sessionId && message.method === 'Page.loadEventFired') {
           this.browser.listeners.splice(this.browser.listeners.indexOf(listener), 1);
@@ -332,20 +333,16 @@ class Page {
       };
       this.browser.listeners.push(listener);
     });
+  }
+
+  async navigate(url) {
+    const loaded = this.nextLoad();
     await this.call('Page.navigate', {url});
     await loaded;
   }
 
   async reload() {
-    const loaded = new Promise((resolve) => {
-      const listener = (message) => {
-        if (message.sessionId === this.sessionId && message.method === 'Page.loadEventFired') {
-          this.browser.listeners.splice(this.browser.listeners.indexOf(listener), 1);
-          resolve();
-        }
-      };
-      this.browser.listeners.push(listener);
-    });
+    const loaded = this.nextLoad();
     await this.call('Page.reload', {ignoreCache: false});
     await loaded;
   }

@@ -158,7 +158,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "error: %s\n", Shown(error).c_str());
     }
     if (!table.Errors().empty()) {
-        std::fprintf(stderr, "tarvo-translations: nothing written (%zu errors)\n", table.Errors().size());
+        const std::size_t errors = table.Errors().size();
+        std::fprintf(stderr, "tarvo-translations: nothing written (%zu error%s)\n", errors,
+                     errors == 1 ? "" : "s");
         return 1;
     }
     try {

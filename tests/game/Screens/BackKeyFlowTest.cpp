@@ -1,12 +1,17 @@
 // The back key's way on every screen and window, as a phone's back button is pressed: the menu asks before
 // the game quits, the chapter screen goes back to the menu, a level asks before the attempt is lost, the
-// victory screen goes back to the chapter, windows close or decline, a full-screen ad closes and nothing
-// else sees the press, and the turn-your-device message lets no press through.
+// victory screen and the statistics go back a screen, windows close or decline (the languages, the hint, the
+// out-of-moves offer, a chapter opened), a full-screen ad closes and nothing else sees the press (the video
+// and the ad between levels), and the turn-your-device message lets no press through.
 
 #include "tests/game/LevelPlay.h"
 
+#include "framework/core/Localization/Localization.h"
 #include "game/Screens/ChapterLevelSelector.h"
+#include "game/Screens/ScreenVictory.h"
+#include "game/Screens/WindowHint.h"
 #include "game/Screens/WindowStepsAreOver.h"
+#include "game/Services/Ads.h"
 #include "platform/Device.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
@@ -185,6 +190,35 @@ TEST_F(BackKeyFlow, TheAdClosesAloneThenTheStepsWindowDeclines) {
     EXPECT_EQ(finished, std::vector<std::string>{"defeat"});
 }
 
+TEST_F(BackKeyFlow, TheStatisticsGoBackAndTheLanguagesAndTheHintClose) {
+    // The statistics: back to the menu.
+    ASSERT_TRUE(harness->Click("ScreenMenu", "Statistics"));
+    ASSERT_TRUE(harness->WaitForView("ScreenStatistics"));
+    Back();
+    ASSERT_TRUE(harness->WaitForView("ScreenMenu"));
+    EXPECT_EQ(Dialogs(), None());
+
+    // The language list closes and leaves the language as it was.
+    const auto language = Game::Localization().Translation();
+    ASSERT_TRUE(harness->Click("ScreenMenu", "Settings"));
+    harness->RunFrames(2);
+    ASSERT_TRUE(harness->Click("ScreenMenu", "SettingsPanel/Language"));
+    ASSERT_TRUE(harness->WaitForView("WindowLanguages"));
+    Back();
+    EXPECT_EQ(Dialogs(), None());
+    EXPECT_EQ(harness->ActiveScreen(), "ScreenMenu");
+    EXPECT_EQ(Game::Localization().Translation(), language);
+
+    // The hint closes; the level goes on, not asking to be left.
+    StartLevel(0, 0);
+    (void)Ui().Create<Sources::UI::WindowHint>().Open();
+    ASSERT_TRUE(harness->WaitForView("WindowHint"));
+    Back();
+    EXPECT_EQ(Dialogs(), None());
+    EXPECT_EQ(harness->ActiveScreen(), "ScreenGame");
+    EXPECT_TRUE(Screen()->IsPlaying());
+}
+
 TEST_F(BackKeyFlow, TheTurnMessageHoldsTheGameAndLetsNoPressThrough) {
     SelectLevel(0, 3);
     Ui().TransitionTo<ScreenGame>();
@@ -229,6 +263,38 @@ TEST(BackKeyFlowWindows, TheChapterOpenedWindowCloses) {
     ASSERT_TRUE(game.WaitForView("WindowRewardAndRate", 1200));
     Platform::Input::QueueKey(Platform::Key::Escape);
     EXPECT_TRUE(game.WaitForView("ScreenMenu")) << "the menu, with no window over it";
+}
+
+TEST(BackKeyFlowWindows, TheAdBetweenLevelsClosesAndTheNextLevelStarts) {
+    // The second level won: the ad between levels may show.
+    TestSupport::TempDir dir;
+    TestSupport::GameHarness::Settings settings;
+    settings.configure = [](Platform::Options& options) { options.extra["ads-delay"] = "0"; };
+    settings.preferences = {
+        {"general_GameSession",
+         "{\"chapters\":[{\"levels\":[{\"stars\":3},{\"stars\":2}],\"isPresented\":true}]}"},
+        {"general_GameHints", "{\"tapsCostSteps\":true}"}};
+    TestSupport::GameHarness game(dir.Path(), settings);
+    ASSERT_TRUE(game.WaitForView("ScreenMenu", 1200));
+    Sources::Chapter& chapter = *Game::Chapters().at(0);
+    Game::Data().Chapter = &chapter;
+    Game::Data().Tiles = chapter.LoadTiles();
+    Game::Data().Level = chapter.Levels().at(1).get();
+    Ui().TransitionTo<Sources::UI::ScreenVictory>();
+    ASSERT_TRUE(game.WaitForView("ScreenVictory"));
+    auto& interstitial = Game::Ads().Interstitial();
+    ASSERT_TRUE(game.RunUntil([&] { return interstitial.IsReady(); }, 600));
+    auto* victory = dynamic_cast<Sources::UI::ScreenVictory*>(Ui().ActiveScreen());
+    ASSERT_NE(victory, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return victory->buttonNextLevel->IsInteractable(); }, 600));
+    victory->buttonNextLevel->Press();
+    ASSERT_TRUE(game.RunUntil([] { return Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing(); }, 300));
+
+    Platform::Input::QueueKey(Platform::Key::Escape);
+    ASSERT_TRUE(game.RunUntil([] { return !Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing(); }, 10));
+    // The press closes the ad and does nothing else: the victory goes on to the next level, not back.
+    EXPECT_TRUE(game.WaitForView("ScreenGame"));
+    EXPECT_EQ(Game::Data().Level, chapter.Levels().at(2).get());
 }
 
 } // namespace

@@ -477,6 +477,31 @@ TEST_F(ScreenGameTest, StarsAreOnDiskOnceTheWindowLosesFocus) {
 namespace LevelPlay {
 namespace {
 
+TEST_F(ScreenGameTest, FromItsFirstShownFrameALevelShowsItsOwnNumberAndSteps) {
+    // A level played a little and left; the next one opened: no frame shows what the last one left.
+    StartLevel(0, 0);
+    PlayMiss();
+    Ui().TransitionTo<Sources::UI::ScreenChapter>();
+    ASSERT_TRUE(harness->WaitForView("ScreenChapter"));
+    SelectLevel(0, 2);
+    const std::string steps = std::to_string(Game::Data().Level->StepsCount());
+    Ui().TransitionTo<ScreenGame>();
+    int shown = 0;
+    ASSERT_TRUE(harness->RunUntil(
+        [&] {
+            ScreenGame* level = Screen();
+            if (level == nullptr || !level->GetSceneObject().ActiveInHierarchy()) {
+                return false;
+            }
+            ++shown;
+            EXPECT_EQ(level->stepsLabel->GetText(), steps) << "frame " << shown;
+            EXPECT_EQ(level->levelLabel->GetText(), "Level 3") << "frame " << shown;
+            return level->IsPlaying();
+        },
+        3600));
+    EXPECT_GT(shown, 1);
+}
+
 TEST_F(ScreenGameTest, TheLevelShowsItsNumberAndAWrongPairShakesBeforeItTurnsBack) {
     StartLevel(0, 3);
     EXPECT_EQ(Screen()->levelLabel->GetText(), "Level 4");

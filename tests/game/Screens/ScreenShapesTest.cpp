@@ -1,8 +1,9 @@
 // Every screen and window on the screens the game is laid out for: a landscape phone, a tablet, a small old
 // phone and a 21:9 phone with a notch and a gesture bar, in English and in the languages with the longest
-// texts. On each, everything that takes a tap lies inside the screen and its safe area, is at least 7 mm
-// across at the device's density and overlaps nothing else that takes a tap (the ad banner included), and no
-// text runs out of its rectangle. On a portrait screen only the turn-your-device message can be seen.
+// texts, the ad network's full-screen ads among them. On each, everything that takes a tap lies inside the
+// screen and its safe area, is at least 7 mm across at the device's density and overlaps nothing else that
+// takes a tap (the ad banner included), and no text runs out of its rectangle. On a portrait screen only the
+// turn-your-device message can be seen.
 
 #include "tests/game/LevelPlay.h"
 
@@ -11,6 +12,7 @@
 #include "game/Screens/WindowHint.h"
 #include "game/Screens/WindowRewardAndRate.h"
 #include "game/Screens/WindowStepsAreOver.h"
+#include "game/Services/Ads.h"
 #include "platform/ClickArea2D.h"
 #include "platform/Device.h"
 #include "platform/Input.h"
@@ -299,14 +301,28 @@ TEST_P(ScreenShapes, EverythingThatTakesATapFitsTheScreenAndItsSafeAreaAndStaysT
     Open("WindowHint");
     Check("how to play");
     Back();
-    (void)Ui().Create<Sources::UI::WindowStepsAreOver>().Open(ScreenGame::ExtraSteps);
+    auto& offer = Ui().Create<Sources::UI::WindowStepsAreOver>();
+    (void)offer.Open(ScreenGame::ExtraSteps);
     Open("WindowStepsAreOver");
     Check("out of moves");
+    // The video, as the ad network shows it over everything: only its close button takes a tap.
+    ASSERT_TRUE(harness->RunUntil([&] { return offer.buttonWatch->IsInteractable(); }, 600));
+    offer.buttonWatch->Press();
+    ASSERT_TRUE(harness->RunUntil([] { return Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing(); }));
+    Check("rewarded video");
+    Back();
+    ASSERT_FALSE(Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing());
 
     Game::Data().Level = levels.front().get();
     Ui().TransitionTo<Sources::UI::ScreenVictory>();
     Open("ScreenVictory");
     Check("victory");
+    // The ad between levels.
+    auto& interstitial = Game::Ads().Interstitial();
+    ASSERT_TRUE(harness->RunUntil([&] { return interstitial.IsReady(); }, 600));
+    interstitial.Show();
+    ASSERT_TRUE(harness->RunUntil([] { return Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing(); }));
+    Check("interstitial");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,

@@ -147,6 +147,21 @@ TEST_F(ScreenVictoryTest, TheThirdStartedLevelBringsAnInterstitialOnExit) {
 namespace LevelPlay {
 namespace {
 
+TEST_F(ScreenVictoryTest, ARetriedLevelStartsOnlyOnceTheAdBetweenLevelsHasClosed) {
+    using Platform::Sdk::MobileAdsSimulator;
+    // The second level won: the ad between levels is due.
+    WinLevel(0, 1);
+    ASSERT_TRUE(harness->RunUntil([] { return Game::Ads().Interstitial().IsReady(); }, 600));
+    Press(*Victory()->buttonRetry);
+    ASSERT_TRUE(harness->RunUntil([] { return MobileAdsSimulator::IsFullScreenShowing(); }, 120));
+    harness->RunFrames(120);
+    EXPECT_EQ(harness->ActiveScreen(), "ScreenVictory") << "no board is dealt under the ad";
+    MobileAdsSimulator::CloseFullScreen();
+    ASSERT_TRUE(harness->WaitForView("ScreenGame"));
+    EXPECT_FALSE(Screen()->IsPlaying()) << "the preview is still to be seen";
+    EXPECT_TRUE(harness->RunUntil([] { return Screen()->IsPlaying(); }, 3600));
+}
+
 TEST_F(ScreenVictoryTest, TheVictorySaysWhichLevelWasWonAndWithHowManyMoves) {
     // Level 2 played with one miss: two taps more than its tiles.
     StartLevel(0, 1);
