@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "CountingAllocator.h"
+#include "LoopApp.h"
 #include "Measure.h"
 
 namespace {
@@ -49,12 +50,8 @@ int main(int argc, char** argv) {
     std::vector<Figure> figures;
     figures.reserve(6);
     {
-        Platform::Options options;
-        options.headless = true;
-        Platform::Application app(options);
-        app.AddStartupHook(Platform::StartupStage::AfterSceneLoad, "Loop.Initialize",
-                           &Tarvo::Loop::Initialize);
-        app.Boot("Main");
+        Platform::Application app(Bench::HeadlessOptions());
+        Bench::BootWithLoop(app);
         auto& analytics = Tarvo::Service<Tarvo::Analytics>::Instance();
         auto sdk = std::make_shared<Counter>("AnalyticsSdk");
         auto other = std::make_shared<Counter>("Other");

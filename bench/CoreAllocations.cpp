@@ -20,6 +20,7 @@
 #include <string>
 
 #include "CountingAllocator.h"
+#include "LoopApp.h"
 #include "Measure.h"
 
 namespace {
@@ -62,12 +63,8 @@ int main(int argc, char** argv) {
     Platform::Console::SetEcho(false);
     std::vector<Figure> figures;
     {
-        Platform::Options options;
-        options.headless = true;
-        Platform::Application app(options);
-        app.AddStartupHook(Platform::StartupStage::AfterSceneLoad, "Loop.Initialize",
-                           &Tarvo::Loop::Initialize);
-        app.Boot("Main");
+        Platform::Application app(Bench::HeadlessOptions());
+        Bench::BootWithLoop(app);
 
         Listener listener;
         Tarvo::Loop::EventUpdate().Add(Platform::Delegate<void()>::Bind<&Listener::OnUpdate>(&listener));

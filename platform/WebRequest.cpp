@@ -64,24 +64,12 @@ void SubscribeToFrames(Transfers& s) {
 
 } // namespace
 
-std::unique_ptr<WebRequest> WebRequest::Get(std::string url) {
-    return std::make_unique<WebRequest>(Key{}, std::move(url));
-}
-
 WebRequest::WebRequest(Key, std::string url)
     : _url(std::move(url)), _errorBuffer(std::make_unique<char[]>(CURL_ERROR_SIZE)) {
     _errorBuffer[0] = '\0';
 }
 
-WebRequest::~WebRequest() {
-    Release();
-}
-
-void WebRequest::Send() {
-    if (_sent) {
-        return;
-    }
-    _sent = true;
+void WebRequest::StartTransfer() {
     Transfers& s = S();
     CURL* easy = s.multi != nullptr ? curl_easy_init() : nullptr;
     if (easy == nullptr) {
@@ -175,11 +163,8 @@ void WebRequest::Finish(int curlCode) {
         bool reading = code == CURLE_WRITE_ERROR || code == CURLE_BAD_CONTENT_ENCODING ||
                        code == CURLE_RECV_ERROR || code == CURLE_PARTIAL_FILE;
         _result = reading && _responseCode != 0 ? Result::DataProcessingError : Result::ConnectionError;
-    } else if (_responseCode >= 400) {
-        _error = _statusLine.empty() ? "HTTP error " + std::to_string(_responseCode) : _statusLine;
-        _result = Result::ProtocolError;
     } else {
-        _result = Result::Success;
+        TakeAnswer(_responseCode);
     }
     Release();
 }

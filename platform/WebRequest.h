@@ -53,7 +53,12 @@ public:
 private:
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
+    // The target's own part (WebRequest.cpp on the desktop, web/BrowserWebRequest.cpp in the browser); the
+    // rest, the same on every target, is in WebRequestCommon.cpp.
+    void StartTransfer();
     void Finish(int curlCode);
+    // The server answered: an error status is a protocol error named by its status line.
+    void TakeAnswer(long status);
     void Release() noexcept;
     friend struct WebRequestAccess;
 

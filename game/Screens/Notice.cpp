@@ -27,12 +27,8 @@ constexpr float Gap = 16;
 constexpr float Margin = 24;
 
 Platform::Ref<Notice>& Instance() {
-    static std::unique_ptr<Platform::Ref<Notice>> instance;
-    if (!instance) {
-        instance = std::make_unique<Platform::Ref<Notice>>();
-        Platform::Statics::OnReset([] { instance.reset(); });
-    }
-    return *instance;
+    static Platform::ProcessWide<Platform::Ref<Notice>> instance;
+    return instance.Get();
 }
 
 } // namespace
@@ -113,28 +109,26 @@ void Notice::Place(const Platform::Rect& tapped) {
 }
 
 Platform::Routine Notice::FadeInAndOut() {
-    Platform::CanvasGroup* fade = group.Get();
-    // Unscaled time: a notice keeps its pace while the game stands still.
-    for (float t = 0; t < FadeSeconds; t += Platform::Time::UnscaledDeltaTime()) {
-        if (fade != nullptr) {
-            fade->SetAlpha(t / FadeSeconds);
-        }
-        co_await Platform::WaitForNextFrame{};
-    }
-    if (fade != nullptr) {
-        fade->SetAlpha(1);
-    }
+    co_await Fade(0, 1);
     co_await Platform::WaitForSecondsRealtime{ShownSeconds};
-    for (float t = 0; t < FadeSeconds; t += Platform::Time::UnscaledDeltaTime()) {
-        if (fade != nullptr) {
-            fade->SetAlpha(1 - t / FadeSeconds);
-        }
-        co_await Platform::WaitForNextFrame{};
-    }
+    co_await Fade(1, 0);
     if (Platform::RectTransform* rect = bubble.Get()) {
         rect->GetSceneObject().SetActive(false);
     }
     _showing = {};
+}
+
+Platform::Routine Notice::Fade(float from, float to) {
+    // Unscaled time: a notice keeps its pace while the game stands still.
+    for (float t = 0; t < FadeSeconds; t += Platform::Time::UnscaledDeltaTime()) {
+        if (Platform::CanvasGroup* fade = group.Get()) {
+            fade->SetAlpha(from + (to - from) * t / FadeSeconds);
+        }
+        co_await Platform::WaitForNextFrame{};
+    }
+    if (Platform::CanvasGroup* fade = group.Get()) {
+        fade->SetAlpha(to);
+    }
 }
 
 void Notice::VisitFields(Platform::FieldVisitor& v) {

@@ -46,6 +46,8 @@ private:
     // Places the bubble above the tapped rectangle (screen pixels), or below it where there is no room.
     void Place(const Platform::Rect& tapped);
     Platform::Routine FadeInAndOut();
+    // The bubble's alpha from one value to the other in FadeSeconds.
+    Platform::Routine Fade(float from, float to);
 
     Platform::Routine _showing;
 };

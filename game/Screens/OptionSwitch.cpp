@@ -55,9 +55,7 @@ void OptionSwitch::Refresh() {
 }
 
 void OptionSwitch::Awake() {
-    if (auto* button = GetSceneObject().GetComponent<Platform::Button>()) {
-        button->EventClick().Add(Platform::Delegate<void()>::Bind<&OptionSwitch::Advance>(this));
-    }
+    Platform::OnClick<&OptionSwitch::Advance>(GetSceneObject().GetComponent<Platform::Button>(), this);
 }
 
 void OptionSwitch::OnEnable() {

@@ -1,8 +1,9 @@
 // The level routine and the way of a tap.
 //
 // GameProcess runs one level in four steps: Begin (the start reported, the counters reset, the board dealt
-// face up), Preview (the countdown), PlayUntilOver (taps until every pair is found or more steps are
-// declined), End (the outcome reported, the victory scored or the defeat faded, the next screen).
+// face up; on the very first level, once, the window that tells that taps cost steps), Preview (the
+// countdown), PlayUntilOver (taps until every pair is found or more steps are declined), End (the outcome
+// reported, the victory scored or the defeat faded, the next screen).
 //
 // While it plays, a tap goes this way:
 // 1. Tile::OnPointerClick (game/Board/Tile.cpp) drops the tap while the tile turns, lies face up or taps
@@ -11,11 +12,12 @@
 //    resolved (_animated += 1, _waitSwap), and resolves at once a pair still waiting face up.
 // 3. Desk::TileOnEventSwapped (game/Board/Desk.cpp), when the tile has finished turning: the first tile of
 //    a pair waits, the second raises the desk's EventSuccess or EventFailed.
-// 4. Collect, here: the pair waits PairDelay seconds (_delay, counted down in Update) or until the next
-//    tap; the last pair of the level is resolved at once.
-// 5. OnDelayed resolves it: a match explodes, fades and goes back to the pool, and AddTilesToScore flies
-//    its points to the score bar and lights stars, whose last callback settles the pair (_animated -= 2);
-//    a miss turns both tiles back down and settles at once.
+// 4. Collect, here: the pair waits (_delay, counted down in Update: PairDelay seconds for a match, the
+//    player's wrong-pair time for a miss) or until the next tap; the last pair of the level is resolved at
+//    once.
+// 5. OnDelayed resolves it: a match bursts (unless motion is reduced), fades and goes back to the pool, and
+//    AddTilesToScore flies its points to the score bar and lights stars (Core::Stars), whose last callback
+//    settles the pair (_animated -= 2); a miss turns both tiles back down and settles at once.
 // PlayUntilOver reads only the counters: nothing is decided while _waitSwap is set; the level is won when
 // _tileCollected reaches the tile count, and the steps-are-over window opens when _steps is spent and every
 // pair has settled (_animated == 0).
@@ -362,6 +364,14 @@ void ScreenGame::FollowScreen() {
     if (Platform::SceneObject* object = _background.Get(); object != nullptr && object->ActiveSelf()) {
         PlaceBackground();
     }
+    const Platform::Rect area = PlaceLayoutMarks();
+    const Level* level = Game::Data().Level;
+    if (_dealt && level != nullptr && level->Preset() != nullptr) {
+        _desk->Refit(*level->Preset(), area);
+    }
+}
+
+Platform::Rect ScreenGame::PlaceLayoutMarks() {
     if (fireflyScorePosition.Get() != nullptr) {
         _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
     }
@@ -370,10 +380,7 @@ void ScreenGame::FollowScreen() {
         marker->SetPosition(Vector3(area.Center(), 0));
         marker->localScale = Vector3(area.width, area.height, 0);
     }
-    const Level* level = Game::Data().Level;
-    if (_dealt && level != nullptr && level->Preset() != nullptr) {
-        _desk->Refit(*level->Preset(), area);
-    }
+    return area;
 }
 
 Platform::Rect ScreenGame::BoardArea() const {
@@ -513,15 +520,7 @@ bool ScreenGame::Begin() {
     SetStarAlpha(0);
     Platform::Tweens::KillAll();
     // The layout is placed by now, which it is not when the screen object is created.
-    if (fireflyScorePosition.Get() != nullptr) {
-        _fireflyScorePosition = UiPoint::World(*fireflyScorePosition);
-    }
-
-    const Platform::Rect area = BoardArea();
-    if (Platform::Transform* marker = test.Get()) {
-        marker->SetPosition(Vector3(area.Center(), 0));
-        marker->localScale = Vector3(area.width, area.height, 0);
-    }
+    const Platform::Rect area = PlaceLayoutMarks();
     if (level->IsExtra()) {
         _desk->Spawn(*Game::Data().Tiles, *level->Preset(), area, true, level->Deal());
     } else {
@@ -700,13 +699,12 @@ void ScreenGame::OnDelayed() {
     if (t1->Image() == t2->Image()) {
         _tileCollected += 2;
         // With reduced motion the pair only fades: no burst flies out of it.
-        for (Tile* tile : {t1, t2}) {
-            if (Core::Options::ReducedMotion()) {
-                break;
-            }
-            if (Platform::ParticleSystem* effect = Game::Config().vfx.Explosion().Pull()) {
-                effect->GetTransform().SetPosition(tile->GetTransform().Position());
-                effect->GetSceneObject().SetActive(true);
+        if (!Core::Options::ReducedMotion()) {
+            for (Tile* tile : {t1, t2}) {
+                if (Platform::ParticleSystem* effect = Game::Config().vfx.Explosion().Pull()) {
+                    effect->GetTransform().SetPosition(tile->GetTransform().Position());
+                    effect->GetSceneObject().SetActive(true);
+                }
             }
         }
         Play(Game::Config().sfx.explosion);

@@ -160,6 +160,9 @@ private:
     void PlaceBackground();
     // The world rectangle the board is fitted into.
     [[nodiscard]] Platform::Rect BoardArea() const;
+    // Where the fireflies fly to and the board area's marker, from the laid-out screen; returns the board
+    // area.
+    Platform::Rect PlaceLayoutMarks();
     // The level's number, its steps and no score, before the screen shows: nothing of the last level shows.
     void ShowLevel();
     // The first level once tells how steps are counted; the level waits meanwhile.

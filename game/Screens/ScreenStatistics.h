@@ -51,7 +51,6 @@ public:
     // Keyboard and gamepad focus starts on the way to the next chapter's levels.
     [[nodiscard]] Platform::SceneObject* FirstFocus() override;
     void VisitFields(Platform::FieldVisitor& v) override;
-    [[nodiscard]] std::string TypeName() const override { return "ScreenStatistics"; }
 
     Platform::Ref<Platform::Button> buttonBack;
     Platform::Ref<Platform::Text> playedLabel;

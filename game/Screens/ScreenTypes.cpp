@@ -28,7 +28,8 @@ namespace Sources {
 // The development tools take it up as follows: the screen pictures (--shots) picture every view as it opens,
 // with nothing to add; the built-in player (--autoplay) passes only the views it knows, so a screen that
 // stands in the way of play needs a move in Dev::Autoplay::Step, and a window one in HandleDialog unless a
-// button named "close" or "cancel" closes it.
+// button named "close" or "cancel" closes it; a view that play never opens (one reached from the menu's
+// buttons, a panel) is pictured once the tour (--tour) opens it: a stop in Dev::ScreenTour::Run.
 void RegisterScreenTypes() {
     using Platform::TypeRegistry;
     TypeRegistry::RegisterComponent<UI::ScreenMenu>();

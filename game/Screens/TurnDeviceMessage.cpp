@@ -5,17 +5,11 @@
 #include "platform/Fields.h"
 #include "platform/Statics.h"
 
-#include <memory>
-
 namespace Sources::UI {
 
 Platform::Ref<TurnDeviceMessage>& TurnDeviceMessage::Instance() {
-    static std::unique_ptr<Platform::Ref<TurnDeviceMessage>> instance;
-    if (!instance) {
-        instance = std::make_unique<Platform::Ref<TurnDeviceMessage>>();
-        Platform::Statics::OnReset([] { instance.reset(); });
-    }
-    return *instance;
+    static Platform::ProcessWide<Platform::Ref<TurnDeviceMessage>> instance;
+    return instance.Get();
 }
 
 bool TurnDeviceMessage::IsShown() {

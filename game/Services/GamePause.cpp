@@ -4,7 +4,6 @@
 #include "platform/Time.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace Sources::Core {
@@ -12,19 +11,15 @@ namespace Sources::Core {
 namespace {
 
 struct State {
+    State() { holders.reserve(4); }
     std::vector<const void*> holders;
     // The time scale to go back to once the last holder lets go.
     float timeScale = 1;
 };
 
 State& S() {
-    static std::unique_ptr<State> s;
-    if (!s) {
-        s = std::make_unique<State>();
-        s->holders.reserve(4);
-        Platform::Statics::OnReset([] { s.reset(); });
-    }
-    return *s;
+    static Platform::ProcessWide<State> state;
+    return state.Get();
 }
 
 } // namespace

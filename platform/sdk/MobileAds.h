@@ -185,10 +185,10 @@ private:
     AdPosition _position;
 };
 
-class InterstitialAd final : public AdObject {
+// What an interstitial and a rewarded video have in common: an ad that is loaded, then shown over the
+// whole screen once.
+class FullScreenAd : public AdObject {
 public:
-    explicit InterstitialAd(std::string adUnitId);
-
     void LoadAd(const AdRequest& request);
     [[nodiscard]] bool IsLoaded() const;
     void Show();
@@ -199,22 +199,20 @@ public:
     Event<> OnAdOpening;
     Event<> OnAdClosed;
     Event<const AdError&> OnAdFailedToShow;
+
+protected:
+    using AdObject::AdObject;
 };
 
-class RewardedAd final : public AdObject {
+class InterstitialAd final : public FullScreenAd {
+public:
+    explicit InterstitialAd(std::string adUnitId);
+};
+
+class RewardedAd final : public FullScreenAd {
 public:
     explicit RewardedAd(std::string adUnitId);
 
-    void LoadAd(const AdRequest& request);
-    [[nodiscard]] bool IsLoaded() const;
-    void Show();
-    void Destroy();
-
-    Event<> OnAdLoaded;
-    Event<const AdError&> OnAdFailedToLoad;
-    Event<> OnAdOpening;
-    Event<> OnAdClosed;
-    Event<const AdError&> OnAdFailedToShow;
     Event<const Reward&> OnUserEarnedReward;
 };
 

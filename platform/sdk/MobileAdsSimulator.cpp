@@ -208,10 +208,8 @@ void CompleteLoads(SimulatorState& state) {
         ad.status = filled ? Status::Loaded : Status::Idle;
         if (ad.format == "banner") {
             PostLoadResult<BannerView>(ad, id, filled);
-        } else if (ad.format == "interstitial") {
-            PostLoadResult<InterstitialAd>(ad, id, filled);
         } else {
-            PostLoadResult<RewardedAd>(ad, id, filled);
+            PostLoadResult<FullScreenAd>(ad, id, filled);
         }
     }
 }
@@ -349,11 +347,7 @@ void ShowFullScreen(std::uint64_t id) {
     }
     auto fail = [&](const AdError& error) {
         const AdError* posted = &error;
-        if (ad->format == "interstitial") {
-            Post<InterstitialAd>(id, [posted](InterstitialAd& o) { o.OnAdFailedToShow.Raise(*posted); });
-        } else {
-            Post<RewardedAd>(id, [posted](RewardedAd& o) { o.OnAdFailedToShow.Raise(*posted); });
-        }
+        Post<FullScreenAd>(id, [posted](FullScreenAd& o) { o.OnAdFailedToShow.Raise(*posted); });
     };
     if (ad->status != Status::Loaded) {
         fail(NotReadyError());
@@ -367,11 +361,7 @@ void ShowFullScreen(std::uint64_t id) {
     state.fullScreen = id;
     ad->rewardGranted = false;
     ad->rewardEnd = Now() + state.settings.rewardSeconds;
-    if (ad->format == "interstitial") {
-        Post<InterstitialAd>(id, [](InterstitialAd& o) { o.OnAdOpening.Raise(); });
-    } else {
-        Post<RewardedAd>(id, [](RewardedAd& o) { o.OnAdOpening.Raise(); });
-    }
+    Post<FullScreenAd>(id, [](FullScreenAd& o) { o.OnAdOpening.Raise(); });
     SyncOverlay();
 }
 
@@ -509,39 +499,25 @@ void BannerView::Destroy() {
     SyncOverlay();
 }
 
-InterstitialAd::InterstitialAd(std::string adUnitId) : AdObject(Format::Interstitial, std::move(adUnitId)) {}
-void InterstitialAd::LoadAd(const AdRequest& request) {
+void FullScreenAd::LoadAd(const AdRequest& request) {
     if (MayLoad()) {
         StartLoad(Id(), request);
     }
 }
-bool InterstitialAd::IsLoaded() const {
+bool FullScreenAd::IsLoaded() const {
     const SimulatedAd* ad = Find(Id());
     return ad != nullptr && ad->status == Status::Loaded;
 }
-void InterstitialAd::Show() {
+void FullScreenAd::Show() {
     ShowFullScreen(Id());
 }
-void InterstitialAd::Destroy() {
+void FullScreenAd::Destroy() {
     MarkDestroyed();
 }
 
-RewardedAd::RewardedAd(std::string adUnitId) : AdObject(Format::Rewarded, std::move(adUnitId)) {}
-void RewardedAd::LoadAd(const AdRequest& request) {
-    if (MayLoad()) {
-        StartLoad(Id(), request);
-    }
-}
-bool RewardedAd::IsLoaded() const {
-    const SimulatedAd* ad = Find(Id());
-    return ad != nullptr && ad->status == Status::Loaded;
-}
-void RewardedAd::Show() {
-    ShowFullScreen(Id());
-}
-void RewardedAd::Destroy() {
-    MarkDestroyed();
-}
+InterstitialAd::InterstitialAd(std::string adUnitId)
+    : FullScreenAd(Format::Interstitial, std::move(adUnitId)) {}
+RewardedAd::RewardedAd(std::string adUnitId) : FullScreenAd(Format::Rewarded, std::move(adUnitId)) {}
 
 // ---- inspection and the user's actions
 // ---------------------------------------------------------------------
@@ -626,11 +602,7 @@ bool MobileAdsSimulator::CloseFullScreen() {
     std::uint64_t id = state.fullScreen;
     state.fullScreen = 0;
     ad->status = Status::Used;
-    if (ad->format == "interstitial") {
-        Post<InterstitialAd>(id, [](InterstitialAd& o) { o.OnAdClosed.Raise(); });
-    } else {
-        Post<RewardedAd>(id, [](RewardedAd& o) { o.OnAdClosed.Raise(); });
-    }
+    Post<FullScreenAd>(id, [](FullScreenAd& o) { o.OnAdClosed.Raise(); });
     SyncOverlay();
     return true;
 }

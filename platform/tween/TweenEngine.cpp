@@ -66,6 +66,13 @@ double LastStart(const Slot& sequence) {
     return sequence.lastInsert;
 }
 
+// The slot of a value tween just made, turned into a tween of that kind.
+Slot& OfKind(TweenId id, Kind kind) {
+    Slot& slot = *Find(id);
+    slot.kind = kind;
+    return slot;
+}
+
 TweenId NewCallback(TweenCallback callback) {
     TweenId id = Allocate(Kind::Callback, 0);
     Find(id)->onComplete = std::move(callback);
@@ -85,18 +92,16 @@ TweenId TweenEngine::CreateValue(TweenGetter getter, TweenSetter setter, const V
 
 TweenId TweenEngine::CreateRotation(TweenGetter getter, TweenSetter setter, const Vector3& end,
                                     RotateMode mode, float duration) {
-    TweenId id = CreateValue(std::move(getter), std::move(setter), Vector4(end, 0), duration);
-    Slot& slot = *Find(id);
-    slot.kind = Kind::Rotation;
+    const TweenId id = CreateValue(std::move(getter), std::move(setter), Vector4(end, 0), duration);
+    Slot& slot = OfKind(id, Kind::Rotation);
     slot.rotateMode = mode;
     return id;
 }
 
 TweenId TweenEngine::CreatePunch(TweenGetter getter, TweenSetter setter, const Vector3& punch, float duration,
                                  int vibrato, float elasticity) {
-    TweenId id = CreateValue(std::move(getter), std::move(setter), Vector4(punch, 0), duration);
-    Slot& slot = *Find(id);
-    slot.kind = Kind::Punch;
+    const TweenId id = CreateValue(std::move(getter), std::move(setter), Vector4(punch, 0), duration);
+    Slot& slot = OfKind(id, Kind::Punch);
     slot.count = std::max(1, vibrato);
     slot.elasticity = elasticity;
     return id;
@@ -104,9 +109,8 @@ TweenId TweenEngine::CreatePunch(TweenGetter getter, TweenSetter setter, const V
 
 TweenId TweenEngine::CreateJump(TweenGetter getter, TweenSetter setter, const Vector3& end, float power,
                                 int jumps, float duration) {
-    TweenId id = CreateValue(std::move(getter), std::move(setter), Vector4(end, 0), duration);
-    Slot& slot = *Find(id);
-    slot.kind = Kind::Jump;
+    const TweenId id = CreateValue(std::move(getter), std::move(setter), Vector4(end, 0), duration);
+    Slot& slot = OfKind(id, Kind::Jump);
     slot.power = power;
     slot.count = std::max(1, jumps);
     return id;
@@ -114,9 +118,8 @@ TweenId TweenEngine::CreateJump(TweenGetter getter, TweenSetter setter, const Ve
 
 TweenId TweenEngine::CreatePath(TweenGetter getter, TweenSetter setter, std::span<const Vector3> waypoints,
                                 PathType type, float duration) {
-    TweenId id = CreateValue(std::move(getter), std::move(setter), Vector4(0), duration);
-    Slot& slot = *Find(id);
-    slot.kind = Kind::Path;
+    const TweenId id = CreateValue(std::move(getter), std::move(setter), Vector4(0), duration);
+    Slot& slot = OfKind(id, Kind::Path);
     slot.pathType = type;
     std::size_t count = waypoints.size();
     if (type == PathType::CubicBezier && count % 3 != 0) {

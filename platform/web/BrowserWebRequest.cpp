@@ -47,21 +47,9 @@ bool IsWebAddress(const std::string& url) {
 
 } // namespace
 
-std::unique_ptr<WebRequest> WebRequest::Get(std::string url) {
-    return std::make_unique<WebRequest>(Key{}, std::move(url));
-}
-
 WebRequest::WebRequest(Key, std::string url) : _url(std::move(url)) {}
 
-WebRequest::~WebRequest() {
-    Release();
-}
-
-void WebRequest::Send() {
-    if (_sent) {
-        return;
-    }
-    _sent = true;
+void WebRequest::StartTransfer() {
     if (!IsWebAddress(_url)) {
         _result = Result::ConnectionError;
         _error = "Only http and https addresses are fetched";
@@ -81,11 +69,8 @@ void WebRequest::PollAll() {}
 void WebRequest::Finish(int status) {
     if (!_error.empty()) {
         _result = status != 0 ? Result::DataProcessingError : Result::ConnectionError;
-    } else if (status >= 400) {
-        _error = _statusLine.empty() ? "HTTP error " + std::to_string(status) : _statusLine;
-        _result = Result::ProtocolError;
     } else {
-        _result = Result::Success;
+        TakeAnswer(status);
     }
     Release();
 }

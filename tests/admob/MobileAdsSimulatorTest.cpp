@@ -283,6 +283,17 @@ protected:
         auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
         return {p[0], p[1], p[2]};
     }
+    // Loads the full-screen ad and shows it; `picture` is the frame it covers, written to the file too.
+    template <typename Ad> void ShowCovering(Ad& ad, const char* file, SurfacePtr& picture) {
+        ad.LoadAd(AdRequest());
+        app.RunFrames(10);
+        ad.Show();
+        app.RunFrames(1);
+        picture = Screenshot::Render();
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(Screenshot::Capture(Folder() / file));
+        EXPECT_EQ(Pixel(picture.get(), 10, picture->h / 2), FullScreenColour);
+    }
     static constexpr std::array<int, 3> StripColour{0xf2, 0xd1, 0x6b};
     static constexpr std::array<int, 3> FullScreenColour{0x14, 0x20, 0x2e};
 
@@ -342,14 +353,8 @@ TEST_F(SimulatorScreenTest, TheStripOfABannerGoneServesTheNextBannerOfItsUnit) {
 TEST_F(SimulatorScreenTest, AnInterstitialCoversTheScreenUntilClosed) {
     InterstitialAd ad("tarvo-memory/interstitial");
     ad.OnAdClosed.Add([this] { events.push_back("closed"); });
-    ad.LoadAd(AdRequest());
-    app.RunFrames(10);
-    ad.Show();
-    app.RunFrames(1);
-    auto picture = Screenshot::Render();
-    ASSERT_TRUE(picture);
-    EXPECT_TRUE(Screenshot::Capture(Folder() / "simulated-interstitial.png"));
-    EXPECT_EQ(Pixel(picture.get(), 10, picture->h / 2), FullScreenColour);
+    SurfacePtr picture;
+    ASSERT_NO_FATAL_FAILURE(ShowCovering(ad, "simulated-interstitial.png", picture));
     ASSERT_NE(Find("Close"), nullptr);
     EXPECT_EQ(Find("Detail")->GetComponent<Text>()->GetText(),
               "Interstitial  \u00b7  tarvo-memory/interstitial");
@@ -364,14 +369,8 @@ TEST_F(SimulatorScreenTest, AnInterstitialCoversTheScreenUntilClosed) {
 
 TEST_F(SimulatorScreenTest, ARewardedVideoCountsDown) {
     RewardedAd ad("tarvo-memory/rewarded");
-    ad.LoadAd(AdRequest());
-    app.RunFrames(10);
-    ad.Show();
-    app.RunFrames(1);
-    auto picture = Screenshot::Render();
-    ASSERT_TRUE(picture);
-    EXPECT_TRUE(Screenshot::Capture(Folder() / "simulated-rewarded.png"));
-    EXPECT_EQ(Pixel(picture.get(), 10, picture->h / 2), FullScreenColour);
+    SurfacePtr picture;
+    ASSERT_NO_FATAL_FAILURE(ShowCovering(ad, "simulated-rewarded.png", picture));
     EXPECT_EQ(Find("Countdown")->GetComponent<Text>()->GetText(), "Reward in 5 s");
     app.RunFrames(2 * 60);
     EXPECT_EQ(Find("Countdown")->GetComponent<Text>()->GetText(), "Reward in 3 s");

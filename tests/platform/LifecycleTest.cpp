@@ -5,6 +5,8 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 
+#include "tests/platform/HookLog.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,35 +16,16 @@ using namespace Platform;
 
 namespace {
 
-std::vector<std::string>* g_log = nullptr;
-
-class Probe : public Component {
+// Every hook but the fixed step.
+class Probe : public PlatformTests::HookProbe {
 public:
-    explicit Probe(std::string tag = "p") : _tag(std::move(tag)) {}
-    void Awake() override { Note("Awake"); }
-    void OnEnable() override { Note("OnEnable"); }
-    void Start() override { Note("Start"); }
-    void Update() override { Note("Update"); }
-    void LateUpdate() override { Note("LateUpdate"); }
-    void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); }
-
-private:
-    void Note(const char* what) {
-        if (g_log != nullptr) {
-            g_log->push_back(_tag + "." + what);
-        }
-    }
-    std::string _tag;
+    explicit Probe(std::string tag = "p")
+        : HookProbe(std::move(tag), PlatformTests::Awake | PlatformTests::OnEnable | PlatformTests::Start |
+                                        PlatformTests::Update | PlatformTests::LateUpdate |
+                                        PlatformTests::OnDisable | PlatformTests::OnDestroy) {}
 };
 
-class EngineTest : public testing::Test {
-protected:
-    EngineTest() { g_log = &log; }
-    ~EngineTest() override { g_log = nullptr; }
-    std::vector<std::string> log;
-    Application app;
-};
+using EngineTest = PlatformTests::HookLogTest;
 
 TEST_F(EngineTest, LifeCycleRunsInOrderAndDestructionIsDeferred) {
     auto* object = SceneObject::Create("a");

@@ -3,6 +3,8 @@
 #include "platform/SceneManager.h"
 #include "platform/Transform.h"
 
+#include "tests/platform/HookLog.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,34 +14,16 @@ using namespace Platform;
 
 namespace {
 
-std::vector<std::string>* g_log = nullptr;
-
-class Probe : public Component {
+// The hooks around a fixed step; not the frame's updates.
+class Probe : public PlatformTests::HookProbe {
 public:
-    explicit Probe(std::string tag) : _tag(std::move(tag)) {}
-    void Awake() override { Note("Awake"); }
-    void OnEnable() override { Note("OnEnable"); }
-    void Start() override { Note("Start"); }
-    void FixedUpdate() override { Note("Fixed"); }
-    void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); }
-
-private:
-    void Note(const char* what) {
-        if (g_log != nullptr) {
-            g_log->push_back(_tag + "." + what);
-        }
-    }
-    std::string _tag;
+    explicit Probe(std::string tag)
+        : HookProbe(std::move(tag), PlatformTests::Awake | PlatformTests::OnEnable | PlatformTests::Start |
+                                        PlatformTests::FixedUpdate | PlatformTests::OnDisable |
+                                        PlatformTests::OnDestroy) {}
 };
 
-class SceneTest : public testing::Test {
-protected:
-    SceneTest() { g_log = &log; }
-    ~SceneTest() override { g_log = nullptr; }
-    std::vector<std::string> log;
-    Application app;
-};
+using SceneTest = PlatformTests::HookLogTest;
 
 TEST_F(SceneTest, StartComesBeforeTheFirstFixedStep) {
     SceneObject::Create("a")->AddComponent<Probe>("a");

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <optional>
 #include <sys/wait.h>
 
 using namespace Proofs;
@@ -38,6 +40,20 @@ void ExpectSaved(const GameProcess& game, const std::filesystem::path& data) {
     EXPECT_GT(progress.impressions, 0) << "the pictures dealt onto the board are not saved\n"
                                        << game.Errors();
     EXPECT_FALSE(HasSanitizerReport(game.Errors())) << game.Errors();
+}
+
+// The game playing in a window on a display of its own.
+struct WindowedRun {
+    VirtualDisplay display;
+    TestSupport::TempDir dir;
+    std::filesystem::path data = dir.Path() / "data";
+    std::optional<GameProcess> game;
+};
+
+// Starts the game in a window on the run's display, playing by itself.
+void Launch(WindowedRun& run) {
+    ASSERT_TRUE(run.display.Running()) << run.display.Error();
+    run.game.emplace(run.data, Autoplay, WindowEnvironment(run.display));
 }
 
 void EndBySignals(const std::vector<std::string>& mode, const std::map<std::string, std::string>& env) {
@@ -78,17 +94,15 @@ TEST(AbruptEnd, InAWindowEachEndingSignalSavesThenEndsTheProcessByThatSignal) {
 }
 
 TEST(AbruptEnd, ClosingTheWindowSavesAndEndsWithStatusZero) {
-    VirtualDisplay display;
-    ASSERT_TRUE(display.Running()) << display.Error();
-    TestSupport::TempDir dir;
-    const auto data = dir.Path() / "data";
-    GameProcess game(data, Autoplay, WindowEnvironment(display));
-    StartPlaying(game, data);
-    ASSERT_TRUE(display.RequestClose(Title));
+    WindowedRun run;
+    ASSERT_NO_FATAL_FAILURE(Launch(run));
+    GameProcess& game = *run.game;
+    StartPlaying(game, run.data);
+    ASSERT_TRUE(run.display.RequestClose(Title));
     const int status = game.Finish(60s);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n"
                                                                << game.Errors();
-    ExpectSaved(game, data);
+    ExpectSaved(game, run.data);
 }
 
 // The server goes away under the window (it crashed, the session ended), or it drops the game's connection
@@ -96,16 +110,14 @@ TEST(AbruptEnd, ClosingTheWindowSavesAndEndsWithStatusZero) {
 TEST(AbruptEnd, LosingTheDisplaySavesAndEndsWithStatusOne) {
     for (const bool serverDies : {true, false}) {
         SCOPED_TRACE(serverDies ? "the server dies" : "the server drops the connection");
-        VirtualDisplay display;
-        ASSERT_TRUE(display.Running()) << display.Error();
-        TestSupport::TempDir dir;
-        const auto data = dir.Path() / "data";
-        GameProcess game(data, Autoplay, WindowEnvironment(display));
-        StartPlaying(game, data);
+        WindowedRun run;
+        ASSERT_NO_FATAL_FAILURE(Launch(run));
+        GameProcess& game = *run.game;
+        StartPlaying(game, run.data);
         if (serverDies) {
-            display.Kill();
+            run.display.Kill();
         } else {
-            ASSERT_TRUE(display.KillClient(Title));
+            ASSERT_TRUE(run.display.KillClient(Title));
         }
         const int status = game.Finish(60s);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status << "\n"
@@ -114,7 +126,7 @@ TEST(AbruptEnd, LosingTheDisplaySavesAndEndsWithStatusOne) {
             game.Errors().find("The connection to the display was lost; saving the progress and ending"),
             std::string::npos)
             << game.Errors();
-        ExpectSaved(game, data);
+        ExpectSaved(game, run.data);
     }
 }
 

@@ -30,6 +30,15 @@ bool ConsoleCapture::Contains(Platform::LogLevel level, std::string_view text) c
     return false;
 }
 
+std::string ReadFromStart(std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+        text += static_cast<char>(c);
+    }
+    return text;
+}
+
 std::size_t ConsoleCapture::Count(std::string_view text) const {
     std::size_t count = 0;
     for (const auto& line : _lines) {

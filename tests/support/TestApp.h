@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Console.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ private:
 
 // Options of a headless test run: fixed 1/60 s frames, the repository's assets, the given data folder.
 Platform::Options HeadlessOptions(const std::filesystem::path& dataDir);
+
+// All that a file the test wrote into holds, read from its start.
+[[nodiscard]] std::string ReadFromStart(std::FILE* file);
 
 [[nodiscard]] std::filesystem::path FixturesDir();
 [[nodiscard]] std::filesystem::path AssetsDir();

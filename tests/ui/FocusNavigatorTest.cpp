@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/TestApp.h"
+#include "tests/ui/UiFixture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -48,18 +49,13 @@ public:
     void Close() { CloseComplete(); }
 };
 
-class Focus : public testing::Test {
+class Focus : public UiTests::UiFixture {
 protected:
-    Focus() {
-        auto options = TestSupport::HeadlessOptions(_dir.Path());
-        options.assetsDir = (TestSupport::FixturesDir() / "ui").string();
-        _app = std::make_unique<Platform::Application>(options);
-        Platform::RegisterTypes();
-        Tarvo::RegisterTypes();
-        Tarvo::UI::RegisterTypes();
-        Platform::TypeRegistry::RegisterComponent<TestFocusScreen>();
-        Platform::TypeRegistry::RegisterComponent<TestFocusDialog>();
-        Tarvo::Loop::Initialize();
+    Focus()
+        : UiFixture([] {
+              Platform::TypeRegistry::RegisterComponent<TestFocusScreen>();
+              Platform::TypeRegistry::RegisterComponent<TestFocusDialog>();
+          }) {
         screen = &Ui().TransitionTo<TestFocusScreen>();
         for (const auto& [name, x, y] :
              std::vector<std::tuple<std::string, float, float>>{{"A", 300, 800},
@@ -85,11 +81,8 @@ protected:
         buttons["Hidden"]->GetSceneObject().SetActive(false);
         Frames(2);
     }
-    ~Focus() override { _app->Shutdown(); }
 
-    UiManagementSystem& Ui() { return Tarvo::Service<UiManagementSystem>::Instance(); }
     FocusNavigator& Navigator() { return *Ui().Focus(); }
-    void Frames(int n) { _app->RunFrames(n); }
     void Press(Platform::Key key) {
         Platform::Input::QueueKey(key);
         Frames(1);
@@ -103,10 +96,6 @@ protected:
     TestFocusScreen* screen = nullptr;
     std::map<std::string, Platform::Button*> buttons;
     std::map<std::string, int> clicks;
-
-private:
-    TestSupport::TempDir _dir;
-    std::unique_ptr<Platform::Application> _app;
 };
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/TestApp.h"
+#include "tests/ui/UiFixture.h"
 #include <SDL.h>
 
 #include <gtest/gtest.h>
@@ -120,45 +121,30 @@ public:
     using ViewScreen::Reset;
 };
 
-class UiTest : public testing::Test {
+class UiTest : public UiTests::UiFixture {
 protected:
-    UiTest() {
-        auto options = TestSupport::HeadlessOptions(_dir.Path());
-        options.assetsDir = (TestSupport::FixturesDir() / "ui").string();
-        _app = std::make_unique<Platform::Application>(options);
-        Platform::RegisterTypes();
-        Tarvo::RegisterTypes();
-        Tarvo::UI::RegisterTypes();
-        using Platform::TypeRegistry;
-        TypeRegistry::RegisterComponent<TestScreenA>();
-        TypeRegistry::RegisterComponent<TestScreenB>();
-        TypeRegistry::RegisterComponent<TestInstantScreenA>();
-        TypeRegistry::RegisterComponent<TestInstantScreenB>();
-        TypeRegistry::RegisterComponent<TestDialog>();
-        TypeRegistry::RegisterComponent<TestTypedDialog>();
-        TypeRegistry::RegisterComponent<Counting>();
-        TypeRegistry::RegisterComponent<ActiveDialog>();
-        TypeRegistry::RegisterComponent<DefaultActiveDialog>();
-        Tarvo::Loop::Initialize();
+    UiTest()
+        : UiFixture([] {
+              using Platform::TypeRegistry;
+              TypeRegistry::RegisterComponent<TestScreenA>();
+              TypeRegistry::RegisterComponent<TestScreenB>();
+              TypeRegistry::RegisterComponent<TestInstantScreenA>();
+              TypeRegistry::RegisterComponent<TestInstantScreenB>();
+              TypeRegistry::RegisterComponent<TestDialog>();
+              TypeRegistry::RegisterComponent<TestTypedDialog>();
+              TypeRegistry::RegisterComponent<Counting>();
+              TypeRegistry::RegisterComponent<ActiveDialog>();
+              TypeRegistry::RegisterComponent<DefaultActiveDialog>();
+          }) {
         g_hooks = &hooks;
     }
-    ~UiTest() override {
-        g_hooks = nullptr;
-        _app->Shutdown();
-    }
+    ~UiTest() override { g_hooks = nullptr; }
 
-    UiManagementSystem& Ui() { return Tarvo::Service<UiManagementSystem>::Instance(); }
-    void Frames(int n) { _app->RunFrames(n); }
-    Platform::Component& Host() {
+    static Platform::Component& Host() {
         return *Platform::SceneManager::PersistentScene().Root(0)->Components()[1];
     }
 
-    TestSupport::ConsoleCapture console;
     std::vector<std::string> hooks;
-
-private:
-    TestSupport::TempDir _dir;
-    std::unique_ptr<Platform::Application> _app;
 };
 
 TEST_F(UiTest, FirstTransitionShowsTheScreenDirectly) {

@@ -307,19 +307,24 @@ class Page {
       if (seen) return Promise.resolve(seen);
     }
     return new Promise((resolve, reject) => {
-      const waiter = {test, resolve};
-      this.waiters.push(waiter);
-      setTimeout(() => {
+      // A timer left behind would keep node running until it fires, long after the line came.
+      const timer = setTimeout(() => {
         const index = this.waiters.indexOf(waiter);
         if (index < 0) return;
         this.waiters.splice(index, 1);
         reject(new Error(`no console line ${pattern} within ${timeout} ms; the page said:\n` + this.lines.slice(-40).join('\n')));
       }, timeout);
+      const waiter = {test, resolve: (text) => {
+        clearTimeout(timer);
+        resolve(text);
+      }};
+      this.waiters.push(waiter);
     });
   }
 
-  async navigate(url) {
-    const loaded = new Promise((resolve) => {
+  // Resolves at the page's next load event; made before the call that loads it, so that the event is not missed.
+  nextLoad() {
+    return new Promise((resolve) => {
       const listener = (message) => {
         if (message.sessionId === this.sessionId && message.method === 'Page.loadEventFired') {
           this.browser.listeners.splice(this.browser.listeners.indexOf(listener), 1);
@@ -328,20 +333,16 @@ class Page {
       };
       this.browser.listeners.push(listener);
     });
+  }
+
+  async navigate(url) {
+    const loaded = this.nextLoad();
     await this.call('Page.navigate', {url});
     await loaded;
   }
 
   async reload() {
-    const loaded = new Promise((resolve) => {
-      const listener = (message) => {
-        if (message.sessionId === this.sessionId && message.method === 'Page.loadEventFired') {
-          this.browser.listeners.splice(this.browser.listeners.indexOf(listener), 1);
-          resolve();
-        }
-      };
-      this.browser.listeners.push(listener);
-    });
+    const loaded = this.nextLoad();
     await this.call('Page.reload', {ignoreCache: false});
     await loaded;
   }

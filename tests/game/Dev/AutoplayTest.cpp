@@ -28,15 +28,6 @@ using Sources::ChapterHelpers;
 using Sources::Level;
 using Sources::Dev::Autoplay;
 
-std::string ReadAll(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
-        text += static_cast<char>(c);
-    }
-    return text;
-}
-
 bool IsPlayable(const Sources::Chapter& chapter) {
     return !chapter.Levels().empty() &&
            !HasFlag(chapter.Config().available, Sources::Core::AvailableContent::Presentation);
@@ -122,25 +113,34 @@ TEST(AutoplayOptionsTest, ReadsTheBotAndRejectsBadValues) {
     }
 }
 
-using AutoplayTest = LevelTest;
+class AutoplayTest : public LevelTest {
+protected:
+    // Plays up to that many levels with the perfect player until it is done; `whenDone` sees the player
+    // before it goes, `text` gets what it wrote.
+    void RunBot(int levels, const std::function<void(const Autoplay&)>& whenDone, std::string& text) {
+        Autoplay::Settings settings;
+        settings.levels = levels;
+        std::FILE* output = std::tmpfile();
+        ASSERT_NE(output, nullptr);
+        {
+            Autoplay bot(settings, output);
+            ASSERT_TRUE(harness->RunUntil(
+                [&] {
+                    bot.Step();
+                    return bot.IsDone();
+                },
+                20000));
+            whenDone(bot);
+        }
+        text = TestSupport::ReadFromStart(output);
+        std::fclose(output);
+    }
+};
 
 TEST_F(AutoplayTest, APerfectBotWinsThroughTheMenuAndTheChapterScreenShowsTheStars) {
-    Autoplay::Settings settings;
-    settings.levels = 2;
-    std::FILE* output = std::tmpfile();
-    ASSERT_NE(output, nullptr);
-    {
-        Autoplay bot(settings, output);
-        ASSERT_TRUE(harness->RunUntil(
-            [&] {
-                bot.Step();
-                return bot.IsDone();
-            },
-            20000));
-        EXPECT_EQ(bot.Victories(), 2);
-    }
-    const std::string text = ReadAll(output);
-    std::fclose(output);
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(RunBot(
+        2, [](const Autoplay& bot) { EXPECT_EQ(bot.Victories(), 2); }, text));
     auto lines = Lines(text);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("Level_1_1 victory stars 3 steps left ", 0), 0u) << lines[0];
@@ -281,23 +281,14 @@ TEST_F(AutoplayTest, WithThreeStarsOnEveryOpenLevelTheBotSaysThatNothingIsLeftAn
     SelectLevel(0, 0);
     Ui().TransitionTo<Sources::UI::ScreenChapter>();
 
-    Autoplay::Settings settings;
-    settings.levels = 5;
-    std::FILE* output = std::tmpfile();
-    ASSERT_NE(output, nullptr);
-    {
-        Autoplay bot(settings, output);
-        ASSERT_TRUE(harness->RunUntil(
-            [&] {
-                bot.Step();
-                return bot.IsDone();
-            },
-            20000));
-        EXPECT_TRUE(bot.IsNothingLeft());
-        EXPECT_EQ(bot.Finished(), 1);
-    }
-    const std::string text = ReadAll(output);
-    std::fclose(output);
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(RunBot(
+        5,
+        [](const Autoplay& bot) {
+            EXPECT_TRUE(bot.IsNothingLeft());
+            EXPECT_EQ(bot.Finished(), 1);
+        },
+        text));
     auto lines = Lines(text);
     ASSERT_EQ(lines.size(), 1u) << text;
     EXPECT_EQ(lines[0].rfind(last->ToString() + " victory stars 3 ", 0), 0u) << lines[0];

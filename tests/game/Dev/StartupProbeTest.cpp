@@ -19,15 +19,6 @@ namespace {
 
 using Sources::Dev::StartupProbe;
 
-std::string ReadAll(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
-        text += static_cast<char>(c);
-    }
-    return text;
-}
-
 TEST(StartupProbeTest, ReadsTheStartTimeAfterTheCommandName) {
     const std::string tail = " S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 ";
     struct Case {
@@ -69,7 +60,7 @@ TEST(StartupProbeTest, ReportsTheFirstFrameOfTheInteractiveMenuAndQuits) {
     EXPECT_FALSE(menuSeenBeforeQuit) << "the menu was open to clicks a frame before the probe saw it";
     EXPECT_TRUE(harness.IsDisplayed("ScreenMenu"));
 
-    const std::string text = ReadAll(output);
+    const std::string text = TestSupport::ReadFromStart(output);
     std::fclose(output);
     std::smatch match;
     ASSERT_TRUE(std::regex_match(text, match,
