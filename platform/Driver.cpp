@@ -23,6 +23,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace Platform {
 
 namespace {
@@ -255,6 +259,16 @@ void AtEnd(const Options& options) {
     }
 }
 
+// A decoded picture is a block of megabytes that lives for one upload. glibc maps such blocks on their own,
+// but each one freed raises the size from which it does so, and the next ones come from the heap, whose pages
+// are kept once the block is freed; with the size fixed, every such block goes back to the system when freed.
+void ReturnLargeBlocksToTheSystem() {
+#if defined(__GLIBC__)
+    constexpr int LargeBlock = 256 * 1024;
+    mallopt(M_MMAP_THRESHOLD, LargeBlock);
+#endif
+}
+
 } // namespace
 
 int RunHeadless(Application& app) {
@@ -362,6 +376,7 @@ int RunWindow(Application& app, const std::string& title) {
 }
 
 int Run(std::unique_ptr<Application> app, const std::string& title, std::function<int(int code)> atEnd) {
+    ReturnLargeBlocksToTheSystem();
     int code = app->GetOptions().headless ? RunHeadless(*app) : RunWindow(*app, title);
     app->Shutdown();
     if (atEnd) {

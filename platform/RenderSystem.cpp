@@ -1,5 +1,7 @@
 #include "platform/RenderSystem.h"
 
+#include "platform/TextureSource.h"
+
 #include "platform/Application.h"
 #include "platform/Camera.h"
 #include "platform/ClickArea2D.h"
@@ -12,6 +14,7 @@
 #include "platform/SceneObject.h"
 #include "platform/SortingLayers.h"
 #include "platform/Statics.h"
+#include "platform/TextureSource.h"
 #include "platform/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -318,12 +321,14 @@ void RenderSystem::DrawFrame(SDL_Renderer* renderer, int width, int height) {
     State& s = S();
     Record(s, renderer, width, height);
     s.painter.Flush();
+    TextureSource::FrameDrawn(renderer);
 }
 
 void RenderSystem::DrawRetained(SDL_Renderer* renderer, int width, int height, Uint32 surfaceFormat) {
     State& s = S();
     Record(s, renderer, width, height);
     s.retained.Present(renderer, width, height, surfaceFormat, s.painter.List());
+    TextureSource::FrameDrawn(renderer);
 }
 
 void RenderSystem::RedrawWhole() {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Platform {
 
@@ -15,6 +16,16 @@ namespace {
 
 // Numbers the uploads of every source.
 std::uint64_t g_uploads = 0;
+// Numbers the frames drawn; a texture drawn in this frame or the one before may still be in a draw list.
+std::uint64_t g_frame = 2;
+std::size_t g_budget = TextureSource::DefaultBudget;
+
+std::size_t BytesOf(SDL_Texture* texture) {
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
 
 // Every live source, so that a renderer going away can take its textures back from all of them. The list is
 // threaded through the sources themselves from a plain pointer, which no static destructor frees: sources
@@ -36,27 +47,79 @@ SDL_Surface* ToRgba(SDL_Surface* surface) {
     return converted;
 }
 
-SDL_Surface* GrayscaleCopy(SDL_Surface* source) {
-    SDL_Surface* gray = SDL_CreateRGBSurfaceWithFormat(0, source->w, source->h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (gray == nullptr) {
-        return nullptr;
+// Pixels a band of rows at a time can be converted from: every format SDL converts without a palette or a
+// color key (which a whole-surface conversion turns into alpha).
+bool ConvertsByRows(const SDL_Surface* surface) {
+    return !SDL_ISPIXELFORMAT_INDEXED(surface->format->format) &&
+           !SDL_ISPIXELFORMAT_FOURCC(surface->format->format) &&
+           SDL_HasColorKey(const_cast<SDL_Surface*>(surface)) == SDL_FALSE;
+}
+
+// The format SDL_CreateTextureFromSurface gives RGBA pixels on this renderer: RGBA itself where the renderer
+// has it, else its first format with alpha.
+Uint32 TextureFormat(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.num_texture_formats == 0) {
+        return SDL_PIXELFORMAT_RGBA32;
     }
-    SDL_LockSurface(source);
-    SDL_LockSurface(gray);
-    for (int y = 0; y < source->h; ++y) {
-        const auto* in = static_cast<const Uint8*>(source->pixels) + y * source->pitch;
-        auto* out = static_cast<Uint8*>(gray->pixels) + y * gray->pitch;
-        for (int x = 0; x < source->w; ++x) {
+    const Uint32* formats = info.texture_formats;
+    const Uint32* end = formats + info.num_texture_formats;
+    if (std::find(formats, end, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32)) != end) {
+        return SDL_PIXELFORMAT_RGBA32;
+    }
+    const Uint32* alpha = std::find_if(formats, end, [](Uint32 format) {
+        return !SDL_ISPIXELFORMAT_FOURCC(format) && SDL_ISPIXELFORMAT_ALPHA(format);
+    });
+    return alpha != end ? *alpha : formats[0];
+}
+
+// RGBA rows in place to their luma, alpha kept.
+void ToGray(Uint8* rows, int width, int count, int pitch) {
+    for (int y = 0; y < count; ++y) {
+        Uint8* pixel = rows + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < width; ++x, pixel += 4) {
             // RGBA32 is byte order R, G, B, A on every platform.
-            auto luma = static_cast<Uint8>(std::min(255.0f, 0.299f * in[4 * x] + 0.587f * in[4 * x + 1] +
-                                                                0.114f * in[4 * x + 2] + 0.5f));
-            out[4 * x] = out[4 * x + 1] = out[4 * x + 2] = luma;
-            out[4 * x + 3] = in[4 * x + 3];
+            auto luma = static_cast<Uint8>(
+                std::min(255.0f, 0.299f * pixel[0] + 0.587f * pixel[1] + 0.114f * pixel[2] + 0.5f));
+            pixel[0] = pixel[1] = pixel[2] = luma;
         }
     }
-    SDL_UnlockSurface(gray);
-    SDL_UnlockSurface(source);
-    return gray;
+}
+
+// Fills the texture (of the picture's size and `format`) with the picture, in grayscale when asked. The
+// conversion goes a band of rows at a time: a converted copy of the whole picture would be as large as the
+// texture, and a full-screen picture's would add its size to the peak of memory each time one is uploaded.
+bool Fill(SDL_Texture* texture, Uint32 format, SDL_Surface* pixels, bool gray) {
+    const Uint32 from = pixels->format->format;
+    if (from == format && !gray) {
+        return SDL_UpdateTexture(texture, nullptr, pixels->pixels, pixels->pitch) == 0;
+    }
+    constexpr int BandBytes = 256 * 1024;
+    const int width = pixels->w;
+    const int pitch = 4 * width;
+    const int rowsPerBand = std::max(1, BandBytes / pitch);
+    std::vector<Uint8> rgba(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(rowsPerBand));
+    std::vector<Uint8> converted(format == SDL_PIXELFORMAT_RGBA32 ? 0 : rgba.size());
+    bool filled = true;
+    for (int top = 0; top < pixels->h && filled; top += rowsPerBand) {
+        const int rows = std::min(rowsPerBand, pixels->h - top);
+        const auto* in =
+            static_cast<const Uint8*>(pixels->pixels) + static_cast<std::ptrdiff_t>(top) * pixels->pitch;
+        filled = SDL_ConvertPixels(width, rows, from, in, pixels->pitch, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                                   pitch) == 0;
+        if (gray) {
+            ToGray(rgba.data(), width, rows, pitch);
+        }
+        Uint8* out = rgba.data();
+        if (filled && !converted.empty()) {
+            filled = SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGBA32, rgba.data(), pitch, format,
+                                       converted.data(), pitch) == 0;
+            out = converted.data();
+        }
+        const SDL_Rect band{0, top, width, rows};
+        filled = filled && SDL_UpdateTexture(texture, &band, out, pitch) == 0;
+    }
+    return filled;
 }
 
 } // namespace
@@ -105,7 +168,7 @@ SDL_Surface* TextureSource::Pixels(bool& decoded) {
     }
     SDL_Surface* pixels = _decoder();
     std::string problem = pixels == nullptr ? std::string(SDL_GetError()) : std::string();
-    if (pixels != nullptr) {
+    if (pixels != nullptr && !ConvertsByRows(pixels)) {
         try {
             pixels = ToRgba(pixels);
         } catch (const std::exception& e) {
@@ -150,6 +213,7 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
         it = _uploads.end() - 1;
     }
     const int index = variant == TextureVariant::Grayscale ? 1 : 0;
+    it->drawn[index] = g_frame;
     if (it->texture[index] != nullptr && it->version[index] == _version) {
         if (content != nullptr) {
             *content = it->content[index];
@@ -161,35 +225,33 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
     if (source == nullptr) {
         return nullptr;
     }
-    SDL_Surface* pixels = index == 1 ? GrayscaleCopy(source) : source;
-    if (pixels == nullptr) {
-        if (decoded) {
-            SDL_FreeSurface(source);
-        }
-        return nullptr;
-    }
     SDL_Texture*& texture = it->texture[index];
+    const Uint32 format = TextureFormat(renderer);
+    Uint32 kept = SDL_PIXELFORMAT_UNKNOWN;
     int width = 0;
     int height = 0;
     if (texture != nullptr) {
-        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+        SDL_QueryTexture(texture, &kept, nullptr, &width, &height);
     }
-    if (texture != nullptr && width == pixels->w && height == pixels->h) {
-        SDL_UpdateTexture(texture, nullptr, pixels->pixels, pixels->pitch);
-    } else {
+    if (texture == nullptr || kept != format || width != source->w || height != source->h) {
         if (texture != nullptr) {
             SDL_DestroyTexture(texture);
+            texture = nullptr;
         }
-        texture = SDL_CreateTextureFromSurface(renderer, pixels);
+        if (_decoder) {
+            // Room first, so that the idle pictures do not add to the peak of the new one.
+            const std::size_t bytes =
+                static_cast<std::size_t>(source->w) * static_cast<std::size_t>(source->h) * 4;
+            Trim(renderer, g_budget > bytes ? g_budget - bytes : 0);
+        }
+        texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, source->w, source->h);
         if (texture != nullptr) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        } else {
-            Console::Error(std::string("Cannot upload a texture: ") + SDL_GetError());
         }
     }
-    if (pixels != source) {
-        SDL_FreeSurface(pixels);
+    if (texture == nullptr || !Fill(texture, format, source, index == 1)) {
+        Console::Error(std::string("Cannot upload a texture: ") + SDL_GetError());
     }
     if (decoded) {
         SDL_FreeSurface(source);
@@ -215,6 +277,78 @@ void TextureSource::ForgetRenderer(SDL_Renderer* renderer) {
             }
         }
         source->_uploads.erase(it);
+    }
+}
+
+void TextureSource::SetBudget(std::size_t bytes) noexcept {
+    g_budget = bytes;
+}
+
+std::size_t TextureSource::Budget() noexcept {
+    return g_budget;
+}
+
+void TextureSource::FrameDrawn(SDL_Renderer* renderer) {
+    Trim(renderer, g_budget);
+    ++g_frame;
+}
+
+std::size_t TextureSource::FileTextureBytes(SDL_Renderer* renderer) {
+    std::size_t bytes = 0;
+    for (TextureSource* source = g_firstLive; source != nullptr; source = source->_nextLive) {
+        if (!source->_decoder) {
+            continue;
+        }
+        for (const Upload& upload : source->_uploads) {
+            if (upload.renderer != renderer) {
+                continue;
+            }
+            for (SDL_Texture* texture : upload.texture) {
+                bytes += texture != nullptr ? BytesOf(texture) : 0;
+            }
+        }
+    }
+    return bytes;
+}
+
+void TextureSource::Trim(SDL_Renderer* renderer, std::size_t bytes) {
+    std::size_t taken = FileTextureBytes(renderer);
+    while (taken > bytes) {
+        // The largest idle texture, the least recently drawn of equals: the fewest pictures to decode again
+        // for the room, and those are mostly the backgrounds of screens left, while the small pieces that
+        // most screens share stay. A walk over the live sources, which are a few hundred.
+        Upload* victim = nullptr;
+        int victimIndex = 0;
+        std::size_t victimBytes = 0;
+        for (TextureSource* source = g_firstLive; source != nullptr; source = source->_nextLive) {
+            if (!source->_decoder) {
+                continue;
+            }
+            for (Upload& upload : source->_uploads) {
+                if (upload.renderer != renderer) {
+                    continue;
+                }
+                for (int i = 0; i < 2; ++i) {
+                    if (upload.texture[i] == nullptr || upload.drawn[i] + 1 >= g_frame) {
+                        continue;
+                    }
+                    const std::size_t size = BytesOf(upload.texture[i]);
+                    if (victim == nullptr || size > victimBytes ||
+                        (size == victimBytes && upload.drawn[i] < victim->drawn[victimIndex])) {
+                        victim = &upload;
+                        victimIndex = i;
+                        victimBytes = size;
+                    }
+                }
+            }
+        }
+        if (victim == nullptr) {
+            return; // what is left was drawn in the last two frames
+        }
+        taken -= victimBytes;
+        SDL_DestroyTexture(victim->texture[victimIndex]);
+        victim->texture[victimIndex] = nullptr;
+        victim->version[victimIndex] = -1;
     }
 }
 

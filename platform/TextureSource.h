@@ -4,7 +4,13 @@
 // renderer first needs it and let go once uploaded, so that a picture never drawn costs nothing and one drawn
 // lives only as its textures. A renderer that goes away must be forgotten first (ForgetRenderer), since SDL
 // frees its textures with it.
+//
+// The textures of pictures from files are kept within a budget: once they take more than that on a renderer,
+// those not drawn in the last two frames are let go, the largest first, and a picture let go is
+// decoded again when it is next drawn. The screens the player left make room for the one that opens, and a
+// long game does not gather every picture it ever showed; what a screen draws stays, however large.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -50,13 +56,26 @@ public:
     // Frees every texture made for the renderer; call before destroying it.
     static void ForgetRenderer(SDL_Renderer* renderer);
 
+    // Bytes the textures of pictures from files may take on a renderer before idle ones are let go.
+    static constexpr std::size_t DefaultBudget = std::size_t{24} << 20;
+    static void SetBudget(std::size_t bytes) noexcept;
+    [[nodiscard]] static std::size_t Budget() noexcept;
+    // A frame drawn with the renderer is done: textures over the budget are let go, and frames count on.
+    static void FrameDrawn(SDL_Renderer* renderer);
+    // What the textures of pictures from files take on the renderer.
+    [[nodiscard]] static std::size_t FileTextureBytes(SDL_Renderer* renderer);
+
 private:
     struct Upload {
         SDL_Renderer* renderer = nullptr;
         SDL_Texture* texture[2] = {nullptr, nullptr};
         int version[2] = {-1, -1};
         std::uint64_t content[2] = {0, 0};
+        // The frame in which each was last drawn.
+        std::uint64_t drawn[2] = {0, 0};
     };
+    // Lets go of idle textures of pictures from files on the renderer until they take at most `bytes`.
+    static void Trim(SDL_Renderer* renderer, std::size_t bytes);
     void Release();
     // The pixels to upload: the kept ones, or freshly decoded (then `decoded` is set and the caller frees
     // them); null with an error line when they cannot be had.

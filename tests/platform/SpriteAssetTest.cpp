@@ -11,7 +11,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sys/wait.h>
@@ -194,6 +196,113 @@ TEST(SpriteFile, APictureIsDecodedWhenARendererFirstNeedsItAndLetGoOnceUploaded)
             "Sprite '" + (dir.Path() / "b.png").generic_string() + "': " + change.error;
         EXPECT_EQ(console.Lines()[0].text.rfind(expected, 0), 0u) << console.Lines()[0].text;
     }
+}
+
+// An opaque picture decodes as 24-bit pixels, which are converted a band of rows at a time on their way to
+// the texture: a picture of several bands must come out as the whole picture converted at once.
+TEST(SpriteFile, AnOpaquePictureIsUploadedAsItsPixelsConvertedWhole) {
+    TestSupport::TempDir dir;
+    constexpr int W = 300;
+    constexpr int H = 700;
+    SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, W, H, 24, SDL_PIXELFORMAT_RGB24);
+    for (int y = 0; y < H; ++y) {
+        auto* row = static_cast<Uint8*>(made->pixels) + y * made->pitch;
+        for (int x = 0; x < W; ++x) {
+            row[3 * x] = static_cast<Uint8>(x);
+            row[3 * x + 1] = static_cast<Uint8>(y);
+            row[3 * x + 2] = static_cast<Uint8>(x * 7 + y * 3);
+        }
+    }
+    const auto path = dir.Path() / "opaque.png";
+    ASSERT_EQ(IMG_SavePNG(made, path.string().c_str()), 0);
+    SDL_FreeSurface(made);
+    SDL_Surface* decoded = IMG_Load(path.string().c_str());
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_EQ(decoded->format->format, SDL_PIXELFORMAT_RGB24) << "the case of the bands";
+    SDL_Surface* expected = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    auto sprite = Sprite::LoadFile(path);
+    for (TextureVariant variant : {TextureVariant::Normal, TextureVariant::Grayscale}) {
+        SCOPED_TRACE(variant == TextureVariant::Normal ? "normal" : "grayscale");
+        SDL_Texture* texture = sprite->Texture().TextureFor(renderer, variant);
+        ASSERT_NE(texture, nullptr);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        int wrong = 0;
+        for (int y = 0; y < H; ++y) {
+            const auto* want = static_cast<const Uint8*>(expected->pixels) + y * expected->pitch;
+            const auto* got = static_cast<const Uint8*>(target->pixels) + y * target->pitch;
+            for (int x = 0; x < W; ++x, want += 4, got += 4) {
+                Uint8 pixel[4] = {want[0], want[1], want[2], want[3]};
+                if (variant == TextureVariant::Grayscale) {
+                    const auto luma = static_cast<Uint8>(
+                        std::min(255.0f, 0.299f * want[0] + 0.587f * want[1] + 0.114f * want[2] + 0.5f));
+                    pixel[0] = pixel[1] = pixel[2] = luma;
+                }
+                wrong += std::memcmp(pixel, got, 4) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "pixels that differ from the picture converted whole";
+    }
+    TextureSource::ForgetRenderer(renderer);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+    SDL_FreeSurface(expected);
+}
+
+// Frames in which some pictures are drawn: idle textures of pictures from files beyond the budget go, the
+// largest first; those drawn in the last two frames and generated pictures stay; one let go comes back.
+TEST(SpriteFile, IdlePicturesOverTheBudgetAreLetGoLargestFirstAndDecodedAgainWhenDrawn) {
+    TestSupport::TempDir dir;
+    WritePng(dir.Path() / "large.png", 64, 64);
+    WritePng(dir.Path() / "middle.png", 32, 32);
+    WritePng(dir.Path() / "small.png", 16, 16);
+    auto large = Sprite::LoadFile(dir.Path() / "large.png");
+    auto middle = Sprite::LoadFile(dir.Path() / "middle.png");
+    auto small = Sprite::LoadFile(dir.Path() / "small.png");
+    auto generated =
+        Sprite::FromSurface(SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_RGBA32));
+    constexpr std::size_t Large = 64 * 64 * 4;
+    constexpr std::size_t Middle = 32 * 32 * 4;
+    constexpr std::size_t Small = 16 * 16 * 4;
+
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    const std::size_t budget = TextureSource::Budget();
+    TextureSource::SetBudget(Middle + Small);
+    auto frame = [&](std::initializer_list<Sprite*> drawn) {
+        for (Sprite* sprite : drawn) {
+            EXPECT_NE(sprite->Texture().TextureFor(renderer, TextureVariant::Normal), nullptr);
+        }
+        TextureSource::FrameDrawn(renderer);
+        return TextureSource::FileTextureBytes(renderer);
+    };
+    std::uint64_t before = 0;
+    (void)middle->Texture().TextureFor(renderer, TextureVariant::Normal, &before);
+    EXPECT_EQ(frame({large.get(), small.get(), generated.get()}), Large + Middle + Small)
+        << "what a frame draws stays, over the budget too";
+    EXPECT_EQ(frame({small.get()}), Large + Middle + Small) << "drawn the frame before";
+    EXPECT_EQ(frame({small.get()}), Middle + Small) << "the largest idle one goes, as far as the budget asks";
+    EXPECT_EQ(frame({small.get()}), Middle + Small);
+
+    ASSERT_NE(large->Texture().TextureFor(renderer, TextureVariant::Normal), nullptr) << "decoded again";
+    EXPECT_EQ(TextureSource::FileTextureBytes(renderer), Large + Small)
+        << "the idle middle one made room before the large one came back; the small one was drawn the frame "
+           "before";
+    std::uint64_t after = 0;
+    ASSERT_NE(middle->Texture().TextureFor(renderer, TextureVariant::Normal, &after), nullptr);
+    EXPECT_NE(after, before) << "a new upload, which a retained frame must not take for the old one";
+    SDL_Texture* kept = generated->Texture().TextureFor(renderer, TextureVariant::Normal);
+    EXPECT_NE(kept, nullptr) << "generated pixels are never let go: nothing could make them again";
+
+    TextureSource::SetBudget(budget);
+    TextureSource::ForgetRenderer(renderer);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 TEST(SpriteFile, FontFilesThatAreNoFontsAreRefused) {
