@@ -3,8 +3,10 @@
 //   transfer   what a first visit downloads, compressed as a web server would (gzip -9, brotli)
 //   startup    from navigation to the menu taking taps (?quit-at-menu), first and later visits
 //   frames     the intervals between the page's animation frames, and what each frame costs the game's
-//              thread, while the built-in player plays the busiest board (the first chapter's tenth level),
-//              on a landscape phone (844x390 at 3x, and at 2x)
+//              thread, while the built-in player plays the busiest board (the level with the most tiles, its
+//              progress up to there put in the page's storage first),
+//              on a landscape phone (844x390 at 3x, and at 2x), beside the floor of this browser: a bare
+//              WebGL canvas of the same size, only cleared at each frame
 //   memory     the renderer's resident memory and the game's heap, on that board
 // Run after scripts/web-build:
 //   bench/web-page.js [transfer|startup|frames|memory|all] [--runs N]
@@ -16,8 +18,35 @@ const zlib = require('node:zlib');
 
 const {Browser, Server, pageFolder} = require('../tests/web/browser');
 
+const ROOT = path.resolve(__dirname, '..');
 const PHONE = {width: 844, height: 390, scale: 3, touch: true};
-const BUSIEST_LEVEL = 10;
+// Where the game keeps its preferences in the page's file system, and the page's database of stored files.
+const PREFERENCES = '/libsdl/Tarvo/Memory/preferences.json';
+
+// The busiest board: the level with the most tiles (the last such in play order), from the game's content.
+function busiestLevel() {
+  const config = JSON.parse(fs.readFileSync(path.join(ROOT, 'assets', 'GameConfig.json'), 'utf8')).fields;
+  let best = null;
+  config.chapters.forEach((chapter, c) => (chapter.levels || []).forEach((level, l) => {
+    const tiles = Number(/Preset(\d+)$/.exec(level.preset)[1]);
+    if (!best || tiles >= best.tiles) best = {chapter: c, level: l, tiles};
+  }));
+  // Every level before it won with three stars, every chapter before it open and presented: the built-in
+  // player's next level is that board.
+  const chapters = config.chapters.map((chapter, c) => ({
+    levels: (chapter.levels || []).map((level, l) => ({
+      stars: c < best.chapter || (c === best.chapter && l < best.level) ? 3 : 0, attempts: 0,
+    })),
+    tileImpressions: [],
+    isPresented: c <= best.chapter,
+  }));
+  const preferences = {
+    general_GameHints: JSON.stringify({tapsCostSteps: true}),
+    general_GameSession: JSON.stringify({chapters}),
+  };
+  return {...best, name: `Level_${best.chapter + 1}_${best.level + 1}`, preferences: JSON.stringify(preferences, null, '\t')};
+}
+const BUSIEST = busiestLevel();
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -27,6 +56,17 @@ function median(values) {
 function percentile(values, p) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
+}
+
+function sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+async function until(page, expression, timeout) {
+  for (const end = Date.now() + timeout; Date.now() < end; await sleep(100)) {
+    if (await page.evaluate(expression).catch(() => false)) return;
+  }
+  throw new Error(`waited ${timeout} ms for ${expression}`);
 }
 
 const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
@@ -112,13 +152,31 @@ async function busiestBoard(server, measure, device = PHONE) {
     await page.call('Page.addScriptToEvaluateOnNewDocument', {
       source: `window.__frames = []; (function tick(t) { window.__frames.push(t); requestAnimationFrame(tick); })(0);`,
     });
-    await page.navigate(server.url + `?autoplay=${BUSIEST_LEVEL}&bot=perfect&seed=1`);
-    await page.waitForLine(new RegExp(`^Level_\\d+_${BUSIEST_LEVEL - 1} (victory|defeat)`), {since: 0, timeout: 600000});
-    // The next level's board is dealt once its screen has come in.
-    await page.evaluate('new Promise((resolve) => setTimeout(resolve, 3000))');
+    // A first visit makes the page's storage; away from the game, the progress up to the busiest board goes in.
+    await page.navigate(server.url + '?quit-at-menu');
+    await page.waitForLine(/^menu interactive/, {since: 0, timeout: 60000});
+    await page.navigate(server.url + 'version.txt');
+    await page.evaluate(`new Promise((resolve, reject) => {
+      const open = indexedDB.open('tarvo-memory', 1);
+      open.onsuccess = () => {
+        const transaction = open.result.transaction('files', 'readwrite');
+        transaction.objectStore('files').put(new TextEncoder().encode(${JSON.stringify(BUSIEST.preferences)}), '${PREFERENCES}');
+        transaction.oncomplete = () => { open.result.close(); resolve(); };
+        transaction.onerror = () => reject(transaction.error);
+      };
+      open.onerror = () => reject(open.error);
+    })`);
+    const since = page.lines.length;
+    await page.navigate(server.url + '?autoplay=1&bot=perfect&seed=1');
+    await until(page, "window.Module && Module.layout && Module.layout() && Module.layout().elements.some((e) => e.path.startsWith('ScreenGame/'))", 60000);
+    // The board is dealt once the level's screen has come in.
+    await sleep(3000);
     const start = await page.evaluate('window.__frames.length');
     const during = await measure(page);
-    await page.waitForLine(new RegExp(`^Level_\\d+_${BUSIEST_LEVEL} (victory|defeat)`), {since: 0, timeout: 600000});
+    const result = await page.waitForLine(/^Level_\d+_\d+ (victory|defeat)/, {since, timeout: 600000});
+    if (!result.startsWith(`${BUSIEST.name} `)) {
+      throw new Error(`the player played another level than ${BUSIEST.name}: ${page.lines.slice(since).join('\n')}`);
+    }
     const frames = await page.evaluate(`window.__frames.slice(${start})`);
     const costs = await page.evaluate('Module.frameCosts()');
     // The costs kept are the latest: those of the level are the frames drawn since it began.
@@ -133,42 +191,89 @@ function figures(values) {
       `p99 ${percentile(values, 0.99).toFixed(1)}, slowest ${Math.max(...values).toFixed(1)}`;
 }
 
+// The floor of this machine's browser for a canvas of that size: a WebGL canvas filling the same viewport,
+// only cleared at each animation frame, nothing of the game. Its intervals are what the browser's
+// compositing allows here (headless Chromium draws WebGL in software, SwiftShader), whatever the page draws.
+async function floorIntervals(device) {
+  const browser = await Browser.launch();
+  try {
+    const page = await browser.newPage();
+    await page.emulate(device);
+    await page.evaluate(`(() => {
+      document.body.style.margin = '0';
+      const canvas = document.createElement('canvas');
+      canvas.style.cssText = 'display: block; width: 100vw; height: 100vh';
+      canvas.width = innerWidth * devicePixelRatio;
+      canvas.height = innerHeight * devicePixelRatio;
+      document.body.appendChild(canvas);
+      const gl = canvas.getContext('webgl');
+      window.__frames = [];
+      (function tick(t) {
+        window.__frames.push(t);
+        gl.clearColor((t / 1000) % 1, 0.5, 0.5, 1);
+        gl.clear(gl.COLOR_BUFFER_BIT);
+        requestAnimationFrame(tick);
+      })(0);
+    })()`);
+    await sleep(1000);
+    const start = await page.evaluate('window.__frames.length');
+    await sleep(10000);
+    const times = await page.evaluate(`window.__frames.slice(${start})`);
+    const intervals = [];
+    for (let i = 1; i < times.length; ++i) intervals.push(times[i] - times[i - 1]);
+    return intervals;
+  } finally {
+    await browser.close();
+  }
+}
+
 async function frames(server, device) {
   const {frames: times, costs} = await busiestBoard(server, async () => null, device);
   const intervals = [];
   for (let i = 1; i < times.length; ++i) intervals.push(times[i] - times[i - 1]);
   const slow = intervals.filter((v) => v > 25).length;
-  console.log(`the busiest board (level ${BUSIEST_LEVEL}, perfect player), ${device.width}x${device.height} at ${device.scale}x (${device.width * device.scale}x${device.height * device.scale} pixels):`);
+  console.log(`the busiest board (${BUSIEST.name}, ${BUSIEST.tiles} tiles, perfect player), ${device.width}x${device.height} at ${device.scale}x (${device.width * device.scale}x${device.height * device.scale} pixels):`);
   console.log(`  intervals between animation frames over ${intervals.length} frames: ${figures(intervals)}; ${slow} over 25 ms`);
   console.log(`  the game's frame on its thread (update, drawing commands) over ${costs.length} frames: ${figures(costs)}`);
+  const floor = await floorIntervals(device);
+  console.log(`  floor: a WebGL canvas of that size, only cleared, over ${floor.length} frames: ${figures(floor)}`);
 }
 
-function residentKb(pid) {
-  const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
-  return Number(/VmRSS:\s+(\d+)/.exec(status)[1]);
+// Resident, proportional (shared pages split among their sharers) and private memory of a process, in kB.
+function memoryKb(pid) {
+  const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+  const field = (name) => Number((new RegExp(`^${name}:\\s+(\\d+)`, 'm').exec(rollup) || [0, 0])[1]);
+  return {rss: field('Rss'), pss: field('Pss'), private: field('Private_Clean') + field('Private_Dirty')};
 }
 
 async function memory(server) {
   const {during} = await busiestBoard(server, async (page) => {
-    await page.evaluate('new Promise((resolve) => setTimeout(resolve, 5000))');
+    await sleep(5000);
     const info = await page.browser.call('SystemInfo.getProcessInfo');
     const heap = await page.evaluate('Module.HEAP8.length');
     const metrics = await page.call('Performance.enable').then(() => page.call('Performance.getMetrics'));
     const js = metrics.metrics.find((m) => m.name === 'JSHeapUsedSize').value;
-    const processes = info.processInfo.map((p) => ({type: p.type, id: p.id, rss: (() => {
+    const processes = [];
+    for (const p of info.processInfo) {
       try {
-        return residentKb(p.id);
+        processes.push({type: p.type, id: p.id, cpu: p.cpuTime, ...memoryKb(p.id)});
       } catch (e) {
-        return 0;
+        // gone meanwhile
       }
-    })()}));
+    }
     return {heap, js, processes};
   });
-  console.log(`memory on the busiest board (level ${BUSIEST_LEVEL}), 5 s into it:`);
-  for (const p of during.processes.filter((p) => p.rss > 0)) {
-    console.log(`  ${p.type.padEnd(9)} process ${String(p.id).padStart(7)}: resident ${(p.rss / 1024).toFixed(1)} MB`);
+  // The page's renderer is the one that ran the game: by far the most processor time of the renderers.
+  const renderers = during.processes.filter((p) => p.type === 'renderer').sort((a, b) => b.cpu - a.cpu);
+  const page = renderers[0];
+  const show = (p) => `resident ${(p.rss / 1024).toFixed(1)} MB, proportional ${(p.pss / 1024).toFixed(1)} MB, ` +
+      `private ${(p.private / 1024).toFixed(1)} MB`;
+  console.log(`memory on the busiest board (${BUSIEST.name}, ${BUSIEST.tiles} tiles), 5 s into it:`);
+  console.log(`  the page's renderer process: ${show(page)}`);
+  console.log(`    in it the game's WebAssembly memory ${mb(during.heap)}, JavaScript heap in use ${mb(during.js)}`);
+  for (const p of during.processes.filter((p) => p !== page)) {
+    console.log(`  ${p.type === 'renderer' ? 'other renderer' : p.type} process: ${show(p)}`);
   }
-  console.log(`  the game's WebAssembly memory ${mb(during.heap)}, JavaScript heap in use ${mb(during.js)}`);
 }
 
 async function main() {
@@ -192,7 +297,7 @@ async function main() {
   }
 }
 
-main().catch((error) => {
+main().then(() => process.exit(0), (error) => {
   console.error(error);
   process.exit(1);
 });

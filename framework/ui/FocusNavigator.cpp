@@ -152,13 +152,14 @@ const std::vector<Target>& FocusNavigator::Targets() {
 
 void FocusNavigator::Gather() {
     // The top view's own elements and the world's (a board the view plays on); not the banner ads or other
-    // canvases beside the view. Only when none of them can be reached, whatever can: a full-screen ad's
-    // close.
+    // canvases beside the view. Under an overlay, or when none of them can be reached, whatever can: a
+    // full-screen ad's close.
     const auto& reachable = EventSystem::ClickTargets();
     ViewComponent* view = _view.Get();
     _targets.clear();
     for (const Target& target : reachable) {
-        if (!target.ui || (view != nullptr && IsAncestor(view->GetSceneObject(), target.object))) {
+        if (!_overlaid &&
+            (!target.ui || (view != nullptr && IsAncestor(view->GetSceneObject(), target.object)))) {
             _targets.push_back(target);
         }
     }
@@ -260,24 +261,67 @@ void FocusNavigator::TrackTopView() {
     if (top == _view.Get()) {
         return;
     }
+    // Under an overlay the views' focus waits aside; the overlay's own stays.
+    Platform::Ref<SceneObject>& focus = _overlaid ? _focusUnderOverlay : _current;
     ViewComponent* previous = _view.Get();
     if (previous != nullptr && previous == screen && top != screen) {
         _coveredScreen = screen;
-        _coveredFocus = _current;
+        _coveredFocus = focus;
+        _coveredMoved = !_overlaid && _moved;
     }
     _view = top;
-    _current.Reset();
+    focus.Reset();
     _moved = false;
     if (top != nullptr && top == _coveredScreen.Get()) {
-        _current = _coveredFocus;
-        _moved = _current.Get() != nullptr;
+        // Where the player had put it; or, when the player had not moved it yet, where the screen wants it
+        // now (its board may have been dealt meanwhile).
+        focus = _coveredFocus;
+        _moved = !_overlaid && _coveredMoved && focus.Get() != nullptr;
         _coveredScreen.Reset();
         _coveredFocus.Reset();
     }
 }
 
+void FocusNavigator::TrackOverlay() {
+    const Vector2 middle(static_cast<float>(Platform::RenderSystem::ScreenWidth()) / 2,
+                         static_cast<float>(Platform::RenderSystem::ScreenHeight()) / 2);
+    const EventSystem::Hit hit = EventSystem::Raycast(middle);
+    bool overlaid = hit.ui && hit.object != nullptr;
+    if (ViewShading* shading = _system->Shading();
+        overlaid && shading != nullptr && IsAncestor(shading->GetSceneObject(), hit.object)) {
+        overlaid = false;
+    }
+    for (const Implementation::Layer* layer : {&_system->ScreenLayer(), &_system->DialogLayer()}) {
+        for (const auto& view : layer->Views()) {
+            if (overlaid && view.Get() != nullptr && IsAncestor(view->GetSceneObject(), hit.object)) {
+                overlaid = false;
+            }
+        }
+    }
+    if (overlaid == _overlaid) {
+        return;
+    }
+    _overlaid = overlaid;
+    if (overlaid) {
+        _focusUnderOverlay = _current;
+        _current.Reset();
+    } else {
+        // The view's focus starts again where the view wants it, as when the view came: what the player
+        // left it on may be unavailable for a moment (a video that reloads), and a neighbour taken in its
+        // place, such as declining the offer, is not what a press right after the overlay should hit.
+        _current = _focusUnderOverlay;
+        _focusUnderOverlay.Reset();
+    }
+    _moved = false;
+}
+
 bool FocusNavigator::ViewTakesInput() {
     TrackTopView();
+    TrackOverlay();
+    if (_overlaid) {
+        // The overlay takes every press, whether or not the view under it is ready for them.
+        return true;
+    }
     ViewComponent* view = _view.Get();
     if (view == nullptr || view->IsTransition() || !view->Interactable()) {
         return false;
@@ -303,7 +347,7 @@ bool FocusNavigator::Settle() {
             }
         }
     }
-    if (!_moved) {
+    if (!_moved && !_overlaid) {
         // Until the player moves, the focus follows where the view wants it to start.
         if (SceneObject* first = view->FirstFocus(); InTargets(first)) {
             _current = first;
@@ -381,7 +425,7 @@ void FocusNavigator::LateUpdate() {
         return;
     }
     // Most frames the focus stays where it is: only that element is looked at, not every target.
-    SceneObject* first = _moved ? nullptr : _view->FirstFocus();
+    SceneObject* first = _moved || _overlaid ? nullptr : _view->FirstFocus();
     SceneObject* candidate = first != nullptr ? first : _current.Get();
     Target target;
     if (_within.Get() == nullptr && candidate != nullptr && EventSystem::ClickTargetOf(*candidate, target)) {

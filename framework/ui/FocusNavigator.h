@@ -9,7 +9,8 @@
 //
 // The focus starts on the top view's FirstFocus and follows it until the player moves; when the focused
 // element goes away it passes to the nearest one. A dialog over a screen takes the focus and gives it back
-// when it closes. The highlight is a two-tone frame, dark around bright, so that it shows on every
+// when it closes; so does an overlay outside the views over all of them (a full-screen ad), whatever the
+// view under it is doing. The highlight is a two-tone frame, dark around bright, so that it shows on every
 // background.
 
 #include "platform/Component.h"
@@ -60,7 +61,11 @@ public:
 private:
     void Gather();
     void TrackTopView();
-    // The top view, and whether it takes input now (not in a transition, not under a fading shading).
+    // Whether something outside the views (an overlay) covers the middle of the screen; keeps the views'
+    // focus aside while it does, and gives it back after.
+    void TrackOverlay();
+    // The top view, and whether it takes input now (not in a transition, not under a fading shading), or an
+    // overlay does.
     bool ViewTakesInput();
     // Settles the current element among the targets of this moment; false when no view takes input now.
     bool Settle();
@@ -83,9 +88,14 @@ private:
     // The player moved the focus or activated something since the top view changed.
     bool _moved = false;
     bool _shown = false;
-    // The screen's focus while a dialog covers it, given back when the dialog closes.
+    // The screen's focus while a dialog covers it, given back when the dialog closes, and whether the player
+    // had moved it.
     Platform::Ref<Implementation::ViewComponent> _coveredScreen;
     Platform::Ref<Platform::SceneObject> _coveredFocus;
+    bool _coveredMoved = false;
+    // An overlay over every view is up, and the views' focus while it is.
+    bool _overlaid = false;
+    Platform::Ref<Platform::SceneObject> _focusUnderOverlay;
     std::vector<Platform::EventSystem::ClickTarget> _targets;
     // Dark outer and inner lines around a bright frame: left, right, bottom, top bars of each.
     std::array<Platform::Ref<Platform::Image>, 12> _bars;

@@ -3,6 +3,8 @@
 #include "framework/core/Loop.h"
 #include "framework/ui/FocusNavigator.h"
 #include "framework/ui/UiManagementSystem.h"
+#include "game/Board/Desk.h"
+#include "game/Board/Tile.h"
 #include "game/Dev/ViewShots.h"
 #include "game/Model/Chapter.h"
 #include "game/Model/ChapterHelpers.h"
@@ -16,6 +18,7 @@
 #include "game/Screens/ScreenStatistics.h"
 #include "game/Screens/Toast.h"
 #include "game/Screens/WindowHint.h"
+#include "game/Screens/WindowLeaveLevel.h"
 #include "game/Screens/WindowRewardAndRate.h"
 #include "game/Screens/WindowStepsAreOver.h"
 #include "game/Services/Ads.h"
@@ -25,7 +28,9 @@
 #include "platform/SceneObject.h"
 #include "platform/sdk/MobileAdsSimulator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -129,7 +134,12 @@ Platform::Routine ScreenTour::Run() {
     }
     co_await Frames(SettleFrames);
     ViewShots::Take("ScreenMenu_Options");
-    menu->SwitchSettingsPanel();
+    // The panel's language button closes it and opens the list of languages.
+    menu->ButtonLanguageOnClicked();
+    co_await Settled();
+    ViewShots::Take("WindowLanguages_Focus");
+    ui.CloseDialogs();
+    co_await Settled();
 
     ui.TransitionTo<UI::ScreenStatistics>();
     co_await Settled();
@@ -141,7 +151,12 @@ Platform::Routine ScreenTour::Run() {
     co_await Settled();
     ui.CloseDialogs();
     co_await Settled();
+    co_await Daily();
     menu = dynamic_cast<UI::ScreenMenu*>(ui.ActiveScreen());
+    if (menu == nullptr) {
+        Platform::Application::Current().RequestQuit();
+        co_return;
+    }
 
     // A chapter, the next level in it, and the question before leaving the level.
     Chapter* active = ChapterHelpers::FindActive(Game::Chapters());
@@ -153,6 +168,10 @@ Platform::Routine ScreenTour::Run() {
     co_await Settled();
     Press(Platform::Key::Enter);
     co_await std::make_shared<Platform::WaitUntil>([&ui] {
+        // On a first start the first level's hint comes up and holds the level until it is closed.
+        if (ui.IsActive<UI::WindowHint>()) {
+            ui.CloseDialogs<UI::WindowHint>();
+        }
         auto* level = dynamic_cast<UI::ScreenGame*>(ui.ActiveScreen());
         return level != nullptr && level->IsPlaying();
     });
@@ -163,6 +182,65 @@ Platform::Routine ScreenTour::Run() {
     co_await Settled();
     co_await Everything();
     Platform::Application::Current().RequestQuit();
+}
+
+Platform::Routine ScreenTour::Daily() {
+    auto& ui = Game::UI();
+    auto* menu = dynamic_cast<UI::ScreenMenu*>(ui.ActiveScreen());
+    if (menu == nullptr) {
+        co_return;
+    }
+    // The window that presents a newly opened chapter, over the menu.
+    if (Game::Chapters().size() > 1) {
+        (void)ui.Create<UI::WindowRewardAndRate>().Open(*Game::Chapters()[1]);
+        co_await Settled();
+        ViewShots::Take("WindowRewardAndRate_Focus");
+        ui.CloseDialogs();
+        co_await Settled();
+    }
+
+    // The daily board, dealt, shown and turned down (the preview of a large board outlasts Until).
+    menu->ButtonDailyOnClicked();
+    co_await std::make_shared<Platform::WaitUntil>([&ui] {
+        auto* level = dynamic_cast<UI::ScreenGame*>(ui.ActiveScreen());
+        if (level == nullptr || !level->IsPlaying() || level->GetDesk() == nullptr) {
+            return false;
+        }
+        const auto& tiles = level->GetDesk()->Tiles();
+        return std::none_of(tiles.begin(), tiles.end(), [](const Behaviours::Tile* tile) {
+            return tile->IsOpened() || tile->IsAnimated();
+        });
+    });
+    co_await Settled();
+    ViewShots::Take("ScreenGame_Daily");
+
+    // The offer of more steps over it, and the video that the focus asks for, with the focus on its close.
+    (void)ui.Create<UI::WindowStepsAreOver>().Open(UI::ScreenGame::ExtraSteps);
+    co_await Settled();
+    auto& rewarded = Game::Ads().Rewarded();
+    co_await Until([&rewarded] { return rewarded.IsReady(); });
+    co_await Frames(2);
+    ViewShots::Take("WindowStepsAreOver_Focus");
+    if (rewarded.IsReady()) {
+        Press(Platform::Key::Enter);
+        co_await Until([] { return Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing(); });
+        co_await Frames(SettleFrames);
+        ViewShots::Take("FullScreenAd");
+        Press(Platform::Key::Escape);
+        co_await Frames(2);
+    }
+    ui.CloseDialogs();
+    co_await Settled();
+
+    // Left with the leave window's own button, for the menu.
+    Press(Platform::Key::Escape);
+    co_await Settled();
+    UI::WindowLeaveLevel* leave = nullptr;
+    if (ui.FindActive(leave) && leave->buttonLeave.Get() != nullptr) {
+        Platform::EventSystem::Activate(leave->buttonLeave->GetSceneObject());
+    }
+    co_await Until([&ui] { return dynamic_cast<UI::ScreenMenu*>(ui.ActiveScreen()) != nullptr; });
+    co_await Settled();
 }
 
 Platform::Routine ScreenTour::Everything() {
@@ -200,8 +278,11 @@ Platform::Routine ScreenTour::Everything() {
     co_await Settled();
 
     // The ad between levels (the victory itself is pictured in play).
+    // Due only once the second level is won or after a few levels.
     auto& interstitial = Game::Ads().Interstitial();
-    co_await Until([&interstitial] { return interstitial.IsReady(); });
+    if (interstitial.IsAvailable()) {
+        co_await Until([&interstitial] { return interstitial.IsReady(); });
+    }
     if (interstitial.IsReady()) {
         interstitial.Show();
         co_await FullScreenAd("InterstitialAd");

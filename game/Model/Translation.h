@@ -22,7 +22,9 @@ struct Translation {
     static constexpr const char* Play = "Play";
     static constexpr const char* DontGo = "Don't go!";
     // Texts that the code fills in: {0} and {1} stand for numbers.
-    static constexpr const char* LevelNumber = "level number";        // "Level {0}"
+    static constexpr const char* LevelNumber = "level number"; // "Level {0}"
+    // In place of the level's number on the daily board.
+    static constexpr const char* DailyBoard = "daily board";
     static constexpr const char* MovesUsed = "moves used";            // "{0} of {1} moves used"
     static constexpr const char* ChapterOpensAt = "chapter opens at"; // "Opens at {0} stars: {1} more to go"
     static constexpr const char* ComingSoon = "coming soon";

@@ -276,6 +276,15 @@ void ScreenGame::OfferTapHint() {
     (void)Game::UI().Create<WindowHint>().Open();
 }
 
+std::string ScreenGame::LevelTitle(const Level& level) {
+    auto& localization = Game::Localization();
+    if (level.IsExtra()) {
+        return localization.Translate(Translation::DailyBoard);
+    }
+    const std::string number = std::to_string(level.Order());
+    return localization.Translate(Translation::LevelNumber, std::span(&number, 1));
+}
+
 void ScreenGame::ShowLevel() {
     const Level* level = Game::Data().Level;
     if (level == nullptr) {
@@ -283,8 +292,7 @@ void ScreenGame::ShowLevel() {
     }
     ShowSteps(level->StepsCount());
     if (Platform::Text* label = levelLabel.Get()) {
-        const std::string number = std::to_string(level->Order());
-        label->SetText(Game::Localization().Translate(Translation::LevelNumber, std::span(&number, 1)));
+        label->SetText(LevelTitle(*level));
     }
 }
 

@@ -27,6 +27,10 @@ class Transform;
 class SceneObject;
 } // namespace Platform
 
+namespace Sources {
+class Level;
+}
+
 namespace Sources::Behaviours {
 class Desk;
 class Tile;
@@ -70,6 +74,8 @@ public:
     [[nodiscard]] static Platform::Event<const LevelResult&>& EventLevelFinished();
     // The level that ended last, as EventLevelFinished told it (the victory screen shows its steps).
     [[nodiscard]] static const LevelResult& LastResult();
+    // "Level 3", or the daily board's name for the daily board, in the language of the moment.
+    [[nodiscard]] static std::string LevelTitle(const Level& level);
 
     // Read by tests and the built-in player.
     [[nodiscard]] int Steps() const noexcept { return _steps; }

@@ -126,8 +126,7 @@ void ScreenVictory::ShowResult() {
     const Level* level = Game::Data().Level;
     auto& localization = Game::Localization();
     if (Platform::Text* label = levelLabel.Get(); label != nullptr && level != nullptr) {
-        const std::string number = std::to_string(level->Order());
-        label->SetText(localization.Translate(Translation::LevelNumber, std::span(&number, 1)));
+        label->SetText(ScreenGame::LevelTitle(*level));
     }
     if (Platform::Text* label = movesLabel.Get()) {
         const LevelResult& result = ScreenGame::LastResult();

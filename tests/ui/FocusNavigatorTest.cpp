@@ -200,6 +200,21 @@ TEST_F(Focus, ADialogTakesTheFocusAndGivesItBackWhenItCloses) {
     EXPECT_EQ(Focused(), "E");
 }
 
+TEST_F(Focus, NotMovedByThePlayerBeforeADialogTheFocusGoesWhereTheScreenWantsItAfter) {
+    // A board dealt while the dialog was open: the screen's start has changed meanwhile.
+    screen->first = Object("A");
+    Press(Platform::Key::Tab);
+    ASSERT_EQ(Focused(), "A");
+    auto& dialog = Ui().Create<TestFocusDialog>();
+    dialog.Open();
+    Frames(30);
+    ASSERT_EQ(Focused(), "Ok");
+    screen->first = Object("F");
+    dialog.Close();
+    Frames(30);
+    EXPECT_EQ(Focused(), "F");
+}
+
 TEST_F(Focus, TheHighlightFramesTheFocusedElementInBrightAndDark) {
     Press(Platform::Key::Tab);
     ASSERT_EQ(Focused(), "A");

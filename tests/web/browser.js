@@ -307,14 +307,18 @@ class Page {
       if (seen) return Promise.resolve(seen);
     }
     return new Promise((resolve, reject) => {
-      const waiter = {test, resolve};
-      this.waiters.push(waiter);
-      setTimeout(() => {
+      // A timer left behind would keep node running until it fires, long after the line came.
+      const timer = setTimeout(() => {
         const index = this.waiters.indexOf(waiter);
         if (index < 0) return;
         this.waiters.splice(index, 1);
         reject(new Error(`no console line ${pattern} within ${timeout} ms; the page said:\n` + this.lines.slice(-40).join('\n')));
       }, timeout);
+      const waiter = {test, resolve: (text) => {
+        clearTimeout(timer);
+        resolve(text);
+      }};
+      this.waiters.push(waiter);
     });
   }
 

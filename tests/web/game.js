@@ -53,25 +53,33 @@ async function tapElement(page, e) {
   await page.tap(e.x + e.width / 2, e.y + e.height / 2);
 }
 
-// Every tappable element lies inside the screen's safe area and overlaps no other.
+// Every tappable element lies inside the screen's safe area and overlaps no other; every drawn text lies
+// inside the screen and overlaps no other text.
 function assertTidy(l, where) {
   const slack = 0.5;
   const inside = (e, area) => e.x >= area.x - slack && e.y >= area.y - slack &&
       e.x + e.width <= area.x + area.width + slack && e.y + e.height <= area.y + area.height + slack;
+  // A text's rectangle is its line box, taller than its letters: lines set close may touch by a sliver.
+  const overlap = (a, b, lineSlack = 0) => Math.min(a.x + a.width, b.x + b.width) - Math.max(a.x, b.x) > slack &&
+      Math.min(a.y + a.height, b.y + b.height) - Math.max(a.y, b.y) > slack + lineSlack * Math.min(a.height, b.height);
+  const noneOverlap = (rects, what, lineSlack) => {
+    for (let i = 0; i < rects.length; ++i) {
+      for (let j = i + 1; j < rects.length; ++j) {
+        assert.ok(!overlap(rects[i], rects[j], lineSlack), `${where}: ${what(rects[i])} overlaps ${what(rects[j])}`);
+      }
+    }
+  };
   const tappable = l.elements.filter((e) => e.interactable && e.width > 0 && e.height > 0);
   assert.ok(tappable.length > 0, `${where}: nothing to tap`);
   for (const e of tappable) {
     assert.ok(inside(e, l.safeArea), `${where}: ${e.path} ${JSON.stringify(e)} leaves the safe area ${JSON.stringify(l.safeArea)}`);
   }
-  for (let i = 0; i < tappable.length; ++i) {
-    for (let j = i + 1; j < tappable.length; ++j) {
-      const a = tappable[i];
-      const b = tappable[j];
-      const overlapX = Math.min(a.x + a.width, b.x + b.width) - Math.max(a.x, b.x);
-      const overlapY = Math.min(a.y + a.height, b.y + b.height) - Math.max(a.y, b.y);
-      assert.ok(overlapX <= slack || overlapY <= slack, `${where}: ${a.path} overlaps ${b.path}`);
-    }
+  noneOverlap(tappable, (e) => e.path);
+  const texts = l.texts.filter((t) => t.text.trim() !== '' && t.width > 0 && t.height > 0);
+  for (const t of texts) {
+    assert.ok(inside(t, l.screen), `${where}: the text "${t.text}" ${JSON.stringify(t)} is cut by the screen's edge`);
   }
+  noneOverlap(texts, (t) => `the text "${t.text}" (${t.path})`, 0.2);
 }
 
 // The built page, served for one test file.

@@ -20,12 +20,8 @@ after(async () => {
   await server.stop();
 });
 
-// The tablet's layouts come with the screens' work on every shape, which has not landed yet: until then this
-// one runs, but its failure is reported as to do.
-const TABLET_LAYOUTS = 'the menu and chapter layouts for 4:3 screens have not landed yet';
-
-for (const [name, device, todo] of [['a landscape phone', PHONE, false], ['a landscape tablet', TABLET, TABLET_LAYOUTS]]) {
-  test(`${name} draws the menu and the chapter screen without clipped or overlapping elements`, {todo}, async () => {
+for (const [name, device] of [['a landscape phone', PHONE], ['a landscape tablet', TABLET]]) {
+  test(`${name} draws the menu and the chapter screen without clipped or overlapping elements`, async () => {
     const page = await game.openGame(browser, server, '', device);
     const menu = await game.menuShown(page);
     assert.deepEqual(menu.screen, {x: 0, y: 0, width: device.width, height: device.height});

@@ -214,6 +214,28 @@ TEST_F(PlayerRecords, TodayIsTheLocalDateOfEachTimeZone) {
     }
 }
 
+TEST_F(PlayerRecords, TheSameLocalDateDealsTheSameBoardInEveryTimeZone) {
+    // Christmas Day at different moments: early at the date line, midday in London, late in Samoa.
+    struct Case {
+        const char* zone;
+        long long universalSeconds;
+    };
+    const DailyBoard christmas = Board(2026, 12, 25);
+    for (const Case& c :
+         {Case{"LINT-14", 1798194600 - 86400}, Case{"UTC0", 1798194600}, Case{"SST11", 1798194600 + 86400}}) {
+        TimeZone zone(c.zone);
+        Platform::Device::SetClock([seconds = c.universalSeconds] {
+            return std::chrono::system_clock::time_point{std::chrono::seconds{seconds}};
+        });
+        const CalendarDate today = CalendarDate::Today();
+        EXPECT_EQ(today, (CalendarDate{2026, 12, 25})) << c.zone;
+        const DailyBoard board = DailyBoard::Deal(today, Game::Config(), PictureCounts());
+        EXPECT_EQ(board.chapter, christmas.chapter) << c.zone;
+        EXPECT_EQ(board.level, christmas.level) << c.zone;
+        EXPECT_EQ(board.pictures, christmas.pictures) << c.zone;
+    }
+}
+
 TEST_F(PlayerRecords, DatesReadBackOnlyWhenTheyAreDates) {
     EXPECT_EQ(CalendarDate::Parse("2028-02-29"), (CalendarDate{2028, 2, 29}));
     for (const char* text :

@@ -4,8 +4,12 @@
 
 #include "tests/game/LevelPlay.h"
 
+#include "framework/core/Localization/Localization.h"
+#include "framework/core/Session.h"
 #include "framework/ui/FocusNavigator.h"
 #include "game/Dev/Autoplay.h"
+#include "game/Model/DailyBoard.h"
+#include "game/Model/GameHints.h"
 #include "game/Model/PlayerOptions.h"
 #include "game/Screens/ChapterLevelSelector.h"
 #include "game/Screens/MenuChapterSelector.h"
@@ -15,9 +19,13 @@
 #include "game/Screens/ScreenStatistics.h"
 #include "game/Screens/ScreenVictory.h"
 #include "game/Screens/WindowExitConfirm.h"
+#include "game/Screens/WindowHint.h"
+#include "game/Screens/WindowLanguages.h"
 #include "game/Screens/WindowLeaveLevel.h"
 #include "game/Screens/WindowRewardAndRate.h"
 #include "game/Screens/WindowStepsAreOver.h"
+#include "game/Services/Ads.h"
+#include "platform/Device.h"
 #include "platform/Gamepads.h"
 #include "platform/Input.h"
 #include "platform/RenderSystem.h"
@@ -117,6 +125,33 @@ protected:
             EXPECT_LE(b.Center().y - a.Center().y, std::min(a.height, b.height) / 2)
                 << b.Center().y << " comes after " << a.Center().y;
         }
+    }
+
+    // No face-down tile lies above the first or left of it in its row.
+    static void ExpectFirstOfTheBoard(const Tile& first) {
+        const auto q = first.GetTransform().Position();
+        for (Tile* tile : Tiles()) {
+            const auto p = tile->GetTransform().Position();
+            EXPECT_FALSE(p.y > q.y + 0.5f || (std::abs(p.y - q.y) <= 0.5f && p.x < q.x - 0.5f))
+                << "a tile above or left of the first in its row: " << p.x << "," << p.y << " before " << q.x
+                << "," << q.y;
+        }
+    }
+
+    // Tab until the focus is on the object; false when it never comes.
+    bool TabTo(const SceneObject& object) {
+        for (std::size_t i = 0; i <= Focus().Targets().size() && Focus().Current() != &object; ++i) {
+            Press(Key::Tab);
+        }
+        return Focus().Current() == &object;
+    }
+
+    // The full-screen ad is up: its close is all the focus can reach, and the focus is on it.
+    static void ExpectOnlyTheAdsClose() {
+        const auto& targets = Focus().Targets();
+        ASSERT_EQ(targets.size(), 1u) << "nothing under the ad is within reach";
+        EXPECT_EQ(targets.front().object->Name(), "Close");
+        EXPECT_EQ(Focus().Current(), targets.front().object);
     }
 
     void EnterChapterWithKeys() {
@@ -221,12 +256,7 @@ TEST_F(FocusFlowTest, TheBoardStartsOnTheFirstFaceDownTileAndATurnedTileGivesThe
     ShowFocus();
     Tile* first = Focused<Tile>();
     ASSERT_NE(first, nullptr);
-    for (Tile* tile : Tiles()) {
-        const auto p = tile->GetTransform().Position();
-        const auto q = first->GetTransform().Position();
-        EXPECT_FALSE(p.y > q.y + 0.5f || (std::abs(p.y - q.y) <= 0.5f && p.x < q.x - 0.5f))
-            << "a tile above or left of the first in its row";
-    }
+    ExpectFirstOfTheBoard(*first);
     ExpectSoundTargets("level");
     const int steps = Screen()->Steps();
     Press(Key::Enter);
@@ -311,6 +341,13 @@ TEST_F(FocusFlowTest, TheSettingsPanelTakesTheFocusWhenOpenedWithAKeyAndItsOptio
     ASSERT_TRUE(menu->panelSettings->ActiveSelf());
     EXPECT_TRUE(Within(*menu->panelSettings, Focus().Current())) << "the focus went into the panel";
     ExpectSoundTargets("menu with its settings");
+    // A tap beside the open panel only closes it; the back key does that for keys, and the focus stays in the
+    // panel and on the settings button that closes it too.
+    for (const auto& target : Focus().Targets()) {
+        EXPECT_TRUE(Within(*menu->panelSettings, target.object) ||
+                    target.object == &menu->buttonSettings->GetSceneObject())
+            << target.object->Name() << " outside the open panel";
+    }
     // The options' switches, one under the other: the arrows go down them.
     auto switchOf = [](Sources::Behaviours::PlayerOption option) -> SceneObject* {
         for (const auto& target : Focus().Targets()) {
@@ -392,6 +429,175 @@ TEST_F(FocusFlowTest, TheNewChapterWindowStartsOnClosingIt) {
     ExpectSoundTargets("new chapter window");
     Press(Key::Enter);
     EXPECT_TRUE(harness->RunUntil([&] { return harness->OpenDialogs().empty(); }, 600));
+}
+
+TEST_F(FocusFlowTest, TheDailyBoardIsReachedPlayedAndLeftWithKeys) {
+    Platform::Device::SetClock(
+        [] { return std::chrono::system_clock::time_point{std::chrono::seconds{1798194600}}; });
+    ASSERT_TRUE(harness->WaitForView("ScreenMenu"));
+    ShowFocus();
+    auto* menu = dynamic_cast<Sources::UI::ScreenMenu*>(Ui().ActiveScreen());
+    ASSERT_TRUE(TabTo(menu->buttonDaily->GetSceneObject()));
+    Press(Key::Enter);
+    ASSERT_TRUE(harness->RunUntil([] { return Screen() != nullptr && Screen()->IsPlaying(); }, 3600));
+    WaitIdle();
+    ASSERT_TRUE(Game::Data().Level->IsExtra());
+    harness->RunFrames(2);
+    Tile* first = Focused<Tile>();
+    ASSERT_NE(first, nullptr) << "the board starts on a tile";
+    ExpectFirstOfTheBoard(*first);
+    ExpectSoundTargets("daily board");
+
+    while (!Closed().empty()) {
+        PlayMatch();
+    }
+    ASSERT_TRUE(harness->WaitForView("ScreenVictory", 1200));
+    harness->RunFrames(2);
+    // The last match was tapped: a key shows the focus again, on going on.
+    ShowFocus();
+    auto* victory = dynamic_cast<Sources::UI::ScreenVictory*>(Ui().ActiveScreen());
+    EXPECT_EQ(Focus().Current(), &victory->buttonNextLevel->GetSceneObject());
+    ExpectSoundTargets("daily victory");
+    Press(Key::Enter);
+    ASSERT_TRUE(harness->RunUntil(
+        [] {
+            return Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing() ||
+                   Ui().IsActive<Sources::UI::ScreenMenu>();
+        },
+        600));
+    if (Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing()) {
+        Press(Key::Enter);
+    }
+    EXPECT_TRUE(harness->WaitForView("ScreenMenu"));
+    EXPECT_EQ(Sources::Core::Daily::Record().streak, 1);
+}
+
+TEST_F(FocusFlowTest, ARewardedVideoTakesTheFocusOnItsCloseAndTheBoardHasItAfterwards) {
+    StartLevel(0, 3);
+    while (Screen()->Steps() > 1) {
+        PlayMiss();
+    }
+    Sources::UI::WindowStepsAreOver* window = nullptr;
+    ASSERT_TRUE(harness->RunUntil([&] { return Ui().FindActive(window) && !window->IsTransition(); }, 600));
+    ASSERT_TRUE(harness->RunUntil([&] { return window->buttonWatch->IsInteractable(); }, 600));
+    ShowFocus();
+    ASSERT_EQ(Focus().Current(), &window->buttonWatch->GetSceneObject());
+    const int steps = Screen()->Steps();
+    auto openVideo = [&] {
+        Press(Key::Enter);
+        ASSERT_TRUE(
+            harness->RunUntil([] { return Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing(); }, 600));
+        harness->RunFrames(1);
+        ExpectOnlyTheAdsClose();
+    };
+    // Closed before its reward, the video leaves the window open with the focus where it was.
+    Platform::Sdk::MobileAdsSimulator::Settings ads = Platform::Sdk::MobileAdsSimulator::GetSettings();
+    ads.rewardSeconds = 30;
+    Platform::Sdk::MobileAdsSimulator::Configure(ads);
+    openVideo();
+    Press(Key::Enter);
+    ASSERT_FALSE(Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing());
+    ASSERT_TRUE(harness->RunUntil([&] { return window->buttonWatch->IsInteractable(); }, 600));
+    harness->RunFrames(1);
+    EXPECT_EQ(Focus().Current(), &window->buttonWatch->GetSceneObject());
+    ExpectSoundTargets("steps window after a skipped video");
+
+    ads.rewardSeconds = 0.05;
+    Platform::Sdk::MobileAdsSimulator::Configure(ads);
+    openVideo();
+    // Once the reward is earned, closing the video gives the steps and the focus goes back to the board.
+    ASSERT_TRUE(
+        harness->RunUntil([] { return Platform::Sdk::MobileAdsSimulator::RewardTimeRemaining() <= 0; }, 600));
+    harness->RunFrames(2);
+    Press(Key::Enter);
+    EXPECT_FALSE(Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing());
+    ASSERT_TRUE(harness->RunUntil([&] { return harness->OpenDialogs().empty(); }, 600));
+    harness->RunFrames(30);
+    EXPECT_GT(Screen()->Steps(), steps);
+    EXPECT_NE(Focused<Tile>(), nullptr) << "the focus is on the board again";
+    ExpectSoundTargets("level after the video");
+}
+
+TEST_F(FocusFlowTest, AnInterstitialTakesTheFocusOnItsCloseAndTheNextScreenHasItAfterwards) {
+    // With the second level won the interstitial is shown on leaving a victory.
+    Game::Chapters()[0]->Levels()[1]->SetStars(1);
+    StartLevel(0, 0);
+    while (!Closed().empty()) {
+        PlayMatch();
+    }
+    ASSERT_TRUE(harness->WaitForView("ScreenVictory", 1200));
+    ASSERT_TRUE(harness->RunUntil([] { return Game::Ads().Interstitial().IsReady(); }, 600));
+    ShowFocus();
+    auto* victory = dynamic_cast<Sources::UI::ScreenVictory*>(Ui().ActiveScreen());
+    ASSERT_TRUE(TabTo(victory->buttonExit->GetSceneObject()));
+    Press(Key::Enter);
+    ASSERT_TRUE(
+        harness->RunUntil([] { return Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing(); }, 600));
+    harness->RunFrames(1);
+    ExpectOnlyTheAdsClose();
+    // The arrows and Tab stay on it.
+    Press(Key::Left);
+    Press(Key::Tab);
+    ExpectOnlyTheAdsClose();
+    Press(Key::Enter);
+    EXPECT_FALSE(Platform::Sdk::MobileAdsSimulator::IsFullScreenShowing());
+    ASSERT_TRUE(harness->WaitForView("ScreenChapter"));
+    harness->RunFrames(5);
+    EXPECT_NE(Focused<ChapterLevelSelector>(), nullptr);
+    ExpectSoundTargets("chapter after the ad");
+}
+
+TEST_F(FocusFlowTest, TheLanguagesWindowStartsOnTheLanguageInUseAndChoosesAnotherWithKeys) {
+    ASSERT_TRUE(harness->WaitForView("ScreenMenu"));
+    ShowFocus();
+    auto* menu = dynamic_cast<Sources::UI::ScreenMenu*>(Ui().ActiveScreen());
+    ASSERT_TRUE(TabTo(menu->buttonSettings->GetSceneObject()));
+    Press(Key::Enter);
+    harness->RunFrames(2);
+    ASSERT_TRUE(TabTo(menu->buttonLanguage->GetSceneObject()));
+    Press(Key::Enter);
+    Sources::UI::WindowLanguages* window = nullptr;
+    ASSERT_TRUE(harness->RunUntil([&] { return Ui().FindActive(window) && !window->IsTransition(); }, 600));
+    harness->RunFrames(2);
+    auto& localization = Game::Localization();
+    const auto before = localization.Translation();
+    ASSERT_EQ(Focus().Current(), window->FirstFocus()) << "on the language in use";
+    ASSERT_NE(Focus().Current(), nullptr);
+    ExpectSoundTargets("languages window");
+    EXPECT_EQ(Focus().Targets().size(), window->Choices().size() + 1) << "every language and closing";
+    // Onward to the next language in reading order, and chosen.
+    Press(Key::Tab);
+    SceneObject* chosen = Focus().Current();
+    ASSERT_NE(chosen, &window->buttonClose->GetSceneObject());
+    Press(Key::Enter);
+    ASSERT_TRUE(harness->RunUntil([&] { return harness->OpenDialogs().empty(); }, 600));
+    EXPECT_NE(localization.Translation(), before);
+    harness->RunFrames(30);
+    EXPECT_TRUE(Within(menu->GetSceneObject(), Focus().Current())) << "the menu has the focus again";
+}
+
+TEST_F(FocusFlowTest, TheHintBeforeTheFirstLevelStartsOnItsButtonAndTheBoardFollows) {
+    Tarvo::Session<Sources::Core::GameHints>::Get().tapsCostSteps = false;
+    // A player of keys: the focus is shown all the way, on the level screen before its board is dealt too.
+    ASSERT_TRUE(harness->WaitForView("ScreenMenu"));
+    ShowFocus();
+    SelectLevel(0, 0);
+    Ui().TransitionTo<ScreenGame>();
+    Sources::UI::WindowHint* window = nullptr;
+    ASSERT_TRUE(harness->RunUntil([&] { return Ui().FindActive(window) && !window->IsTransition(); }, 3600));
+    harness->RunFrames(2);
+    ASSERT_TRUE(Focus().IsShown());
+    EXPECT_EQ(Focus().Current(), &window->buttonClose->GetSceneObject());
+    ExpectSoundTargets("hint window");
+    EXPECT_EQ(Focus().Targets().size(), 1u) << "the board waits under it";
+    Press(Key::Enter);
+    ASSERT_TRUE(harness->RunUntil([] { return Screen() != nullptr && Screen()->IsPlaying(); }, 3600));
+    WaitIdle();
+    harness->RunFrames(2);
+    Tile* first = Focused<Tile>();
+    ASSERT_NE(first, nullptr) << "the board takes the focus";
+    ExpectFirstOfTheBoard(*first);
+    ExpectSoundTargets("first level after the hint");
 }
 
 } // namespace LevelPlay

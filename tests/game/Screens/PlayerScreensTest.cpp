@@ -192,6 +192,8 @@ TEST_F(PlayerScreensTest, TheDailyBoardIsPlayedFromTheMenuAndChangesNoProgress) 
     Press(*menu.buttonDaily);
     ASSERT_TRUE(harness->RunUntil([] { return Screen() != nullptr && Screen()->IsPlaying(); }, 3600));
     EXPECT_EQ(Game::Data().Level, daily);
+    EXPECT_EQ(Text(Screen()->levelLabel), "Daily board")
+        << "not the number of the level whose layout it takes";
     auto tiles = Tiles();
     ASSERT_EQ(tiles.size(), deal.size());
     // The board is the deal of the day, position by position.
@@ -210,6 +212,7 @@ TEST_F(PlayerScreensTest, TheDailyBoardIsPlayedFromTheMenuAndChangesNoProgress) 
     Finish(true);
     auto* victory = dynamic_cast<Sources::UI::ScreenVictory*>(Ui().ActiveScreen());
     ASSERT_NE(victory, nullptr);
+    EXPECT_EQ(Text(victory->levelLabel), "Daily board");
     for (std::size_t c = 0; c < Game::Chapters().size(); ++c) {
         EXPECT_EQ(Game::Chapters()[c]->TotalStars(), starsBefore[c]) << "the daily board earns no stars";
         EXPECT_EQ(Game::Chapters()[c]->Session().tileImpressions, impressionsBefore[c]);
