@@ -62,23 +62,14 @@ Vector2 UiPoint::Screen(const Platform::Component& component) {
 }
 
 Platform::Rect UiPoint::ScreenRect(const Platform::Component& component) {
-    auto& object = const_cast<Platform::SceneObject&>(component.GetSceneObject());
-    auto* rect = dynamic_cast<Platform::RectTransform*>(&object.GetTransform());
-    auto* canvas = object.GetComponentInParent<Platform::Canvas>();
-    if (rect == nullptr || canvas == nullptr) {
+    Vector2 screen[4];
+    if (!ScreenCorners(component, screen)) {
+        auto& object = const_cast<Platform::SceneObject&>(component.GetSceneObject());
         const Vector2 point = WorldToScreen(object.GetTransform().Position());
         return {point.x, point.y, 0, 0};
     }
-    // Headless runs lay out only what they draw: place the canvas's rectangles now.
-    if (Platform::Canvas* root = canvas->RootCanvas()) {
-        root->PlaceRoot();
-        Platform::RectTransform::Ensure(root->GetSceneObject()).UpdateLayout();
-    }
-    Vector3 corners[4];
-    rect->GetWorldCorners(corners);
-    const Platform::Matrix4 toScreen = canvas->RootToScreen();
-    const Vector4 low = toScreen * Vector4(corners[0], 1);
-    const Vector4 high = toScreen * Vector4(corners[2], 1);
+    const Vector2 low = screen[0];
+    const Vector2 high = screen[2];
     return Platform::Rect::MinMax(std::min(low.x, high.x), std::min(low.y, high.y), std::max(low.x, high.x),
                                   std::max(low.y, high.y));
 }

@@ -29,7 +29,8 @@ namespace Sources {
 // with nothing to add; the built-in player (--autoplay) passes only the views it knows, so a screen that
 // stands in the way of play needs a move in Dev::Autoplay::Step, and a window one in HandleDialog unless a
 // button named "close" or "cancel" closes it; a view that play never opens (one reached from the menu's
-// buttons, a panel) is pictured once the tour (--tour) opens it: a stop in Dev::ScreenTour::Run.
+// buttons, a panel, a window that comes up only now and then) is pictured once the tour (--tour) opens it: a
+// stop in Dev::ScreenTour::Everything (in Run as well where its keyboard focus is to be pictured).
 void RegisterScreenTypes() {
     using Platform::TypeRegistry;
     TypeRegistry::RegisterComponent<UI::ScreenMenu>();

@@ -11,9 +11,7 @@ std::shared_ptr<Tarvo::UI::DialogHandler<>> WindowHint::Open() {
 
 void WindowHint::Awake() {
     ViewDialog::Awake();
-    if (Platform::Button* close = buttonClose.Get()) {
-        close->EventClick().Add(Platform::Delegate<void()>::Bind<&WindowHint::ButtonCloseOnClicked>(this));
-    }
+    Platform::OnClick<&WindowHint::ButtonCloseOnClicked>(buttonClose, this);
 }
 
 void WindowHint::OnEnable() {

@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 
 #include <string>
+#include <utility>
 
 namespace Sources::UI {
 
@@ -21,10 +22,7 @@ std::shared_ptr<Tarvo::UI::DialogHandler<>> WindowLanguages::Open() {
 
 void WindowLanguages::Awake() {
     ViewDialog::Awake();
-    if (Platform::Button* close = buttonClose.Get()) {
-        close->EventClick().Add(
-            Platform::Delegate<void()>::Bind<&WindowLanguages::ButtonCloseOnClicked>(this));
-    }
+    Platform::OnClick<&WindowLanguages::ButtonCloseOnClicked>(buttonClose, this);
     if (Platform::Button* model = choiceTemplate.Get()) {
         model->GetSceneObject().SetActive(false);
     }
@@ -54,7 +52,7 @@ void WindowLanguages::Build() {
         auto* button = copy->GetComponent<Platform::Button>();
         const std::weak_ptr<Tarvo::Implementation::DataLanguageTranslation> chosen = translations[i];
         Platform::Ref<WindowLanguages> self(this);
-        button->EventClick().Add(Platform::Delegate<void()>(button, [self, chosen] {
+        Platform::Delegate<void()> choose(button, [self, chosen] {
             WindowLanguages* window = self.Get();
             auto translation = chosen.lock();
             if (window == nullptr || translation == nullptr) {
@@ -62,7 +60,8 @@ void WindowLanguages::Build() {
             }
             Game::Localization().Set(*translation);
             window->CloseComplete();
-        }));
+        });
+        Platform::OnClick(button, std::move(choose));
         _choices.emplace_back(button);
     }
 }
