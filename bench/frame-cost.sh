@@ -28,6 +28,7 @@ seconds=${2:-10}
 floor_dir=${3:-$repo/../shared/bench}
 game="$build_dir/tarvo-memory"
 hidden_seconds=10
+screen_size=1457x900
 pace=0.45 # seconds between two taps of the built-in player: the board lasts about 15 s
 
 fail() {
@@ -58,9 +59,11 @@ trap cleanup EXIT
 gcc -O2 -o "$work/sdlfloor" "$floor_dir/sdlfloor.c" $(pkg-config --cflags --libs sdl2 SDL2_image) ||
     fail "cannot build $floor_dir/sdlfloor.c"
 
-# An X server of our own on the first free display, which it reports through the pipe once it is ready.
+# An X server of our own on the first free display, which it reports through the pipe once it is ready. Its
+# screen is of the size to which the game fits its window at 1340x619, so that making it the floor's 1340x620
+# changes next to nothing: a window made at another size first would count its first textures in the peak.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 ${screen_size}x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 read -r -t 10 display_number <"$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$display_number"
@@ -131,7 +134,7 @@ peak_mib() { awk -v k="$1" 'BEGIN { printf "%.0f", k / 1024 }'; }
 
 revision=$(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo unknown)
 echo "game: $game ($revision); $seconds s counted of each, $hidden_seconds s hidden"
-echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg) at the start; Xvfb on $DISPLAY (1920x1080x24)"
+echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg) at the start; Xvfb on $DISPLAY (${screen_size}x24)"
 results=()
 for renderer in software opengl; do
     if [ "$renderer" = software ]; then

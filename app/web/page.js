@@ -56,7 +56,8 @@
   }
 
   // The address's options are the game's command line: ?autoplay=3&bot=perfect&seed=7 and the like.
-  var valued = ['autoplay', 'bot', 'bot-forget', 'rewarded', 'seed', 'language', 'ads-fill', 'ads-delay', 'audio'];
+  var valued = ['autoplay', 'bot', 'bot-forget', 'bot-pace', 'input', 'rewarded', 'seed', 'language', 'ads-fill',
+                'ads-delay', 'audio'];
   var flags = ['dev', 'quit-at-menu'];
   var query = new URLSearchParams(location.search);
   var ratio = window.devicePixelRatio || 1;

@@ -168,6 +168,10 @@ Platform::Routine ScreenTour::Run() {
     co_await Settled();
     Press(Platform::Key::Enter);
     co_await std::make_shared<Platform::WaitUntil>([&ui] {
+        // On a first start the first level's hint comes up and holds the level until it is closed.
+        if (ui.IsActive<UI::WindowHint>()) {
+            ui.CloseDialogs<UI::WindowHint>();
+        }
         auto* level = dynamic_cast<UI::ScreenGame*>(ui.ActiveScreen());
         return level != nullptr && level->IsPlaying();
     });
@@ -274,8 +278,11 @@ Platform::Routine ScreenTour::Everything() {
     co_await Settled();
 
     // The ad between levels (the victory itself is pictured in play).
+    // Due only once the second level is won or after a few levels.
     auto& interstitial = Game::Ads().Interstitial();
-    co_await Until([&interstitial] { return interstitial.IsReady(); });
+    if (interstitial.IsAvailable()) {
+        co_await Until([&interstitial] { return interstitial.IsReady(); });
+    }
     if (interstitial.IsReady()) {
         interstitial.Show();
         co_await FullScreenAd("InterstitialAd");

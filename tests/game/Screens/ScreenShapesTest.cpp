@@ -8,6 +8,7 @@
 #include "tests/game/LevelPlay.h"
 
 #include "framework/core/Localization/Localization.h"
+#include "game/Screens/ScreenMenu.h"
 #include "game/Screens/ScreenVictory.h"
 #include "game/Screens/WindowHint.h"
 #include "game/Screens/WindowRewardAndRate.h"
@@ -265,6 +266,19 @@ TEST_P(ScreenShapes, EverythingThatTakesATapFitsTheScreenAndItsSafeAreaAndStaysT
     Open("WindowRewardAndRate");
     Check("chapter opened");
     Back();
+
+    // The daily board, from its card under the chapters.
+    Open("ScreenMenu");
+    ASSERT_TRUE(harness->Click("ScreenMenu", "Daily"));
+    ASSERT_TRUE(harness->RunUntil(
+        [] {
+            auto* level = dynamic_cast<ScreenGame*>(Ui().ActiveScreen());
+            return level != nullptr && level->IsPlaying();
+        },
+        3600));
+    harness->RunFrames(60);
+    Check("daily board");
+    Ui().TransitionTo<Sources::UI::ScreenMenu>();
 
     Open("ScreenMenu");
     ASSERT_TRUE(harness->Click("ScreenMenu", "Chapters/Chapter_Animals"));
