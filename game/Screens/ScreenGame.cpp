@@ -146,12 +146,8 @@ Platform::Event<const LevelResult&>& ScreenGame::EventLevelFinished() {
 namespace {
 
 LevelResult& Last() {
-    static std::unique_ptr<LevelResult> last;
-    if (!last) {
-        last = std::make_unique<LevelResult>();
-        Platform::Statics::OnReset([] { last.reset(); });
-    }
-    return *last;
+    static Platform::ProcessWide<LevelResult> last;
+    return last.Get();
 }
 
 } // namespace
