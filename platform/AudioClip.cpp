@@ -92,14 +92,7 @@ std::shared_ptr<AudioClip> ReadWav(std::string name, std::vector<std::uint8_t> b
                                        wavFormat.freq, wavFormat.channels);
 }
 
-} // namespace
-
-void AudioClip::RegisterLoader() {
-    Assets::RegisterLoader<AudioClip>(
-        {".ogg", ".wav"}, [](const AssetFile& file) -> std::shared_ptr<Asset> { return Load(file.file); });
-}
-
-std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         Fail(file.string(), "the file cannot be opened");
@@ -109,8 +102,21 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
         Fail(file.string(), "the file cannot be read");
     }
-    auto clip = FromBytes(file.string(), std::move(bytes));
+    return bytes;
+}
+
+} // namespace
+
+void AudioClip::RegisterLoader() {
+    Assets::RegisterLoader<AudioClip>(
+        {".ogg", ".wav"}, [](const AssetFile& file) -> std::shared_ptr<Asset> { return Load(file.file); });
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
+    auto clip = FromBytes(file.string(), ReadFile(file));
     clip->SetName(file.stem().string());
+    clip->_file = file;
+    clip->_bytes = {};
     return clip;
 }
 
@@ -161,7 +167,18 @@ Mix_Chunk* AudioClip::Chunk() {
         return _chunk.get();
     }
     _chunkGeneration = AudioDevice::Generation();
-    SDL_RWops* rw = SDL_RWFromConstMem(_bytes.data(), static_cast<int>(_bytes.size()));
+    std::vector<std::uint8_t> fileBytes;
+    if (!_file.empty()) {
+        try {
+            fileBytes = ReadFile(_file);
+        } catch (const std::runtime_error& e) {
+            _decodeFailed = true;
+            Console::Error(std::string(e.what()) + " (it was readable when the game loaded it)");
+            return nullptr;
+        }
+    }
+    const std::vector<std::uint8_t>& bytes = _file.empty() ? _bytes : fileBytes;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     _chunk.reset(rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr);
     if (!_chunk) {
         _decodeFailed = true;

@@ -1,7 +1,9 @@
 #pragma once
 // A sound asset read from an OGG Vorbis or WAV file. Its length is known exactly from the file (sample
 // frames / sample rate) without decoding the whole stream; the PCM for the mixer is decoded once, at load
-// for short clips when the mixer is open, else at the first play.
+// for short clips when the mixer is open, else at the first play. A clip read from a file keeps none of the
+// file's bytes: it reads the file again when it decodes, so a melody that never plays, or plays with no
+// sound device, costs no memory beyond its name and length.
 
 #include "platform/Asset.h"
 
@@ -49,7 +51,9 @@ private:
     };
 
     Format _format;
+    // The encoded sound, kept only for a clip made from bytes; a clip from a file reads _file instead.
     std::vector<std::uint8_t> _bytes;
+    std::filesystem::path _file;
     std::int64_t _frames;
     int _rate;
     int _channels;

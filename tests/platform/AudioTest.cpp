@@ -136,6 +136,32 @@ TEST_F(AudioTest, HeadlessRunsAreSilentUnlessTheMixerIsAskedFor) {
     EXPECT_TRUE(AudioDevice::IsSounding(source.Output()));
 }
 
+// A clip from a file keeps none of its bytes: it reads the file again whenever the mixer needs its PCM,
+// including after the mixer was opened again in another format.
+TEST_F(AudioTest, ClipsFromFilesDecodeFromTheFileWhenTheMixerNeedsThem) {
+    for (const char* name : {"tone.ogg", "silent60.ogg", "beep.wav"}) {
+        std::filesystem::copy_file(Fixture(name), dir.Path() / name);
+    }
+    auto melody = AudioClip::Load(dir.Path() / "silent60.ogg");
+    EXPECT_EQ(melody->Chunk(), nullptr) << "silent: nothing to decode";
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    ASSERT_TRUE(AudioDevice::UseMixer());
+    auto effect = AudioClip::Load(dir.Path() / "tone.ogg");
+    EXPECT_NE(melody->Chunk(), nullptr);
+    AudioDevice::UseSilent();
+    ASSERT_TRUE(AudioDevice::UseMixer());
+    EXPECT_NE(effect->Chunk(), nullptr) << "decoded again for the reopened mixer";
+    EXPECT_NE(AudioClip::Load(dir.Path() / "beep.wav")->Chunk(), nullptr);
+
+    auto gone = AudioClip::Load(dir.Path() / "silent60.ogg");
+    std::filesystem::remove(dir.Path() / "silent60.ogg");
+    TestSupport::ConsoleCapture console;
+    EXPECT_EQ(gone->Chunk(), nullptr);
+    EXPECT_EQ(gone->Chunk(), nullptr);
+    EXPECT_EQ(console.Lines().size(), 1u) << "reported once";
+    EXPECT_TRUE(console.Contains(LogLevel::Error, "silent60.ogg"));
+}
+
 // The silent back end keeps the same time as the mixer: a clip plays for its length of unscaled time.
 TEST_F(AudioTest, SourcePlaysForItsClipsLengthOnTheUnscaledClock) {
     auto& source = MakeSource("tone.ogg");
