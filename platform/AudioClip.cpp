@@ -116,7 +116,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
     auto clip = FromBytes(file.string(), ReadFile(file));
     clip->SetName(file.stem().string());
     clip->_file = file;
-    clip->_bytes = {};
+    clip->_bytes = std::vector<std::uint8_t>(); // not `= {}`, which keeps the capacity
     return clip;
 }
 
