@@ -154,6 +154,17 @@ protected:
         EXPECT_EQ(Focus().Current(), targets.front().object);
     }
 
+    // Spends a level's steps on misses, then waits for the out-of-moves window with a video ready to watch.
+    void MissUntilTheStepsWindowOffersAVideo(Sources::UI::WindowStepsAreOver*& window) {
+        StartLevel(0, 3);
+        while (Screen()->Steps() > 1) {
+            PlayMiss();
+        }
+        ASSERT_TRUE(
+            harness->RunUntil([&] { return Ui().FindActive(window) && !window->IsTransition(); }, 600));
+        ASSERT_TRUE(harness->RunUntil([&] { return window->buttonWatch->IsInteractable(); }, 600));
+    }
+
     void EnterChapterWithKeys() {
         ASSERT_TRUE(harness->WaitForView("ScreenMenu"));
         ShowFocus();
@@ -307,13 +318,8 @@ TEST_F(FocusFlowTest, TheExitWindowStartsOnStayingAndHoldsTheFocusWhileOpen) {
 }
 
 TEST_F(FocusFlowTest, TheStepsWindowStartsOnWatchingWhenAVideoIsReadyAndOnDecliningWhenNone) {
-    StartLevel(0, 3);
-    while (Screen()->Steps() > 1) {
-        PlayMiss();
-    }
     Sources::UI::WindowStepsAreOver* window = nullptr;
-    ASSERT_TRUE(harness->RunUntil([&] { return Ui().FindActive(window) && !window->IsTransition(); }, 600));
-    ASSERT_TRUE(harness->RunUntil([&] { return window->buttonWatch->IsInteractable(); }, 600));
+    ASSERT_NO_FATAL_FAILURE(MissUntilTheStepsWindowOffersAVideo(window));
     // The misses were tapped: a key shows the focus again, now in the window.
     ShowFocus();
     EXPECT_EQ(Focus().Current(), &window->buttonWatch->GetSceneObject());
@@ -473,13 +479,8 @@ TEST_F(FocusFlowTest, TheDailyBoardIsReachedPlayedAndLeftWithKeys) {
 }
 
 TEST_F(FocusFlowTest, ARewardedVideoTakesTheFocusOnItsCloseAndTheBoardHasItAfterwards) {
-    StartLevel(0, 3);
-    while (Screen()->Steps() > 1) {
-        PlayMiss();
-    }
     Sources::UI::WindowStepsAreOver* window = nullptr;
-    ASSERT_TRUE(harness->RunUntil([&] { return Ui().FindActive(window) && !window->IsTransition(); }, 600));
-    ASSERT_TRUE(harness->RunUntil([&] { return window->buttonWatch->IsInteractable(); }, 600));
+    ASSERT_NO_FATAL_FAILURE(MissUntilTheStepsWindowOffersAVideo(window));
     ShowFocus();
     ASSERT_EQ(Focus().Current(), &window->buttonWatch->GetSceneObject());
     const int steps = Screen()->Steps();
