@@ -140,11 +140,7 @@ bool TakesWhole(const Vector2 (&uv)[4], int width, int height) {
 bool Painter::DrawnSize(TextureSource& texture, TextureVariant variant, const Vector2 (&corners)[4],
                         const SDL_Color& c) {
     const SDL_FRect target = Snapped(corners);
-    // Wholly on the screen: a drawing that reaches past its edges is cut there by the renderer, and the
-    // cut may not fall on the same pixels in a copy.
-    if (target.w <= 0 || target.h <= 0 || target.x < 0 || target.y < 0 ||
-        target.x + target.w > static_cast<float>(_width) ||
-        target.y + target.h > static_cast<float>(_height)) {
+    if (target.w <= 0 || target.h <= 0) {
         return false;
     }
     SDL_Rect pixels{};

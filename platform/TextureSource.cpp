@@ -20,6 +20,7 @@ std::uint64_t g_uploads = 0;
 // Numbers the frames drawn; a texture drawn in this frame or the one before may still be in a draw list.
 std::uint64_t g_frame = 2;
 std::size_t g_budget = TextureSource::DefaultBudget;
+bool g_keepDrawnSizes = true;
 // The frames each renderer drew, which say whether a picture stayed in one place from one frame of its
 // renderer to the next (a screenshot's renderer may draw between two frames of a window's).
 std::vector<std::pair<SDL_Renderer*, std::uint64_t>> g_rendererFrames;
@@ -249,6 +250,13 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
         }
         return it->texture[index];
     }
+    if (_decoder && _surface == nullptr && !_failed) {
+        // Room first, for the decoded pixels as well as the texture: the idle pictures would add to the
+        // peak of a large one.
+        const std::size_t bytes =
+            static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4 * 2;
+        Trim(renderer, g_budget > bytes ? g_budget - bytes : 0);
+    }
     bool decoded = false;
     SDL_Surface* source = Pixels(decoded);
     if (source == nullptr) {
@@ -266,12 +274,6 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
         if (texture != nullptr) {
             SDL_DestroyTexture(texture);
             texture = nullptr;
-        }
-        if (_decoder) {
-            // Room first, so that the idle pictures do not add to the peak of the new one.
-            const std::size_t bytes =
-                static_cast<std::size_t>(source->w) * static_cast<std::size_t>(source->h) * 4;
-            Trim(renderer, g_budget > bytes ? g_budget - bytes : 0);
         }
         texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, source->w, source->h);
         if (texture != nullptr) {
@@ -312,6 +314,10 @@ void TextureSource::ForgetRenderer(SDL_Renderer* renderer) {
         }
         source->_uploads.erase(it);
     }
+}
+
+void TextureSource::KeepDrawnSizes(bool keep) noexcept {
+    g_keepDrawnSizes = keep;
 }
 
 void TextureSource::SetBudget(std::size_t bytes) noexcept {
@@ -484,8 +490,8 @@ bool TextureSource::ThroughScreen(SDL_Renderer* renderer, SDL_Texture* full, con
             return CoveredAlong(renderer, origin.y + static_cast<int>(y * sy),
                                 origin.x + static_cast<int>(x * sx), width, height);
         };
-        const auto screenWidth = static_cast<float>(place.logicalWidth);
-        const auto screenHeight = static_cast<float>(place.logicalHeight);
+        const auto screenWidth = static_cast<float>(place.logicalWidth > 0 ? place.logicalWidth : width);
+        const auto screenHeight = static_cast<float>(place.logicalHeight > 0 ? place.logicalHeight : height);
         origin = cover({0, 0, screenWidth, screenHeight}, screenWidth / 2, screenHeight / 2);
         const SDL_FRect& t = place.target;
         covered = cover(t, t.x + t.w / 2, t.y + t.h / 2);
@@ -565,8 +571,11 @@ bool TextureSource::MakeDrawn(SDL_Renderer* renderer, TextureVariant variant, Dr
     SDL_Texture* sized = nullptr;
     SDL_Rect at{};
     bool made = false;
-    if (oneToOne) {
-        const SDL_FRect& t = place.target;
+    // Past the screen's edges the renderer cuts the drawing, which the copy must do where the drawing does.
+    const SDL_FRect& t = place.target;
+    const bool onScreen = t.x >= 0 && t.y >= 0 && t.x + t.w <= static_cast<float>(place.outputWidth) &&
+                          t.y + t.h <= static_cast<float>(place.outputHeight);
+    if (oneToOne && onScreen) {
         at = {static_cast<int>(t.x), static_cast<int>(t.y), static_cast<int>(t.w), static_cast<int>(t.h)};
         made = static_cast<long>(at.w) * at.h < static_cast<long>(fullWidth) * fullHeight;
         sized = made ? SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, at.w, at.h) : nullptr;
@@ -609,7 +618,7 @@ bool TextureSource::MakeDrawn(SDL_Renderer* renderer, TextureVariant variant, Dr
 SDL_Texture* TextureSource::DrawnTextureFor(SDL_Renderer* renderer, TextureVariant variant,
                                             const SDL_FRect& target, SDL_Rect& pixels,
                                             std::uint64_t* content) {
-    if (!_decoder || _failed) {
+    if (!_decoder || _failed || !g_keepDrawnSizes) {
         return nullptr;
     }
     Place place;

@@ -69,6 +69,9 @@ public:
     [[nodiscard]] SDL_Texture* DrawnTextureFor(SDL_Renderer* renderer, TextureVariant variant,
                                                const SDL_FRect& target, SDL_Rect& pixels,
                                                std::uint64_t* content = nullptr);
+    // Whether pictures are kept at their drawn size (on by default); off, every picture is drawn through
+    // scaling, which is what the kept ones must look like.
+    static void KeepDrawnSizes(bool keep) noexcept;
     // Frames in a row a picture is drawn in one place before it is kept at its drawn size; pictures of at
     // least EagerBytes (full-screen backgrounds, large cards) are kept at it from their first frame.
     static constexpr int SettledFrames = 3;

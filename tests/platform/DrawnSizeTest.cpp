@@ -80,7 +80,8 @@ void DrawFrame(Window& window, int logicalW, int logicalH, const std::vector<Dra
 
 TEST(DrawnSize, APictureSettledInOnePlaceIsKeptAtItsDrawnSizeWithTheSamePixels) {
     TestSupport::TempDir dir;
-    WritePicture(dir.Path() / "background.png", 300, 140, true);
+    // Large enough to be kept at its drawn size from its first frame.
+    WritePicture(dir.Path() / "background.png", 600, 440, true);
     WritePicture(dir.Path() / "tile.png", 64, 64, false);
     auto background = Sprite::LoadFile(dir.Path() / "background.png");
     auto tile = Sprite::LoadFile(dir.Path() / "tile.png");
@@ -97,28 +98,30 @@ TEST(DrawnSize, APictureSettledInOnePlaceIsKeptAtItsDrawnSizeWithTheSamePixels) 
         Window window(screen.width, screen.height, screen.logicalW, screen.logicalH);
         const int w = screen.logicalW > 0 ? screen.logicalW : screen.width;
         const int h = screen.logicalH > 0 ? screen.logicalH : screen.height;
-        // The background over the whole screen, a tile at rest at full opacity and one at partial opacity,
-        // tinted, and a tile that grows every frame.
+        // The background covering the screen, past its left and right edges, a tile at rest at full opacity
+        // and one at partial opacity, tinted, and a tile that grows every frame.
         auto frame = [&](Window& into, int n) {
             const float grow = 20.0f + static_cast<float>(n);
-            DrawFrame(
-                into, w, h,
-                {{background.get(), 0, 0, static_cast<float>(w), static_cast<float>(h), Color(1, 1, 1, 1)},
-                 {tile.get(), 13, 9, 37, 37, Color(1, 1, 1, 1)},
-                 {sideTile.get(), 150, 40, 41, 40, Color(1, 0.8f, 0.6f, 0.5f)},
-                 {tile.get(), 60, 30, grow, grow, Color(1, 1, 1, 1)}});
+            DrawFrame(into, w, h,
+                      {{background.get(), -3, 0, static_cast<float>(w + 6), static_cast<float>(h),
+                        Color(1, 1, 1, 1)},
+                       {tile.get(), 13, 9, 37, 37, Color(1, 1, 1, 1)},
+                       {sideTile.get(), 150, 40, 41, 40, Color(1, 0.8f, 0.6f, 0.5f)},
+                       {tile.get(), 60, 30, grow, grow, Color(1, 1, 1, 1)}});
         };
         for (int n = 0; n < 8; ++n) {
             frame(window, n);
-            // A renderer's first frame of a picture scales it.
+            // The same frame with every picture scaled.
             Window scaled(screen.width, screen.height, screen.logicalW, screen.logicalH);
+            TextureSource::KeepDrawnSizes(false);
             frame(scaled, n);
+            TextureSource::KeepDrawnSizes(true);
             EXPECT_EQ(window.Pixels(), scaled.Pixels()) << "frame " << n;
         }
         // The background and the resting tile at their drawn sizes, the full-size background let go; the
         // growing tile keeps the full-size tile.
         const std::size_t bytes = TextureSource::FileTextureBytes(window.renderer);
-        EXPECT_LT(bytes, std::size_t{300} * 140 * 4) << "less than the full-size background alone";
+        EXPECT_LT(bytes, std::size_t{600} * 440 * 4 / 2) << "less than half the full-size background alone";
         EXPECT_GE(bytes, std::size_t{64} * 64 * 4) << "the full-size tile, for the one that grows";
     }
 }
