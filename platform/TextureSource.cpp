@@ -455,7 +455,7 @@ SDL_Rect CoveredAlong(SDL_Renderer* renderer, int row, int column, int width, in
 } // namespace
 
 bool TextureSource::ThroughScreen(SDL_Renderer* renderer, SDL_Texture* full, const Place& place,
-                                  SDL_Texture*& sized, SDL_Rect& at) {
+                                  const std::function<void()>& sampled, SDL_Texture*& sized, SDL_Rect& at) {
     Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
     int fullWidth = 0;
     int fullHeight = 0;
@@ -505,6 +505,12 @@ bool TextureSource::ThroughScreen(SDL_Renderer* renderer, SDL_Texture* full, con
         made = SDL_RenderCopyExF(renderer, full, nullptr, &place.target, 0, nullptr, SDL_FLIP_NONE) == 0;
         SDL_SetTextureBlendMode(full, SDL_BLENDMODE_BLEND);
         pixels();
+        // Drawn for certain (a pixel read back waits for the drawing), so that the full-size texture, if it
+        // goes, is gone before the drawn-size one is made.
+        Uint32 pixel = 0;
+        const SDL_Rect corner{covered.x, covered.y, 1, 1};
+        SDL_RenderReadPixels(renderer, &corner, SDL_PIXELFORMAT_RGBA32, &pixel, sizeof pixel);
+        sampled();
         sized = made ? SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, covered.w, covered.h)
                      : nullptr;
         made = sized != nullptr && SDL_SetRenderTarget(renderer, sized) == 0;
@@ -549,6 +555,13 @@ bool TextureSource::MakeDrawn(SDL_Renderer* renderer, TextureVariant variant, Dr
     }
     // A full-size texture that no draw list holds goes as soon as it has been sampled.
     const bool fullInUse = upload.texture[index] != nullptr && upload.drawn[index] + 1 >= g_frame;
+    auto letGoFull = [&] {
+        if (!fullInUse && upload.texture[index] != nullptr) {
+            SDL_DestroyTexture(upload.texture[index]);
+            upload.texture[index] = nullptr;
+            upload.version[index] = -1;
+        }
+    };
     SDL_Texture* full = TextureFor(renderer, variant);
     if (full == nullptr) {
         return false;
@@ -588,7 +601,7 @@ bool TextureSource::MakeDrawn(SDL_Renderer* renderer, TextureVariant variant, Dr
             SDL_SetTextureBlendMode(full, SDL_BLENDMODE_BLEND);
         }
     } else {
-        made = ThroughScreen(renderer, full, place, sized, at);
+        made = ThroughScreen(renderer, full, place, letGoFull, sized, at);
     }
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderSetLogicalSize(renderer, place.logicalWidth, place.logicalHeight);
@@ -600,11 +613,7 @@ bool TextureSource::MakeDrawn(SDL_Renderer* renderer, TextureVariant variant, Dr
         }
         return false;
     }
-    if (!fullInUse && upload.texture[index] != nullptr) {
-        SDL_DestroyTexture(upload.texture[index]);
-        upload.texture[index] = nullptr;
-        upload.version[index] = -1;
-    }
+    letGoFull();
     SDL_SetTextureBlendMode(sized, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(sized, SDL_ScaleModeNearest);
     drawn.texture = sized;

@@ -126,10 +126,11 @@ private:
     };
     Upload& UploadFor(SDL_Renderer* renderer);
     // Samples `full` as drawn at `place` through a texture of the whole screen into a new texture `sized` of
-    // the pixels that drawing covers, and where they lie from the viewport's corner (`at`); leaves the
-    // renderer drawing into a texture. False when it failed.
+    // the pixels that drawing covers, and where they lie from the viewport's corner (`at`); `sampled` is
+    // called once `full` is no longer needed. Leaves the renderer drawing into a texture. False when it
+    // failed.
     static bool ThroughScreen(SDL_Renderer* renderer, SDL_Texture* full, const Place& place,
-                              SDL_Texture*& sized, SDL_Rect& at);
+                              const std::function<void()>& sampled, SDL_Texture*& sized, SDL_Rect& at);
     // Makes `drawn` the picture as drawn at `place`; false when the renderer cannot do it exactly.
     bool MakeDrawn(SDL_Renderer* renderer, TextureVariant variant, Drawn& drawn, const Place& place);
     // Lets go of full-size textures that a drawn-size one stands in for, once no frame still draws them.
