@@ -7,7 +7,9 @@
 //              progress up to there put in the page's storage first),
 //              on a landscape phone (844x390 at 3x, and at 2x), beside the floor of this browser: a bare
 //              WebGL canvas of the same size, only cleared at each frame
-//   memory     the renderer's resident memory and the game's heap, on that board
+//   memory     on that board, the game in a tab of its own: the private memory of the page's renderer process
+//              (its pages that no other process shares, from /proc), the browser's own account of it (its
+//              private footprint and allocators), the WebAssembly memory and how much of it is written
 // Run after scripts/web-build:
 //   bench/web-page.js [transfer|startup|frames|memory|all] [--runs N]
 'use strict';
@@ -202,8 +204,9 @@ function figures(values) {
 }
 
 // The floor of this machine's browser for a canvas of that size: a WebGL canvas filling the same viewport,
-// only cleared at each animation frame, nothing of the game. Its intervals are what the browser's
-// compositing allows here (headless Chromium draws WebGL in software, SwiftShader), whatever the page draws.
+// of the game's kind (opaque, no depth or stencil buffer, no antialiasing), only cleared at each animation
+// frame, nothing of the game. Its intervals are what the browser's compositing allows here (headless
+// Chromium draws WebGL in software, SwiftShader), whatever the page draws.
 async function floorIntervals(device) {
   const browser = await Browser.launch();
   try {
@@ -216,7 +219,7 @@ async function floorIntervals(device) {
       canvas.width = innerWidth * devicePixelRatio;
       canvas.height = innerHeight * devicePixelRatio;
       document.body.appendChild(canvas);
-      const gl = canvas.getContext('webgl');
+      const gl = canvas.getContext('webgl', {alpha: false, depth: false, stencil: false, antialias: false});
       window.__frames = [];
       (function tick(t) {
         window.__frames.push(t);
