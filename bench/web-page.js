@@ -6,7 +6,8 @@
 //              thread, while the built-in player plays the busiest board (the level with the most tiles, its
 //              progress up to there put in the page's storage first),
 //              on a landscape phone (844x390 at 3x, and at 2x), beside the floor of this browser: a bare
-//              WebGL canvas of the same size, only cleared at each frame
+//              WebGL canvas of the same size, only cleared at each frame, and one that draws a picture over
+//              all of it
 //   memory     on that board, the game in a tab of its own: the private memory of the page's renderer process
 //              (its pages that no other process shares, from /proc), the browser's own account of it (its
 //              private footprint and allocators), the WebAssembly memory and how much of it is written
@@ -207,7 +208,7 @@ function figures(values) {
 // of the game's kind (opaque, no depth or stencil buffer, no antialiasing), only cleared at each animation
 // frame, nothing of the game. Its intervals are what the browser's compositing allows here (headless
 // Chromium draws WebGL in software, SwiftShader), whatever the page draws.
-async function floorIntervals(device) {
+async function floorIntervals(device, pictures = 0) {
   const browser = await Browser.launch();
   try {
     const page = await browser.newPage();
@@ -220,11 +221,38 @@ async function floorIntervals(device) {
       canvas.height = innerHeight * devicePixelRatio;
       document.body.appendChild(canvas);
       const gl = canvas.getContext('webgl', {alpha: false, depth: false, stencil: false, antialias: false});
+      // A picture of 1024x512 made up here, blended over the whole canvas as the game draws its background.
+      const shader = (type, source) => {
+        const made = gl.createShader(type);
+        gl.shaderSource(made, source);
+        gl.compileShader(made);
+        return made;
+      };
+      const program = gl.createProgram();
+      gl.attachShader(program, shader(gl.VERTEX_SHADER,
+          'attribute vec2 p; varying vec2 uv; void main() { uv = p * 0.5 + 0.5; gl_Position = vec4(p, 0, 1); }'));
+      gl.attachShader(program, shader(gl.FRAGMENT_SHADER,
+          'precision mediump float; varying vec2 uv; uniform sampler2D t; void main() { gl_FragColor = texture2D(t, uv); }'));
+      gl.linkProgram(program);
+      gl.useProgram(program);
+      gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+      gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+      gl.enableVertexAttribArray(0);
+      gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+      const pixels = new Uint8Array(1024 * 512 * 4).map((_, i) => (i * 37) & 255);
+      gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1024, 512, 0, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+      gl.enable(gl.BLEND);
+      gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
       window.__frames = [];
       (function tick(t) {
         window.__frames.push(t);
         gl.clearColor((t / 1000) % 1, 0.5, 0.5, 1);
         gl.clear(gl.COLOR_BUFFER_BIT);
+        for (let i = 0; i < ${pictures}; ++i) gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
         requestAnimationFrame(tick);
       })(0);
     })()`);
@@ -250,6 +278,8 @@ async function frames(server, device) {
   console.log(`  the game's frame on its thread (update, drawing commands) over ${costs.length} frames: ${figures(costs)}`);
   const floor = await floorIntervals(device);
   console.log(`  floor: a WebGL canvas of that size, only cleared, over ${floor.length} frames: ${figures(floor)}`);
+  const picture = await floorIntervals(device, 1);
+  console.log(`  the same canvas drawing one picture over all of it (as the game's background), over ${picture.length} frames: ${figures(picture)}`);
 }
 
 // Resident, proportional (shared pages split among their sharers) and private memory of a process, in kB.
