@@ -403,13 +403,6 @@ void TextureSource::Trim(SDL_Renderer* renderer, std::size_t bytes) {
 
 void TextureSource::LetGoShadowed(SDL_Renderer* renderer) {
     for (TextureSource* source = g_firstLive; source != nullptr; source = source->_nextLive) {
-        // A small picture's full-size texture stays while the budget allows: a tile at rest is drawn at its
-        // drawn size, but each turn draws it scaled again, and decoding it for every turn would cost more
-        // than the texture.
-        if (static_cast<std::size_t>(source->_width) * static_cast<std::size_t>(source->_height) * 4 <
-            EagerBytes) {
-            continue;
-        }
         for (Upload& upload : source->_uploads) {
             if (upload.renderer != renderer) {
                 continue;

@@ -13,9 +13,8 @@
 // A picture from a file that is drawn whole, frame after frame, in the same place and smaller than it is (a
 // full-screen background, a tile's face) is kept at the size it is drawn at: the renderer draws it once
 // through its own scaling into a texture of exactly the pixels that drawing covers, without blending, and
-// from then on that texture is copied pixel for pixel. What the screen shows does not change and a frame does
-// not scale the picture again. A large picture's full-size texture is let go once nothing else draws it; a
-// small one's stays within the budget, for the frames that draw it scaled (a tile turning).
+// from then on that texture is copied pixel for pixel. What the screen shows does not change, a frame does
+// not scale the picture again, and the full-size texture is let go once nothing else draws it.
 
 #include <SDL_rect.h>
 
@@ -134,8 +133,7 @@ private:
                               const std::function<void()>& sampled, SDL_Texture*& sized, SDL_Rect& at);
     // Makes `drawn` the picture as drawn at `place`; false when the renderer cannot do it exactly.
     bool MakeDrawn(SDL_Renderer* renderer, TextureVariant variant, Drawn& drawn, const Place& place);
-    // Lets go of the full-size textures of large pictures that a drawn-size one stands in for, once no frame
-    // still draws them.
+    // Lets go of full-size textures that a drawn-size one stands in for, once no frame still draws them.
     static void LetGoShadowed(SDL_Renderer* renderer);
     // Lets go of idle textures of pictures from files on the renderer until they take at most `bytes`.
     static void Trim(SDL_Renderer* renderer, std::size_t bytes);
