@@ -476,25 +476,28 @@ bool TextureSource::ThroughScreen(SDL_Renderer* renderer, SDL_Texture* full, con
         SDL_SetTextureBlendMode(probe, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-        // Where the screen's corner lands (the viewport's), then where the picture lands: found by drawing,
-        // so that the renderer's own rounding decides, as it does for the picture.
-        auto cover = [&](const SDL_FRect& rect, float x, float y) {
+        // Where the screen lands (the viewport), then where the picture lands: found by drawing, so that the
+        // renderer's own rounding decides, as it does for the picture. Each is read along the output row and
+        // column through a point inside it.
+        auto cover = [&](const SDL_FRect& rect, int row, int column) {
             pixels();
             SDL_RenderClear(renderer);
             screen();
             SDL_RenderCopyExF(renderer, probe, nullptr, &rect, 0, nullptr, SDL_FLIP_NONE);
-            float sx = 1;
-            float sy = 1;
-            SDL_RenderGetScale(renderer, &sx, &sy);
             pixels();
-            return CoveredAlong(renderer, origin.y + static_cast<int>(y * sy),
-                                origin.x + static_cast<int>(x * sx), width, height);
+            return CoveredAlong(renderer, row, column, width, height);
         };
+        screen();
+        float sx = 1;
+        float sy = 1;
+        SDL_RenderGetScale(renderer, &sx, &sy);
         const auto screenWidth = static_cast<float>(place.logicalWidth > 0 ? place.logicalWidth : width);
         const auto screenHeight = static_cast<float>(place.logicalHeight > 0 ? place.logicalHeight : height);
-        origin = cover({0, 0, screenWidth, screenHeight}, screenWidth / 2, screenHeight / 2);
+        // A letterboxed screen is centred in the output.
+        origin = cover({0, 0, screenWidth, screenHeight}, height / 2, width / 2);
         const SDL_FRect& t = place.target;
-        covered = cover(t, t.x + t.w / 2, t.y + t.h / 2);
+        covered = cover(t, origin.y + static_cast<int>((t.y + t.h / 2) * sy),
+                        origin.x + static_cast<int>((t.x + t.w / 2) * sx));
         made = origin.w > 0 && covered.w > 0 &&
                static_cast<long>(covered.w) * covered.h < static_cast<long>(fullWidth) * fullHeight;
     }

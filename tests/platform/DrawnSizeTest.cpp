@@ -93,7 +93,8 @@ TEST(DrawnSize, APictureSettledInOnePlaceIsKeptAtItsDrawnSizeWithTheSamePixels) 
         int width, height, logicalW, logicalH;
     };
     for (const Screen& screen :
-         {Screen{"drawn 1:1", 200, 100, 0, 0}, Screen{"scaled into the window", 171, 80, 300, 141}}) {
+         {Screen{"drawn 1:1", 200, 100, 0, 0}, Screen{"scaled into the window", 171, 80, 300, 141},
+          Screen{"scaled, with bars left and right", 240, 80, 300, 141}}) {
         SCOPED_TRACE(screen.name);
         Window window(screen.width, screen.height, screen.logicalW, screen.logicalH);
         const int w = screen.logicalW > 0 ? screen.logicalW : screen.width;
