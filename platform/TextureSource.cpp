@@ -27,6 +27,27 @@ std::size_t BytesOf(SDL_Texture* texture) {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
 }
 
+// Textures replaced by larger ones (a grown atlas) while a draw list may still hold them: destroyed once
+// their renderer's frame is drawn.
+struct Retired {
+    SDL_Renderer* renderer;
+    SDL_Texture* texture;
+};
+std::vector<Retired>& RetiredTextures() {
+    static std::vector<Retired> retired;
+    return retired;
+}
+
+void DestroyRetired(SDL_Renderer* renderer) {
+    std::erase_if(RetiredTextures(), [renderer](const Retired& r) {
+        if (r.renderer != renderer) {
+            return false;
+        }
+        SDL_DestroyTexture(r.texture);
+        return true;
+    });
+}
+
 // Every live source, so that a renderer going away can take its textures back from all of them. The list is
 // threaded through the sources themselves from a plain pointer, which no static destructor frees: sources
 // kept by other process-wide state may still go away while the program exits.
@@ -86,13 +107,15 @@ void ToGray(Uint8* rows, int width, int count, int pitch) {
     }
 }
 
-// Fills the texture (of the picture's size and `format`) with the picture, in grayscale when asked. The
-// conversion goes a band of rows at a time: a converted copy of the whole picture would be as large as the
-// texture, and a full-screen picture's would add its size to the peak of memory each time one is uploaded.
-bool Fill(SDL_Texture* texture, Uint32 format, SDL_Surface* pixels, bool gray) {
+// Fills the texture (of `format`) with the picture at left, top (the whole texture by default), in grayscale
+// when asked. The conversion goes a band of rows at a time: a converted copy of the whole picture would be as
+// large as the texture, and a full-screen picture's would add its size to the peak of memory each time one
+// is uploaded.
+bool Fill(SDL_Texture* texture, Uint32 format, SDL_Surface* pixels, bool gray, int left = 0, int top = 0) {
     const Uint32 from = pixels->format->format;
     if (from == format && !gray) {
-        return SDL_UpdateTexture(texture, nullptr, pixels->pixels, pixels->pitch) == 0;
+        const SDL_Rect area{left, top, pixels->w, pixels->h};
+        return SDL_UpdateTexture(texture, &area, pixels->pixels, pixels->pitch) == 0;
     }
     constexpr int BandBytes = 256 * 1024;
     const int width = pixels->w;
@@ -101,10 +124,10 @@ bool Fill(SDL_Texture* texture, Uint32 format, SDL_Surface* pixels, bool gray) {
     std::vector<Uint8> rgba(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(rowsPerBand));
     std::vector<Uint8> converted(format == SDL_PIXELFORMAT_RGBA32 ? 0 : rgba.size());
     bool filled = true;
-    for (int top = 0; top < pixels->h && filled; top += rowsPerBand) {
-        const int rows = std::min(rowsPerBand, pixels->h - top);
+    for (int row = 0; row < pixels->h && filled; row += rowsPerBand) {
+        const int rows = std::min(rowsPerBand, pixels->h - row);
         const auto* in =
-            static_cast<const Uint8*>(pixels->pixels) + static_cast<std::ptrdiff_t>(top) * pixels->pitch;
+            static_cast<const Uint8*>(pixels->pixels) + static_cast<std::ptrdiff_t>(row) * pixels->pitch;
         filled = SDL_ConvertPixels(width, rows, from, in, pixels->pitch, SDL_PIXELFORMAT_RGBA32, rgba.data(),
                                    pitch) == 0;
         if (gray) {
@@ -116,7 +139,7 @@ bool Fill(SDL_Texture* texture, Uint32 format, SDL_Surface* pixels, bool gray) {
                                        converted.data(), pitch) == 0;
             out = converted.data();
         }
-        const SDL_Rect band{0, top, width, rows};
+        const SDL_Rect band{left, top + row, width, rows};
         filled = filled && SDL_UpdateTexture(texture, &band, out, pitch) == 0;
     }
     return filled;
@@ -132,8 +155,8 @@ TextureSource::TextureSource(SDL_Surface* surface)
     g_firstLive = this;
 }
 
-TextureSource::TextureSource(int width, int height, Decoder decoder, std::string name)
-    : _width(width), _height(height), _decoder(std::move(decoder)), _name(std::move(name)),
+TextureSource::TextureSource(int width, int height, Decoder decoder, std::string name, Origin origin)
+    : _width(width), _height(height), _decoder(std::move(decoder)), _name(std::move(name)), _origin(origin),
       _nextLive(g_firstLive) {
     if (_nextLive != nullptr) {
         _nextLive->_previousLive = this;
@@ -161,6 +184,34 @@ void TextureSource::Replace(SDL_Surface* surface) {
     ++_version;
 }
 
+void TextureSource::Update(const SDL_Rect& area, SDL_Surface* pixels) {
+    if (_surface != nullptr) {
+        SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+        SDL_Rect target = area;
+        SDL_BlitSurface(pixels, nullptr, _surface, &target);
+    }
+    for (Upload& upload : _uploads) {
+        for (int index = 0; index < 2; ++index) {
+            SDL_Texture* texture = upload.texture[index];
+            if (texture == nullptr || upload.version[index] != _version) {
+                continue;
+            }
+            Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+            SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+            if (!Fill(texture, format, pixels, index == 1, area.x, area.y)) {
+                Console::Error(std::string("Cannot update a texture: ") + SDL_GetError());
+            }
+            upload.content[index] = ++g_uploads;
+        }
+    }
+}
+
+void TextureSource::Resize(int width, int height) {
+    _width = width;
+    _height = height;
+    ++_version;
+}
+
 SDL_Surface* TextureSource::Pixels(bool& decoded) {
     decoded = false;
     if (_surface != nullptr || !_decoder || _failed) {
@@ -185,7 +236,8 @@ SDL_Surface* TextureSource::Pixels(bool& decoded) {
     if (pixels == nullptr) {
         // Once: the picture stays blank, and a frame that draws it is not slowed by decoding it again.
         _failed = true;
-        Console::Error("Sprite '" + _name + "': cannot read the picture: " + problem);
+        Console::Error(_origin == Origin::File ? "Sprite '" + _name + "': cannot read the picture: " + problem
+                                               : "Cannot make the pixels of " + _name + ": " + problem);
         return nullptr;
     }
     decoded = true;
@@ -235,10 +287,10 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
     }
     if (texture == nullptr || kept != format || width != source->w || height != source->h) {
         if (texture != nullptr) {
-            SDL_DestroyTexture(texture);
+            RetiredTextures().push_back({renderer, texture});
             texture = nullptr;
         }
-        if (_decoder) {
+        if (FromFile()) {
             // Room first, so that the idle pictures do not add to the peak of the new one.
             const std::size_t bytes =
                 static_cast<std::size_t>(source->w) * static_cast<std::size_t>(source->h) * 4;
@@ -265,6 +317,7 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
 }
 
 void TextureSource::ForgetRenderer(SDL_Renderer* renderer) {
+    DestroyRetired(renderer);
     for (TextureSource* source = g_firstLive; source != nullptr; source = source->_nextLive) {
         auto it = std::find_if(source->_uploads.begin(), source->_uploads.end(),
                                [&](const Upload& u) { return u.renderer == renderer; });
@@ -289,6 +342,7 @@ std::size_t TextureSource::Budget() noexcept {
 }
 
 void TextureSource::FrameDrawn(SDL_Renderer* renderer) {
+    DestroyRetired(renderer);
     Trim(renderer, g_budget);
     ++g_frame;
 }
@@ -296,7 +350,7 @@ void TextureSource::FrameDrawn(SDL_Renderer* renderer) {
 std::size_t TextureSource::FileTextureBytes(SDL_Renderer* renderer) {
     std::size_t bytes = 0;
     for (TextureSource* source = g_firstLive; source != nullptr; source = source->_nextLive) {
-        if (!source->_decoder) {
+        if (!source->FromFile()) {
             continue;
         }
         for (const Upload& upload : source->_uploads) {
@@ -321,7 +375,7 @@ void TextureSource::Trim(SDL_Renderer* renderer, std::size_t bytes) {
         int victimIndex = 0;
         std::size_t victimBytes = 0;
         for (TextureSource* source = g_firstLive; source != nullptr; source = source->_nextLive) {
-            if (!source->_decoder) {
+            if (!source->FromFile()) {
                 continue;
             }
             for (Upload& upload : source->_uploads) {
