@@ -6,8 +6,11 @@
 //              thread, while the built-in player plays the busiest board (the level with the most tiles, its
 //              progress up to there put in the page's storage first),
 //              on a landscape phone (844x390 at 3x, and at 2x), beside the floor of this browser: a bare
-//              WebGL canvas of the same size, only cleared at each frame
-//   memory     the renderer's resident memory and the game's heap, on that board
+//              WebGL canvas of the same size, only cleared at each frame, and one that draws a picture over
+//              all of it
+//   memory     on that board, the game in a tab of its own: the private memory of the page's renderer process
+//              (its pages that no other process shares, from /proc), the browser's own account of it (its
+//              private footprint and allocators), the WebAssembly memory and how much of it is written
 // Run after scripts/web-build:
 //   bench/web-page.js [transfer|startup|frames|memory|all] [--runs N]
 'use strict';
@@ -147,16 +150,16 @@ async function startup(server, runs) {
 async function busiestBoard(server, measure, device = PHONE) {
   const browser = await Browser.launch();
   try {
-    const page = await browser.newPage();
-    await page.emulate(device);
-    await page.call('Page.addScriptToEvaluateOnNewDocument', {
-      source: `window.__frames = []; (function tick(t) { window.__frames.push(t); requestAnimationFrame(tick); })(0);`,
-    });
-    // A first visit makes the page's storage; away from the game, the progress up to the busiest board goes in.
-    await page.navigate(server.url + '?quit-at-menu');
-    await page.waitForLine(/^menu interactive/, {since: 0, timeout: 60000});
-    await page.navigate(server.url + 'version.txt');
-    await page.evaluate(`new Promise((resolve, reject) => {
+    // A first visit makes the page's storage; away from the game, the progress up to the busiest board goes
+    // in. That happens in a tab of its own, closed before the game's tab opens: the browser keeps a page
+    // navigated away from (its back-forward cache), and in the same process the earlier visits' game would
+    // count towards the memory of this one.
+    const setup = await browser.newPage();
+    await setup.emulate(device);
+    await setup.navigate(server.url + '?quit-at-menu');
+    await setup.waitForLine(/^menu interactive/, {since: 0, timeout: 60000});
+    await setup.navigate(server.url + 'version.txt');
+    await setup.evaluate(`new Promise((resolve, reject) => {
       const open = indexedDB.open('tarvo-memory', 1);
       open.onsuccess = () => {
         const transaction = open.result.transaction('files', 'readwrite');
@@ -166,6 +169,16 @@ async function busiestBoard(server, measure, device = PHONE) {
       };
       open.onerror = () => reject(open.error);
     })`);
+    // The renderer that ran the setup's game (the most processor time so far) stays for a while once its tab
+    // is closed.
+    const renderers = (await browser.call('SystemInfo.getProcessInfo')).processInfo.filter((p) => p.type === 'renderer');
+    const setupRenderer = renderers.sort((a, b) => b.cpuTime - a.cpuTime)[0].id;
+    await setup.close();
+    const page = await browser.newPage();
+    await page.emulate(device);
+    await page.call('Page.addScriptToEvaluateOnNewDocument', {
+      source: `window.__frames = []; (function tick(t) { window.__frames.push(t); requestAnimationFrame(tick); })(0);`,
+    });
     const since = page.lines.length;
     await page.navigate(server.url + '?autoplay=1&bot=perfect&seed=1');
     await until(page, "window.Module && Module.layout && Module.layout() && Module.layout().elements.some((e) => e.path.startsWith('ScreenGame/'))", 60000);
@@ -180,7 +193,7 @@ async function busiestBoard(server, measure, device = PHONE) {
     const frames = await page.evaluate(`window.__frames.slice(${start})`);
     const costs = await page.evaluate('Module.frameCosts()');
     // The costs kept are the latest: those of the level are the frames drawn since it began.
-    return {frames, costs: costs.slice(Math.max(0, costs.length - (frames.length - 1))), during};
+    return {frames, costs: costs.slice(Math.max(0, costs.length - (frames.length - 1))), during, setupRenderer};
   } finally {
     await browser.close();
   }
@@ -192,9 +205,10 @@ function figures(values) {
 }
 
 // The floor of this machine's browser for a canvas of that size: a WebGL canvas filling the same viewport,
-// only cleared at each animation frame, nothing of the game. Its intervals are what the browser's
-// compositing allows here (headless Chromium draws WebGL in software, SwiftShader), whatever the page draws.
-async function floorIntervals(device) {
+// of the game's kind (opaque, no depth or stencil buffer, no antialiasing), only cleared at each animation
+// frame, nothing of the game. Its intervals are what the browser's compositing allows here (headless
+// Chromium draws WebGL in software, SwiftShader), whatever the page draws.
+async function floorIntervals(device, pictures = 0) {
   const browser = await Browser.launch();
   try {
     const page = await browser.newPage();
@@ -206,12 +220,39 @@ async function floorIntervals(device) {
       canvas.width = innerWidth * devicePixelRatio;
       canvas.height = innerHeight * devicePixelRatio;
       document.body.appendChild(canvas);
-      const gl = canvas.getContext('webgl');
+      const gl = canvas.getContext('webgl', {alpha: false, depth: false, stencil: false, antialias: false});
+      // A picture of 1024x512 made up here, blended over the whole canvas as the game draws its background.
+      const shader = (type, source) => {
+        const made = gl.createShader(type);
+        gl.shaderSource(made, source);
+        gl.compileShader(made);
+        return made;
+      };
+      const program = gl.createProgram();
+      gl.attachShader(program, shader(gl.VERTEX_SHADER,
+          'attribute vec2 p; varying vec2 uv; void main() { uv = p * 0.5 + 0.5; gl_Position = vec4(p, 0, 1); }'));
+      gl.attachShader(program, shader(gl.FRAGMENT_SHADER,
+          'precision mediump float; varying vec2 uv; uniform sampler2D t; void main() { gl_FragColor = texture2D(t, uv); }'));
+      gl.linkProgram(program);
+      gl.useProgram(program);
+      gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+      gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+      gl.enableVertexAttribArray(0);
+      gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+      const pixels = new Uint8Array(1024 * 512 * 4).map((_, i) => (i * 37) & 255);
+      gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1024, 512, 0, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+      gl.enable(gl.BLEND);
+      gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
       window.__frames = [];
       (function tick(t) {
         window.__frames.push(t);
         gl.clearColor((t / 1000) % 1, 0.5, 0.5, 1);
         gl.clear(gl.COLOR_BUFFER_BIT);
+        for (let i = 0; i < ${pictures}; ++i) gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
         requestAnimationFrame(tick);
       })(0);
     })()`);
@@ -237,6 +278,8 @@ async function frames(server, device) {
   console.log(`  the game's frame on its thread (update, drawing commands) over ${costs.length} frames: ${figures(costs)}`);
   const floor = await floorIntervals(device);
   console.log(`  floor: a WebGL canvas of that size, only cleared, over ${floor.length} frames: ${figures(floor)}`);
+  const picture = await floorIntervals(device, 1);
+  console.log(`  the same canvas drawing one picture over all of it (as the game's background), over ${picture.length} frames: ${figures(picture)}`);
 }
 
 // Resident, proportional (shared pages split among their sharers) and private memory of a process, in kB.
@@ -246,8 +289,64 @@ function memoryKb(pid) {
   return {rss: field('Rss'), pss: field('Pss'), private: field('Private_Clean') + field('Private_Dirty')};
 }
 
+// The private kB of the process's anonymous writable mappings of exactly `bytes`: the WebAssembly memory is
+// one such mapping of its current size, of which only the pages the game has written are resident.
+function privateOfMappingKb(pid, bytes) {
+  let total = 0;
+  let inside = false;
+  for (const line of fs.readFileSync(`/proc/${pid}/smaps`, 'utf8').split('\n')) {
+    const mapping = /^([0-9a-f]+)-([0-9a-f]+) rw-p \S+ \S+ 0\s*$/.exec(line);
+    if (mapping) {
+      inside = parseInt(mapping[2], 16) - parseInt(mapping[1], 16) === bytes;
+    } else if (/^[0-9a-f]+-[0-9a-f]+ /.test(line)) {
+      inside = false;
+    } else if (inside) {
+      const field = /^Private_(Clean|Dirty):\s+(\d+)/.exec(line);
+      if (field) total += Number(field[2]);
+    }
+  }
+  return total;
+}
+
+// The browser's own account of its processes' memory (its memory-infra dumps): for each process id its
+// private footprint and the sizes its allocators report, by name ("malloc", "partition_alloc/partitions/
+// array_buffer", "webgl", ...), in bytes.
+async function browserMemoryDump(browser) {
+  const dumps = [];
+  let complete;
+  const done = new Promise((resolve) => { complete = resolve; });
+  const listener = (message) => {
+    if (message.method === 'Tracing.dataCollected') dumps.push(...message.params.value.filter((e) => e.ph === 'v'));
+    if (message.method === 'Tracing.tracingComplete') complete();
+  };
+  browser.listeners.push(listener);
+  try {
+    await browser.call('Tracing.start', {
+      traceConfig: {includedCategories: ['disabled-by-default-memory-infra'], excludedCategories: ['*'],
+                    memoryDumpConfig: {triggers: []}},
+    });
+    await browser.call('Tracing.requestMemoryDump', {deterministic: true, levelOfDetail: 'detailed'});
+    await browser.call('Tracing.end');
+    await done;
+  } finally {
+    browser.listeners.splice(browser.listeners.indexOf(listener), 1);
+  }
+  // A process's totals and its allocators come in separate events.
+  const byProcess = new Map();
+  for (const dump of dumps) {
+    const entry = byProcess.get(dump.pid) || {footprint: 0, allocators: {}};
+    const totals = dump.args.dumps.process_totals;
+    if (totals && totals.private_footprint_bytes) entry.footprint = parseInt(totals.private_footprint_bytes, 16);
+    for (const [name, value] of Object.entries(dump.args.dumps.allocators || {})) {
+      if (value.attrs && value.attrs.size) entry.allocators[name] = parseInt(value.attrs.size.value, 16);
+    }
+    byProcess.set(dump.pid, entry);
+  }
+  return byProcess;
+}
+
 async function memory(server) {
-  const {during} = await busiestBoard(server, async (page) => {
+  const {during, setupRenderer} = await busiestBoard(server, async (page) => {
     await sleep(5000);
     const info = await page.browser.call('SystemInfo.getProcessInfo');
     const heap = await page.evaluate('Module.HEAP8.length');
@@ -261,18 +360,33 @@ async function memory(server) {
         // gone meanwhile
       }
     }
-    return {heap, js, processes};
+    // The page's renderer is the one that ran the game: by far the most processor time of the renderers.
+    const renderer = processes.filter((p) => p.type === 'renderer').sort((a, b) => b.cpu - a.cpu)[0];
+    renderer.heapResidentKb = privateOfMappingKb(renderer.id, heap);
+    const dumps = await browserMemoryDump(page.browser);
+    return {heap, js, processes, renderer, dumps};
   });
-  // The page's renderer is the one that ran the game: by far the most processor time of the renderers.
-  const renderers = during.processes.filter((p) => p.type === 'renderer').sort((a, b) => b.cpu - a.cpu);
-  const page = renderers[0];
+  const {renderer, dumps} = during;
   const show = (p) => `resident ${(p.rss / 1024).toFixed(1)} MB, proportional ${(p.pss / 1024).toFixed(1)} MB, ` +
       `private ${(p.private / 1024).toFixed(1)} MB`;
-  console.log(`memory on the busiest board (${BUSIEST.name}, ${BUSIEST.tiles} tiles), 5 s into it:`);
-  console.log(`  the page's renderer process: ${show(page)}`);
-  console.log(`    in it the game's WebAssembly memory ${mb(during.heap)}, JavaScript heap in use ${mb(during.js)}`);
-  for (const p of during.processes.filter((p) => p !== page)) {
-    console.log(`  ${p.type === 'renderer' ? 'other renderer' : p.type} process: ${show(p)}`);
+  const own = dumps.get(renderer.id) || {footprint: 0, allocators: {}};
+  const size = (name) => own.allocators[name] || 0;
+  const data = fs.statSync(path.join(pageFolder(), 'tarvo-memory.data')).size;
+  console.log(`memory on the busiest board (${BUSIEST.name}, ${BUSIEST.tiles} tiles), 5 s into it, the game in a tab of its own:`);
+  console.log(`  the page's renderer process: ${show(renderer)}; the browser's private footprint of it ${mb(own.footprint)}`);
+  console.log(`    the game's WebAssembly memory ${mb(during.heap)}, of it written so far (resident) ${(renderer.heapResidentKb / 1024).toFixed(1)} MB; ` +
+      `the packed assets ${mb(data)}; JavaScript heap in use ${mb(during.js)}`);
+  console.log(`    the browser's allocators: malloc ${mb(size('malloc'))}, partition_alloc ${mb(size('partition_alloc'))} ` +
+      `(array buffers ${mb(size('partition_alloc/partitions/array_buffer'))}, buffers ${mb(size('partition_alloc/partitions/buffer'))}), ` +
+      `v8 ${mb(size('v8'))}, blink_gc ${mb(size('blink_gc'))}, GPU transfer and command buffers ${mb(size('gpu'))} (shared with the GPU process)`);
+  const sum = (suffix) => Object.entries(own.allocators).filter(([name]) => /^webgl\/[^/]+\/drawing_buffer\//.test(name) &&
+      name.endsWith(suffix)).reduce((total, [, bytes]) => total + bytes, 0);
+  console.log(`    WebGL's drawing buffer, held by the GPU process: colour ${mb(sum('/back_color_buffer'))}, ` +
+      `depth and stencil ${mb(sum('/depth_stencil_buffer'))}`);
+  for (const p of during.processes.filter((p) => p.id !== renderer.id)) {
+    const footprint = dumps.has(p.id) ? `; private footprint ${mb(dumps.get(p.id).footprint)}` : '';
+    const kind = p.id === setupRenderer ? "the setup tab's renderer (closed)" : p.type === 'renderer' ? 'other renderer' : p.type;
+    console.log(`  ${kind} process: ${show(p)}${footprint}`);
   }
 }
 

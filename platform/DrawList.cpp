@@ -96,6 +96,21 @@ void DrawList::AddCopy(SDL_Texture* texture, std::uint64_t content, const SDL_Re
     _commands.push_back(command);
 }
 
+void DrawList::AddUnscaledCopy(SDL_Texture* texture, std::uint64_t content, const SDL_Rect& pixels,
+                               const SDL_FRect& bounds, SDL_Color color) {
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Copy;
+    command.unscaled = true;
+    command.texture = texture;
+    command.content = content;
+    command.source = {0, 0, pixels.w, pixels.h};
+    command.target = {static_cast<float>(pixels.x), static_cast<float>(pixels.y),
+                      static_cast<float>(pixels.w), static_cast<float>(pixels.h)};
+    command.color = color;
+    command.bounds = bounds;
+    _commands.push_back(command);
+}
+
 void DrawList::AddQuad(SDL_Texture* texture, std::uint64_t content, const SDL_Vertex (&corners)[4]) {
     const bool extends = !_commands.empty() && _commands.back().kind == DrawCommand::Kind::Triangles &&
                          _commands.back().texture == texture && _commands.back().content == content &&
@@ -134,9 +149,9 @@ void DrawList::AddQuad(SDL_Texture* texture, std::uint64_t content, const SDL_Ve
 bool DrawList::Same(std::size_t i, const DrawList& other, std::size_t j) const noexcept {
     const DrawCommand& a = _commands[i];
     const DrawCommand& b = other._commands[j];
-    if (a.kind != b.kind || a.flip != b.flip || !SameColor(a.color, b.color) || a.texture != b.texture ||
-        a.content != b.content || !SameRect(a.source, b.source) || !SameRect(a.target, b.target) ||
-        a.angle != b.angle || a.vertexCount != b.vertexCount) {
+    if (a.kind != b.kind || a.flip != b.flip || a.unscaled != b.unscaled || !SameColor(a.color, b.color) ||
+        a.texture != b.texture || a.content != b.content || !SameRect(a.source, b.source) ||
+        !SameRect(a.target, b.target) || a.angle != b.angle || a.vertexCount != b.vertexCount) {
         return false;
     }
     // A batch's indices follow one pattern, so its vertices say everything.
@@ -154,6 +169,7 @@ std::uint64_t DrawList::Hash(std::size_t i) const noexcept {
     Hasher hash;
     hash.Add(c.kind);
     hash.Add(c.flip);
+    hash.Add(c.unscaled);
     hash.Add(c.color.r);
     hash.Add(c.color.g);
     hash.Add(c.color.b);
@@ -199,8 +215,18 @@ bool DrawList::Execute(SDL_Renderer* renderer, std::size_t i) const {
     case DrawCommand::Kind::Copy: {
         SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(c.texture, c.color.a);
+        // The scale alone goes: the viewport and a clip are already kept in output pixels.
+        float scaleX = 1;
+        float scaleY = 1;
+        if (c.unscaled) {
+            SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+            SDL_RenderSetScale(renderer, 1, 1);
+        }
         const bool copied =
             SDL_RenderCopyExF(renderer, c.texture, &c.source, &c.target, c.angle, nullptr, c.flip) == 0;
+        if (c.unscaled) {
+            SDL_RenderSetScale(renderer, scaleX, scaleY);
+        }
         SDL_SetTextureColorMod(c.texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(c.texture, 255);
         return copied;

@@ -19,6 +19,9 @@ struct DrawCommand {
     };
     Kind kind = Kind::Fill;
     SDL_RendererFlip flip = SDL_FLIP_NONE;
+    // A copy whose target is in the renderer's output pixels at a scale of 1, source and target of one size
+    // (a picture kept at its drawn size); `bounds` stays in logical pixels.
+    bool unscaled = false;
     SDL_Color color{};
     SDL_Texture* texture = nullptr;
     // Which upload of the texture's pixels is drawn: a texture whose pixels change, or another texture at the
@@ -43,6 +46,10 @@ public:
     void AddFill(const SDL_FRect& rect, SDL_Color color);
     void AddCopy(SDL_Texture* texture, std::uint64_t content, const SDL_Rect& source, const SDL_FRect& target,
                  double angle, SDL_RendererFlip flip, SDL_Color color);
+    // The whole texture copied unscaled to `pixels` (output pixels from the viewport's corner), where the
+    // logical rectangle `bounds` lies.
+    void AddUnscaledCopy(SDL_Texture* texture, std::uint64_t content, const SDL_Rect& pixels,
+                         const SDL_FRect& bounds, SDL_Color color);
     // A textured quad (corners in drawing order 0-1-2, 0-2-3), added to the batch before it when that is of
     // the same picture and nothing was drawn in between.
     void AddQuad(SDL_Texture* texture, std::uint64_t content, const SDL_Vertex (&corners)[4]);

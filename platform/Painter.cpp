@@ -101,17 +101,21 @@ void Painter::CopyRotated(SDL_Texture* texture, std::uint64_t content, const Vec
     _list.AddCopy(texture, content, SourceRect(texture, uv), target, angle, FlipOf(uv), c);
 }
 
-void Painter::CopyRect(SDL_Texture* texture, std::uint64_t content, const Vector2 (&corners)[4],
-                       const Vector2 (&uv)[4], const SDL_Color& c) {
+SDL_FRect Painter::Snapped(const Vector2 (&corners)[4]) const {
     // Edges snapped to whole pixels, so that neighbouring pieces (9-slice cells) meet without a gap.
     const float left = std::round(corners[0].x);
     const float right = std::round(corners[3].x);
     const float top = std::round(static_cast<float>(_height) - corners[1].y);
     const float bottom = std::round(static_cast<float>(_height) - corners[0].y);
-    if (right <= left || bottom <= top) {
+    return {left, top, right - left, bottom - top};
+}
+
+void Painter::CopyRect(SDL_Texture* texture, std::uint64_t content, const Vector2 (&corners)[4],
+                       const Vector2 (&uv)[4], const SDL_Color& c) {
+    const SDL_FRect target = Snapped(corners);
+    if (target.w <= 0 || target.h <= 0) {
         return;
     }
-    const SDL_FRect target{left, top, right - left, bottom - top};
     if (texture == nullptr) {
         _list.AddFill(target, c);
     } else {
@@ -119,9 +123,47 @@ void Painter::CopyRect(SDL_Texture* texture, std::uint64_t content, const Vector
     }
 }
 
+namespace {
+
+// The texture coordinates take the whole picture of that size, the right way round.
+bool TakesWhole(const Vector2 (&uv)[4], int width, int height) {
+    const Vector2(&u)[4] = uv;
+    const bool unflipped = u[0].x < u[3].x && u[0].y > u[1].y;
+    return unflipped && std::lround(u[0].x * static_cast<float>(width)) == 0 &&
+           std::lround(u[3].x * static_cast<float>(width)) == width &&
+           std::lround(u[1].y * static_cast<float>(height)) == 0 &&
+           std::lround(u[0].y * static_cast<float>(height)) == height;
+}
+
+} // namespace
+
+bool Painter::DrawnSize(TextureSource& texture, TextureVariant variant, const Vector2 (&corners)[4],
+                        const SDL_Color& c) {
+    const SDL_FRect target = Snapped(corners);
+    if (target.w <= 0 || target.h <= 0) {
+        return false;
+    }
+    SDL_Rect pixels{};
+    std::uint64_t content = 0;
+    SDL_Texture* drawn = texture.DrawnTextureFor(_renderer, variant, target, pixels, &content);
+    if (drawn == nullptr) {
+        return false;
+    }
+    _list.AddUnscaledCopy(drawn, content, pixels, target, c);
+    return true;
+}
+
 void Painter::Quad(TextureSource* texture, TextureVariant variant, const Vector2 (&corners)[4],
                    const Vector2 (&uv)[4], const Color& color) {
     if (color.a <= 0.0f || _renderer == nullptr) {
+        return;
+    }
+    const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    // A picture drawn whole, smaller than it is: once its place settles, copied from a texture of its drawn
+    // size.
+    if (texture != nullptr && IsAxisAligned(corners, uv) &&
+        TakesWhole(uv, texture->Width(), texture->Height()) && DrawnSize(*texture, variant, corners, c)) {
+        ++_quads;
         return;
     }
     std::uint64_t content = 0;
@@ -131,7 +173,6 @@ void Painter::Quad(TextureSource* texture, TextureVariant variant, const Vector2
         return;
     }
     ++_quads;
-    const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
     if (IsAxisAligned(corners, uv)) {
         CopyRect(sdlTexture, content, corners, uv, c);
         return;

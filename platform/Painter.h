@@ -43,6 +43,12 @@ private:
     void CopyRect(SDL_Texture* texture, std::uint64_t content, const Vector2 (&corners)[4],
                   const Vector2 (&uv)[4], const SDL_Color& c);
 
+    // An axis-aligned quad's rectangle on the screen's axes, its edges on whole pixels.
+    [[nodiscard]] SDL_FRect Snapped(const Vector2 (&corners)[4]) const;
+    // Draws the whole picture at its drawn size when it has one there; false when it must be scaled.
+    bool DrawnSize(TextureSource& texture, TextureVariant variant, const Vector2 (&corners)[4],
+                   const SDL_Color& c);
+
     SDL_Renderer* _renderer = nullptr;
     int _width = 0;
     int _height = 0;

@@ -298,14 +298,14 @@ void RetainedFrame::Merge() {
 }
 
 void RetainedFrame::Widen(const DrawList& frame) {
-    // Only fills are cut by a clip exactly as drawn whole; a scaled, turned or triangulated picture must lie
-    // wholly inside a part or wholly outside it.
+    // Only fills and unscaled copies are cut by a clip exactly as drawn whole; a scaled, turned or
+    // triangulated picture must lie wholly inside a part or wholly outside it.
     for (int round = 0; round < MaxWidenings; ++round) {
         bool widened = false;
         for (SDL_Rect& part : _parts) {
             for (std::size_t j = 0; j < frame.Size(); ++j) {
                 const DrawCommand& command = frame[j];
-                if (command.kind == DrawCommand::Kind::Fill) {
+                if (command.kind == DrawCommand::Kind::Fill || command.unscaled) {
                     continue;
                 }
                 const SDL_Rect reach = Reach(command.bounds);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -19,6 +20,20 @@ std::uint64_t g_uploads = 0;
 // Numbers the frames drawn; a texture drawn in this frame or the one before may still be in a draw list.
 std::uint64_t g_frame = 2;
 std::size_t g_budget = TextureSource::DefaultBudget;
+bool g_keepDrawnSizes = true;
+// The frames each renderer drew, which say whether a picture stayed in one place from one frame of its
+// renderer to the next (a screenshot's renderer may draw between two frames of a window's).
+std::vector<std::pair<SDL_Renderer*, std::uint64_t>> g_rendererFrames;
+
+std::uint64_t& FramesOf(SDL_Renderer* renderer) {
+    auto it = std::find_if(g_rendererFrames.begin(), g_rendererFrames.end(),
+                           [&](const auto& entry) { return entry.first == renderer; });
+    if (it == g_rendererFrames.end()) {
+        g_rendererFrames.emplace_back(renderer, 0);
+        return g_rendererFrames.back().second;
+    }
+    return it->second;
+}
 
 std::size_t BytesOf(SDL_Texture* texture) {
     int width = 0;
@@ -246,24 +261,39 @@ SDL_Surface* TextureSource::Pixels(bool& decoded) {
 
 void TextureSource::Release() {
     for (auto& upload : _uploads) {
-        for (SDL_Texture*& texture : upload.texture) {
-            if (texture != nullptr) {
-                SDL_DestroyTexture(texture);
-                texture = nullptr;
+        for (int i = 0; i < 2; ++i) {
+            for (SDL_Texture* texture : {upload.texture[i], upload.sized[i].texture}) {
+                if (texture != nullptr) {
+                    SDL_DestroyTexture(texture);
+                }
             }
         }
     }
     _uploads.clear();
 }
 
-SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant variant,
-                                       std::uint64_t* content) {
+bool TextureSource::Place::operator==(const Place& other) const noexcept {
+    return target.x == other.target.x && target.y == other.target.y && target.w == other.target.w &&
+           target.h == other.target.h && logicalWidth == other.logicalWidth &&
+           logicalHeight == other.logicalHeight && outputWidth == other.outputWidth &&
+           outputHeight == other.outputHeight;
+}
+
+TextureSource::Upload& TextureSource::UploadFor(SDL_Renderer* renderer) {
     auto it = std::find_if(_uploads.begin(), _uploads.end(),
                            [&](const Upload& u) { return u.renderer == renderer; });
     if (it == _uploads.end()) {
-        _uploads.push_back(Upload{renderer});
-        it = _uploads.end() - 1;
+        Upload upload;
+        upload.renderer = renderer;
+        _uploads.push_back(upload);
+        return _uploads.back();
     }
+    return *it;
+}
+
+SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant variant,
+                                       std::uint64_t* content) {
+    Upload* it = &UploadFor(renderer);
     const int index = variant == TextureVariant::Grayscale ? 1 : 0;
     it->drawn[index] = g_frame;
     if (it->texture[index] != nullptr && it->version[index] == _version) {
@@ -271,6 +301,13 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
             *content = it->content[index];
         }
         return it->texture[index];
+    }
+    if (FromFile() && _surface == nullptr && !_failed) {
+        // Room first, for the decoded pixels as well as the texture: the idle pictures would add to the
+        // peak of a large one.
+        const std::size_t bytes =
+            static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4 * 2;
+        Trim(renderer, g_budget > bytes ? g_budget - bytes : 0);
     }
     bool decoded = false;
     SDL_Surface* source = Pixels(decoded);
@@ -289,12 +326,6 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
         if (texture != nullptr) {
             RetiredTextures().push_back({renderer, texture});
             texture = nullptr;
-        }
-        if (FromFile()) {
-            // Room first, so that the idle pictures do not add to the peak of the new one.
-            const std::size_t bytes =
-                static_cast<std::size_t>(source->w) * static_cast<std::size_t>(source->h) * 4;
-            Trim(renderer, g_budget > bytes ? g_budget - bytes : 0);
         }
         texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, source->w, source->h);
         if (texture != nullptr) {
@@ -318,19 +349,28 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
 
 void TextureSource::ForgetRenderer(SDL_Renderer* renderer) {
     DestroyRetired(renderer);
+    g_rendererFrames.erase(std::remove_if(g_rendererFrames.begin(), g_rendererFrames.end(),
+                                          [&](const auto& entry) { return entry.first == renderer; }),
+                           g_rendererFrames.end());
     for (TextureSource* source = g_firstLive; source != nullptr; source = source->_nextLive) {
         auto it = std::find_if(source->_uploads.begin(), source->_uploads.end(),
                                [&](const Upload& u) { return u.renderer == renderer; });
         if (it == source->_uploads.end()) {
             continue;
         }
-        for (SDL_Texture* texture : it->texture) {
-            if (texture != nullptr) {
-                SDL_DestroyTexture(texture);
+        for (int i = 0; i < 2; ++i) {
+            for (SDL_Texture* texture : {it->texture[i], it->sized[i].texture}) {
+                if (texture != nullptr) {
+                    SDL_DestroyTexture(texture);
+                }
             }
         }
         source->_uploads.erase(it);
     }
+}
+
+void TextureSource::KeepDrawnSizes(bool keep) noexcept {
+    g_keepDrawnSizes = keep;
 }
 
 void TextureSource::SetBudget(std::size_t bytes) noexcept {
@@ -343,7 +383,9 @@ std::size_t TextureSource::Budget() noexcept {
 
 void TextureSource::FrameDrawn(SDL_Renderer* renderer) {
     DestroyRetired(renderer);
+    LetGoShadowed(renderer);
     Trim(renderer, g_budget);
+    ++FramesOf(renderer);
     ++g_frame;
 }
 
@@ -357,8 +399,10 @@ std::size_t TextureSource::FileTextureBytes(SDL_Renderer* renderer) {
             if (upload.renderer != renderer) {
                 continue;
             }
-            for (SDL_Texture* texture : upload.texture) {
-                bytes += texture != nullptr ? BytesOf(texture) : 0;
+            for (int i = 0; i < 2; ++i) {
+                for (SDL_Texture* texture : {upload.texture[i], upload.sized[i].texture}) {
+                    bytes += texture != nullptr ? BytesOf(texture) : 0;
+                }
             }
         }
     }
@@ -371,9 +415,22 @@ void TextureSource::Trim(SDL_Renderer* renderer, std::size_t bytes) {
         // The largest idle texture, the least recently drawn of equals: the fewest pictures to decode again
         // for the room, and those are mostly the backgrounds of screens left, while the small pieces that
         // most screens share stay. A walk over the live sources, which are a few hundred.
-        Upload* victim = nullptr;
-        int victimIndex = 0;
+        SDL_Texture** victim = nullptr;
+        std::uint64_t victimDrawn = 0;
+        int* victimVersion = nullptr;
         std::size_t victimBytes = 0;
+        auto consider = [&](SDL_Texture*& texture, std::uint64_t drawn, int& version) {
+            if (texture == nullptr || drawn + 1 >= g_frame) {
+                return;
+            }
+            const std::size_t size = BytesOf(texture);
+            if (victim == nullptr || size > victimBytes || (size == victimBytes && drawn < victimDrawn)) {
+                victim = &texture;
+                victimDrawn = drawn;
+                victimVersion = &version;
+                victimBytes = size;
+            }
+        };
         for (TextureSource* source = g_firstLive; source != nullptr; source = source->_nextLive) {
             if (!source->FromFile()) {
                 continue;
@@ -383,16 +440,8 @@ void TextureSource::Trim(SDL_Renderer* renderer, std::size_t bytes) {
                     continue;
                 }
                 for (int i = 0; i < 2; ++i) {
-                    if (upload.texture[i] == nullptr || upload.drawn[i] + 1 >= g_frame) {
-                        continue;
-                    }
-                    const std::size_t size = BytesOf(upload.texture[i]);
-                    if (victim == nullptr || size > victimBytes ||
-                        (size == victimBytes && upload.drawn[i] < victim->drawn[victimIndex])) {
-                        victim = &upload;
-                        victimIndex = i;
-                        victimBytes = size;
-                    }
+                    consider(upload.texture[i], upload.drawn[i], upload.version[i]);
+                    consider(upload.sized[i].texture, upload.sized[i].drawn, upload.sized[i].version);
                 }
             }
         }
@@ -400,10 +449,308 @@ void TextureSource::Trim(SDL_Renderer* renderer, std::size_t bytes) {
             return; // what is left was drawn in the last two frames
         }
         taken -= victimBytes;
-        SDL_DestroyTexture(victim->texture[victimIndex]);
-        victim->texture[victimIndex] = nullptr;
-        victim->version[victimIndex] = -1;
+        SDL_DestroyTexture(*victim);
+        *victim = nullptr;
+        *victimVersion = -1;
     }
+}
+
+void TextureSource::LetGoShadowed(SDL_Renderer* renderer) {
+    for (TextureSource* source = g_firstLive; source != nullptr; source = source->_nextLive) {
+        for (Upload& upload : source->_uploads) {
+            if (upload.renderer != renderer) {
+                continue;
+            }
+            for (int i = 0; i < 2; ++i) {
+                if (upload.texture[i] != nullptr && upload.sized[i].texture != nullptr &&
+                    upload.drawn[i] + 1 < g_frame) {
+                    SDL_DestroyTexture(upload.texture[i]);
+                    upload.texture[i] = nullptr;
+                    upload.version[i] = -1;
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+// The pixels of the renderer's current target that an opaque drawing covers, along one row and one column
+// (output pixels, at a scale of 1): the first and last opaque pixel of each. Empty when none is.
+SDL_Rect CoveredAlong(SDL_Renderer* renderer, int row, int column, int width, int height) {
+    std::vector<Uint32> line(static_cast<std::size_t>(std::max(width, height)));
+    auto span = [&](const SDL_Rect& read, int count, int& first, int& last) {
+        first = -1;
+        last = -1;
+        if (SDL_RenderReadPixels(renderer, &read, SDL_PIXELFORMAT_RGBA32, line.data(),
+                                 read.w * static_cast<int>(sizeof(Uint32))) != 0) {
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            // RGBA32 is byte order R, G, B, A on every platform.
+            if (reinterpret_cast<const Uint8*>(&line[static_cast<std::size_t>(i)])[3] == 255) {
+                first = first < 0 ? i : first;
+                last = i;
+            }
+        }
+    };
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+    span({0, std::clamp(row, 0, height - 1), width, 1}, width, left, right);
+    span({std::clamp(column, 0, width - 1), 0, 1, height}, height, top, bottom);
+    if (left < 0 || top < 0) {
+        return {0, 0, 0, 0};
+    }
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+} // namespace
+
+bool TextureSource::ThroughScreen(SDL_Renderer* renderer, SDL_Texture* full, const Place& place,
+                                  const std::function<void()>& sampled, SDL_Texture*& sized, SDL_Rect& at) {
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    int fullWidth = 0;
+    int fullHeight = 0;
+    SDL_QueryTexture(full, &format, nullptr, &fullWidth, &fullHeight);
+    const int width = place.outputWidth;
+    const int height = place.outputHeight;
+    // The screen as the window has it, in a texture of its size; and as plain output pixels, to read it.
+    auto screen = [&] { SDL_RenderSetLogicalSize(renderer, place.logicalWidth, place.logicalHeight); };
+    auto pixels = [&] { SDL_RenderSetLogicalSize(renderer, 0, 0); };
+    SDL_Texture* scratch = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* probe = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    SDL_Rect origin{};
+    SDL_Rect covered{};
+    bool made = scratch != nullptr && probe != nullptr && SDL_SetRenderTarget(renderer, scratch) == 0;
+    if (made) {
+        const Uint32 white = 0xFFFFFFFF;
+        SDL_UpdateTexture(probe, nullptr, &white, sizeof white);
+        SDL_SetTextureBlendMode(probe, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        // Where the screen's corner lands (the viewport's), then where the picture lands: found by drawing,
+        // so that the renderer's own rounding decides, as it does for the picture.
+        auto cover = [&](const SDL_FRect& rect, float x, float y) {
+            pixels();
+            SDL_RenderClear(renderer);
+            screen();
+            SDL_RenderCopyExF(renderer, probe, nullptr, &rect, 0, nullptr, SDL_FLIP_NONE);
+            float sx = 1;
+            float sy = 1;
+            SDL_RenderGetScale(renderer, &sx, &sy);
+            pixels();
+            return CoveredAlong(renderer, origin.y + static_cast<int>(y * sy),
+                                origin.x + static_cast<int>(x * sx), width, height);
+        };
+        const auto screenWidth = static_cast<float>(place.logicalWidth > 0 ? place.logicalWidth : width);
+        const auto screenHeight = static_cast<float>(place.logicalHeight > 0 ? place.logicalHeight : height);
+        origin = cover({0, 0, screenWidth, screenHeight}, screenWidth / 2, screenHeight / 2);
+        const SDL_FRect& t = place.target;
+        covered = cover(t, t.x + t.w / 2, t.y + t.h / 2);
+        made = origin.w > 0 && covered.w > 0 &&
+               static_cast<long>(covered.w) * covered.h < static_cast<long>(fullWidth) * fullHeight;
+    }
+    if (made) {
+        SDL_RenderClear(renderer);
+        screen();
+        SDL_SetTextureBlendMode(full, SDL_BLENDMODE_NONE);
+        made = SDL_RenderCopyExF(renderer, full, nullptr, &place.target, 0, nullptr, SDL_FLIP_NONE) == 0;
+        SDL_SetTextureBlendMode(full, SDL_BLENDMODE_BLEND);
+        pixels();
+        // Drawn for certain (a pixel read back waits for the drawing), so that the full-size texture, if it
+        // goes, is gone before the drawn-size one is made.
+        Uint32 pixel = 0;
+        const SDL_Rect corner{covered.x, covered.y, 1, 1};
+        SDL_RenderReadPixels(renderer, &corner, SDL_PIXELFORMAT_RGBA32, &pixel, sizeof pixel);
+        sampled();
+        sized = made ? SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, covered.w, covered.h)
+                     : nullptr;
+        made = sized != nullptr && SDL_SetRenderTarget(renderer, sized) == 0;
+    }
+    if (made) {
+        pixels();
+        SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(scratch, SDL_ScaleModeNearest);
+        made = SDL_RenderCopy(renderer, scratch, &covered, nullptr) == 0;
+    }
+    for (SDL_Texture* texture : {scratch, probe}) {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+    }
+    at = {covered.x - origin.x, covered.y - origin.y, covered.w, covered.h};
+    return made;
+}
+
+bool TextureSource::MakeDrawn(SDL_Renderer* renderer, TextureVariant variant, Drawn& drawn,
+                              const Place& place) {
+    // The copy must land on the very pixels the scaled drawing covers, under the same transform: a window's
+    // renderer between frames, not clipped, not drawing into a texture.
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    const bool oneToOne = scaleX == 1 && scaleY == 1;
+    if (!SDL_RenderTargetSupported(renderer) || SDL_GetRenderTarget(renderer) != nullptr ||
+        SDL_RenderIsClipEnabled(renderer) == SDL_TRUE ||
+        (oneToOne ? viewport.x != 0 || viewport.y != 0 : place.logicalWidth == 0)) {
+        return false;
+    }
+    const int index = variant == TextureVariant::Grayscale ? 1 : 0;
+    Upload& upload = UploadFor(renderer);
+    // The one of another place goes first: no draw list of this frame holds it.
+    if (drawn.texture != nullptr) {
+        SDL_DestroyTexture(drawn.texture);
+        drawn.texture = nullptr;
+        drawn.version = -1;
+    }
+    // A full-size texture that no draw list holds goes as soon as it has been sampled.
+    const bool fullInUse = upload.texture[index] != nullptr && upload.drawn[index] + 1 >= g_frame;
+    auto letGoFull = [&] {
+        if (!fullInUse && upload.texture[index] != nullptr) {
+            SDL_DestroyTexture(upload.texture[index]);
+            upload.texture[index] = nullptr;
+            upload.version[index] = -1;
+        }
+    };
+    SDL_Texture* full = TextureFor(renderer, variant);
+    if (full == nullptr) {
+        return false;
+    }
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    int fullWidth = 0;
+    int fullHeight = 0;
+    SDL_QueryTexture(full, &format, nullptr, &fullWidth, &fullHeight);
+    Uint8 r = 0;
+    Uint8 g = 0;
+    Uint8 b = 0;
+    Uint8 a = 0;
+    SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+    SDL_BlendMode drawBlend = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer, &drawBlend);
+
+    // The picture as the scaled drawing samples it, unblended: straight into its texture where the screen
+    // is drawn 1:1 (the target's pixels are what it covers), else through a texture of the whole screen
+    // under the same transform, from which the pixels it covers are copied.
+    SDL_Texture* sized = nullptr;
+    SDL_Rect at{};
+    bool made = false;
+    // Past the screen's edges the renderer cuts the drawing, which the copy must do where the drawing does.
+    const SDL_FRect& t = place.target;
+    const bool onScreen = t.x >= 0 && t.y >= 0 && t.x + t.w <= static_cast<float>(place.outputWidth) &&
+                          t.y + t.h <= static_cast<float>(place.outputHeight);
+    if (oneToOne && onScreen) {
+        at = {static_cast<int>(t.x), static_cast<int>(t.y), static_cast<int>(t.w), static_cast<int>(t.h)};
+        made = static_cast<long>(at.w) * at.h < static_cast<long>(fullWidth) * fullHeight;
+        sized = made ? SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, at.w, at.h) : nullptr;
+        made = sized != nullptr && SDL_SetRenderTarget(renderer, sized) == 0;
+        if (made) {
+            SDL_RenderSetLogicalSize(renderer, 0, 0);
+            const SDL_FRect whole{0, 0, t.w, t.h};
+            SDL_SetTextureBlendMode(full, SDL_BLENDMODE_NONE);
+            made = SDL_RenderCopyExF(renderer, full, nullptr, &whole, 0, nullptr, SDL_FLIP_NONE) == 0;
+            SDL_SetTextureBlendMode(full, SDL_BLENDMODE_BLEND);
+        }
+    } else {
+        made = ThroughScreen(renderer, full, place, letGoFull, sized, at);
+    }
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderSetLogicalSize(renderer, place.logicalWidth, place.logicalHeight);
+    SDL_SetRenderDrawColor(renderer, r, g, b, a);
+    SDL_SetRenderDrawBlendMode(renderer, drawBlend);
+    if (!made) {
+        if (sized != nullptr) {
+            SDL_DestroyTexture(sized);
+        }
+        return false;
+    }
+    letGoFull();
+    SDL_SetTextureBlendMode(sized, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(sized, SDL_ScaleModeNearest);
+    drawn.texture = sized;
+    drawn.place = place;
+    drawn.pixels = at;
+    drawn.version = _version;
+    drawn.content = ++g_uploads;
+    return true;
+}
+
+SDL_Texture* TextureSource::DrawnTextureFor(SDL_Renderer* renderer, TextureVariant variant,
+                                            const SDL_FRect& target, SDL_Rect& pixels,
+                                            std::uint64_t* content) {
+    if (!FromFile() || _failed || !g_keepDrawnSizes) {
+        return nullptr;
+    }
+    Place place;
+    place.target = target;
+    SDL_RenderGetLogicalSize(renderer, &place.logicalWidth, &place.logicalHeight);
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    if (SDL_GetRendererOutputSize(renderer, &place.outputWidth, &place.outputHeight) != 0 ||
+        target.w * scaleX * target.h * scaleY >= static_cast<float>(_width) * static_cast<float>(_height)) {
+        return nullptr;
+    }
+    const int index = variant == TextureVariant::Grayscale ? 1 : 0;
+    Upload& upload = UploadFor(renderer);
+    Drawn& drawn = upload.sized[index];
+    const std::uint64_t frame = FramesOf(renderer) + 1;
+    if (drawn.texture != nullptr && drawn.version == _version && drawn.place == place) {
+        drawn.drawn = g_frame;
+        drawn.lastFrame = frame;
+        pixels = drawn.pixels;
+        if (content != nullptr) {
+            *content = drawn.content;
+        }
+        return drawn.texture;
+    }
+    // A large picture that is not uploaded whole is kept at its drawn size from its first frame in a place,
+    // so that its full-size texture lives only while it is sampled: the first time it is drawn, and when it
+    // moves after staying put or because the screen changed its size. One that moved right after it was
+    // made waits for its place to settle, as the others do.
+    const bool large = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4 >= EagerBytes;
+    const Place& was = drawn.place;
+    const bool stayed = drawn.content == 0 || drawn.lastFrame - drawn.madeFrame + 1 >= SettledFrames ||
+                        was.logicalWidth != place.logicalWidth || was.logicalHeight != place.logicalHeight ||
+                        was.outputWidth != place.outputWidth || was.outputHeight != place.outputHeight;
+    if (large && stayed && upload.texture[index] == nullptr && drawn.candidateFrames >= 0) {
+        drawn.candidate = place;
+        drawn.candidateFrames = SettledFrames;
+    } else if (drawn.candidate == place) {
+        // One place settles at a time: a picture drawn in a second place meanwhile (the other tile of a
+        // pair, one in a turn) stays scaled there.
+        if (drawn.candidateFrame + 1 == frame) {
+            ++drawn.candidateFrames;
+        } else if (drawn.candidateFrame != frame) {
+            drawn.candidateFrames = 1;
+        }
+    } else if (drawn.candidateFrames == 0 || drawn.candidateFrame + 1 < frame) {
+        drawn.candidate = place;
+        drawn.candidateFrames = 1;
+    } else {
+        return nullptr;
+    }
+    drawn.candidateFrame = frame;
+    // The texture it would replace may be in this frame's draw list.
+    if (drawn.candidateFrames < SettledFrames || (drawn.texture != nullptr && drawn.drawn == g_frame)) {
+        return nullptr;
+    }
+    if (!MakeDrawn(renderer, variant, drawn, place)) {
+        // Not here: the place is not tried again while the picture stays in it.
+        drawn.candidateFrames = std::numeric_limits<int>::min() / 2;
+        return nullptr;
+    }
+    drawn.drawn = g_frame;
+    drawn.madeFrame = frame;
+    drawn.lastFrame = frame;
+    pixels = drawn.pixels;
+    if (content != nullptr) {
+        *content = drawn.content;
+    }
+    return drawn.texture;
 }
 
 } // namespace Platform

@@ -10,6 +10,14 @@
 // those not drawn in the last two frames are let go, the largest first, and a picture let go is
 // decoded again when it is next drawn. The screens the player left make room for the one that opens, and a
 // long game does not gather every picture it ever showed; what a screen draws stays, however large.
+//
+// A picture from a file that is drawn whole, frame after frame, in the same place and smaller than it is (a
+// full-screen background, a tile's face) is kept at the size it is drawn at: the renderer draws it once
+// through its own scaling into a texture of exactly the pixels that drawing covers, without blending, and
+// from then on that texture is copied pixel for pixel. What the screen shows does not change, a frame does
+// not scale the picture again, and the full-size texture is let go once nothing else draws it.
+
+#include <SDL_rect.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -64,6 +72,22 @@ public:
     [[nodiscard]] SDL_Texture* TextureFor(SDL_Renderer* renderer, TextureVariant variant,
                                           std::uint64_t* content = nullptr);
 
+    // The picture drawn whole into `target` (logical pixels of the renderer's current screen), once it has
+    // been drawn there in the last few frames: a texture of the pixels that drawing covers, to be copied
+    // unscaled into `pixels` (the renderer's output pixels, from its viewport's corner, at a scale of 1).
+    // Null while the place is not yet settled, where the picture would not shrink, or where the renderer's
+    // state does not allow an exact copy; then draw TextureFor's texture as usual.
+    [[nodiscard]] SDL_Texture* DrawnTextureFor(SDL_Renderer* renderer, TextureVariant variant,
+                                               const SDL_FRect& target, SDL_Rect& pixels,
+                                               std::uint64_t* content = nullptr);
+    // Whether pictures are kept at their drawn size (on by default); off, every picture is drawn through
+    // scaling, which is what the kept ones must look like.
+    static void KeepDrawnSizes(bool keep) noexcept;
+    // Frames in a row a picture is drawn in one place before it is kept at its drawn size; pictures of at
+    // least EagerBytes (full-screen backgrounds, large cards) are kept at it from their first frame.
+    static constexpr int SettledFrames = 3;
+    static constexpr std::size_t EagerBytes = std::size_t{1} << 20;
+
     // Frees every texture made for the renderer; call before destroying it.
     static void ForgetRenderer(SDL_Renderer* renderer);
 
@@ -77,6 +101,31 @@ public:
     [[nodiscard]] static std::size_t FileTextureBytes(SDL_Renderer* renderer);
 
 private:
+    // Where a picture is drawn: the target on the logical screen and the screen's transform.
+    struct Place {
+        SDL_FRect target{};
+        int logicalWidth = 0;
+        int logicalHeight = 0;
+        int outputWidth = 0;
+        int outputHeight = 0;
+        [[nodiscard]] bool operator==(const Place& other) const noexcept;
+    };
+    // The picture at its drawn size, and the place that is settling towards one.
+    struct Drawn {
+        SDL_Texture* texture = nullptr;
+        Place place;
+        SDL_Rect pixels{};
+        int version = -1;
+        std::uint64_t content = 0;
+        std::uint64_t drawn = 0;
+        Place candidate;
+        // Frames of the renderer (counted from 1): the candidate's last, and when the texture was made and
+        // last drawn.
+        std::uint64_t candidateFrame = 0;
+        std::uint64_t madeFrame = 0;
+        std::uint64_t lastFrame = 0;
+        int candidateFrames = 0;
+    };
     struct Upload {
         SDL_Renderer* renderer = nullptr;
         SDL_Texture* texture[2] = {nullptr, nullptr};
@@ -84,7 +133,19 @@ private:
         std::uint64_t content[2] = {0, 0};
         // The frame in which each was last drawn.
         std::uint64_t drawn[2] = {0, 0};
+        Drawn sized[2];
     };
+    Upload& UploadFor(SDL_Renderer* renderer);
+    // Samples `full` as drawn at `place` through a texture of the whole screen into a new texture `sized` of
+    // the pixels that drawing covers, and where they lie from the viewport's corner (`at`); `sampled` is
+    // called once `full` is no longer needed. Leaves the renderer drawing into a texture. False when it
+    // failed.
+    static bool ThroughScreen(SDL_Renderer* renderer, SDL_Texture* full, const Place& place,
+                              const std::function<void()>& sampled, SDL_Texture*& sized, SDL_Rect& at);
+    // Makes `drawn` the picture as drawn at `place`; false when the renderer cannot do it exactly.
+    bool MakeDrawn(SDL_Renderer* renderer, TextureVariant variant, Drawn& drawn, const Place& place);
+    // Lets go of full-size textures that a drawn-size one stands in for, once no frame still draws them.
+    static void LetGoShadowed(SDL_Renderer* renderer);
     // Lets go of idle textures of pictures from files on the renderer until they take at most `bytes`.
     static void Trim(SDL_Renderer* renderer, std::size_t bytes);
     void Release();

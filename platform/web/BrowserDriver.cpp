@@ -214,6 +214,10 @@ bool OpenWindow(const std::string& title) {
     double cssWidth = 0;
     double cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    // The 2D renderer draws without a depth buffer; SDL asks for one by default, and the browser would keep
+    // a depth and stencil buffer as large as the canvas (12 MB at a phone's 3x) and clear it every frame.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     s.window = SDL_CreateWindow(title.c_str(), 0, 0, std::max(1, static_cast<int>(cssWidth)),
                                 std::max(1, static_cast<int>(cssHeight)),
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
