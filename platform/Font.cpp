@@ -136,7 +136,10 @@ const Glyph* GlyphAtlas::Rasterise(char32_t codePoint) {
             int y = 0;
             if (Place(rendered->w, rendered->h, x, y)) {
                 _cells.push_back({codePoint, x, y});
-                _texture->Update(SDL_Rect{x, y, rendered->w, rendered->h}, rendered);
+                // In the atlas's own format, which textures mostly take as they are: nothing to convert.
+                SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+                _texture->Update(SDL_Rect{x, y, rendered->w, rendered->h}, rgba != nullptr ? rgba : rendered);
+                SDL_FreeSurface(rgba);
                 glyph.x = x;
                 glyph.y = y;
                 glyph.width = rendered->w;

@@ -135,7 +135,7 @@ bool Fill(SDL_Texture* texture, Uint32 format, SDL_Surface* pixels, bool gray, i
     constexpr int BandBytes = 256 * 1024;
     const int width = pixels->w;
     const int pitch = 4 * width;
-    const int rowsPerBand = std::max(1, BandBytes / pitch);
+    const int rowsPerBand = std::clamp(BandBytes / pitch, 1, std::max(1, pixels->h));
     std::vector<Uint8> rgba(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(rowsPerBand));
     std::vector<Uint8> converted(format == SDL_PIXELFORMAT_RGBA32 ? 0 : rgba.size());
     bool filled = true;
