@@ -104,6 +104,8 @@ void PumpEvents(Application& app) {
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 g_window.resized = true;
+                // A software renderer's window surface is made anew, without the picture kept in it.
+                RenderSystem::RedrawWhole();
                 break;
             default:
                 break;
@@ -352,8 +354,8 @@ int RunWindow(Application& app, const std::string& title) {
         // game's clock from leaping, while real time follows the wall clock.
         const double delta = std::chrono::duration<double>(start - last).count();
         last = start;
-        SDL_SetRenderDrawColor(g_window.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(g_window.renderer);
+        // The frame's drawing sets every pixel of the window (RetainedFrame), so it is not cleared first: a
+        // software renderer keeps the picture of the frame before in it.
         app.RunFrame(delta);
         SDL_RenderPresent(g_window.renderer);
         AfterFrame(options, ++frame);

@@ -1,6 +1,8 @@
 #pragma once
 // A TrueType font. Glyphs are rasterised on demand, per pixel size, into a growing atlas that text labels
-// draw from; a glyph is rasterised once per size.
+// draw from. The atlas keeps no pixels of its own: a new glyph is written into the textures that hold the
+// atlas, and a texture made whole (a new renderer, a grown atlas) is drawn again from the font, glyph by
+// glyph in the same places, which gives the same pixels.
 
 #include "platform/Asset.h"
 #include "platform/TextureSource.h"
@@ -13,6 +15,7 @@
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
+struct SDL_Surface;
 
 namespace Platform {
 
@@ -45,12 +48,22 @@ public:
 private:
     const Glyph* Rasterise(char32_t codePoint);
     bool Place(int width, int height, int& x, int& y);
+    // The whole atlas, drawn from the font: a new surface, or null with SDL's error set.
+    SDL_Surface* Draw() const;
+
+    // A glyph drawn into the atlas, and where.
+    struct Cell {
+        char32_t codePoint;
+        int x, y;
+    };
 
     TTF_Font* _font;
     int _pixelSize;
     float _ascent = 0, _descent = 0, _lineSkip = 0;
     std::unordered_map<char32_t, Glyph> _glyphs;
+    std::vector<Cell> _cells;
     std::unique_ptr<TextureSource> _texture;
+    int _width = 0, _height = 0;
     int _shelfX = 1, _shelfY = 1, _shelfHeight = 0;
 };
 

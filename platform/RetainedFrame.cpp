@@ -55,7 +55,7 @@ void MergeTouching(std::vector<SDL_Rect>& parts) {
 
 } // namespace
 
-RetainedFrame::RetainedFrame() {
+RetainedFrame::RetainedFrame(Keep keep) : _keep(keep) {
     _hashes.reserve(1024);
     _match.reserve(1024);
     _used.reserve(1024);
@@ -78,6 +78,7 @@ void RetainedFrame::Forget(SDL_Renderer* renderer) {
     if (renderer == _renderer) {
         _picture = nullptr;
         _renderer = nullptr;
+        _direct = false;
         _previous.Clear();
         _whole = true;
     }
@@ -87,11 +88,17 @@ bool RetainedFrame::Prepare(SDL_Renderer* renderer, Uint32 surfaceFormat) {
     int width = 0;
     int height = 0;
     SDL_RendererInfo info{};
-    if (!SDL_RenderTargetSupported(renderer) || SDL_GetRendererOutputSize(renderer, &width, &height) != 0 ||
-        width <= 0 || height <= 0 || SDL_GetRendererInfo(renderer, &info) != 0) {
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0 ||
+        SDL_GetRendererInfo(renderer, &info) != 0) {
         return false;
     }
-    if (renderer == _renderer && _picture != nullptr && width == _width && height == _height) {
+    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    const bool direct = software && _keep == Keep::Automatic;
+    if (!direct && !SDL_RenderTargetSupported(renderer)) {
+        return false;
+    }
+    if (renderer == _renderer && direct == _direct && (direct || _picture != nullptr) && width == _width &&
+        height == _height) {
         return true;
     }
     if (renderer == _renderer && _picture != nullptr) {
@@ -100,7 +107,14 @@ bool RetainedFrame::Prepare(SDL_Renderer* renderer, Uint32 surfaceFormat) {
     // A texture made for another renderer went with it.
     _picture = nullptr;
     _renderer = renderer;
-    _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    _software = software;
+    _direct = direct;
+    _width = width;
+    _height = height;
+    _whole = true;
+    if (direct) {
+        return true;
+    }
     const Uint32 format = _software && surfaceFormat != SDL_PIXELFORMAT_UNKNOWN
                               ? surfaceFormat
                               : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
@@ -111,9 +125,6 @@ bool RetainedFrame::Prepare(SDL_Renderer* renderer, Uint32 surfaceFormat) {
     }
     SDL_SetTextureBlendMode(_picture, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(_picture, SDL_ScaleModeNearest);
-    _width = width;
-    _height = height;
-    _whole = true;
     return true;
 }
 
@@ -121,7 +132,9 @@ void RetainedFrame::Present(SDL_Renderer* renderer, int logicalWidth, int logica
                             DrawList& frame) {
     _stats = {};
     if (!Prepare(renderer, surfaceFormat)) {
-        // No texture to keep the picture in: the whole list, straight into the window.
+        // Nowhere to keep the picture: the whole list, straight into the window.
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
         frame.ExecuteAll(renderer);
         _stats = {true, 0, static_cast<long>(logicalWidth) * logicalHeight, static_cast<int>(frame.Size())};
         _previous.Clear();
@@ -139,9 +152,11 @@ void RetainedFrame::Present(SDL_Renderer* renderer, int logicalWidth, int logica
                                  static_cast<float>(_height) / static_cast<float>(logicalHeight));
     _margin = 2 + std::ceil(3 / scale);
 
-    SDL_SetRenderTarget(renderer, _picture);
-    // The same logical screen as the window's, so that every command lands on the same pixels.
-    SDL_RenderSetLogicalSize(renderer, logicalWidth, logicalHeight);
+    if (!_direct) {
+        SDL_SetRenderTarget(renderer, _picture);
+        // The same logical screen as the window's, so that every command lands on the same pixels.
+        SDL_RenderSetLogicalSize(renderer, logicalWidth, logicalHeight);
+    }
     if (!_whole) {
         FindChanges(frame);
         if (_software) {
@@ -154,6 +169,7 @@ void RetainedFrame::Present(SDL_Renderer* renderer, int logicalWidth, int logica
         _whole = _whole || static_cast<double>(area) > WholeShare * logicalWidth * logicalHeight;
     }
     if (_whole) {
+        // Letterbox bars included.
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         frame.ExecuteAll(renderer);
@@ -161,11 +177,13 @@ void RetainedFrame::Present(SDL_Renderer* renderer, int logicalWidth, int logica
     } else {
         DrawParts(renderer, frame);
     }
-    SDL_SetRenderTarget(renderer, nullptr);
-    // Pixel for pixel over the whole window, letterbox bars included.
-    SDL_RenderSetLogicalSize(renderer, 0, 0);
-    SDL_RenderCopy(renderer, _picture, nullptr, nullptr);
-    SDL_RenderSetLogicalSize(renderer, logicalWidth, logicalHeight);
+    if (!_direct) {
+        SDL_SetRenderTarget(renderer, nullptr);
+        // Pixel for pixel over the whole window, letterbox bars included.
+        SDL_RenderSetLogicalSize(renderer, 0, 0);
+        SDL_RenderCopy(renderer, _picture, nullptr, nullptr);
+        SDL_RenderSetLogicalSize(renderer, logicalWidth, logicalHeight);
+    }
     _whole = false;
     _previous.Swap(frame);
 }

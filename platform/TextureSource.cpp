@@ -42,6 +42,27 @@ std::size_t BytesOf(SDL_Texture* texture) {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
 }
 
+// Textures replaced by larger ones (a grown atlas) while a draw list may still hold them: destroyed once
+// their renderer's frame is drawn.
+struct Retired {
+    SDL_Renderer* renderer;
+    SDL_Texture* texture;
+};
+std::vector<Retired>& RetiredTextures() {
+    static std::vector<Retired> retired;
+    return retired;
+}
+
+void DestroyRetired(SDL_Renderer* renderer) {
+    std::erase_if(RetiredTextures(), [renderer](const Retired& r) {
+        if (r.renderer != renderer) {
+            return false;
+        }
+        SDL_DestroyTexture(r.texture);
+        return true;
+    });
+}
+
 // Every live source, so that a renderer going away can take its textures back from all of them. The list is
 // threaded through the sources themselves from a plain pointer, which no static destructor frees: sources
 // kept by other process-wide state may still go away while the program exits.
@@ -101,25 +122,27 @@ void ToGray(Uint8* rows, int width, int count, int pitch) {
     }
 }
 
-// Fills the texture (of the picture's size and `format`) with the picture, in grayscale when asked. The
-// conversion goes a band of rows at a time: a converted copy of the whole picture would be as large as the
-// texture, and a full-screen picture's would add its size to the peak of memory each time one is uploaded.
-bool Fill(SDL_Texture* texture, Uint32 format, SDL_Surface* pixels, bool gray) {
+// Fills the texture (of `format`) with the picture at left, top (the whole texture by default), in grayscale
+// when asked. The conversion goes a band of rows at a time: a converted copy of the whole picture would be as
+// large as the texture, and a full-screen picture's would add its size to the peak of memory each time one
+// is uploaded.
+bool Fill(SDL_Texture* texture, Uint32 format, SDL_Surface* pixels, bool gray, int left = 0, int top = 0) {
     const Uint32 from = pixels->format->format;
     if (from == format && !gray) {
-        return SDL_UpdateTexture(texture, nullptr, pixels->pixels, pixels->pitch) == 0;
+        const SDL_Rect area{left, top, pixels->w, pixels->h};
+        return SDL_UpdateTexture(texture, &area, pixels->pixels, pixels->pitch) == 0;
     }
     constexpr int BandBytes = 256 * 1024;
     const int width = pixels->w;
     const int pitch = 4 * width;
-    const int rowsPerBand = std::max(1, BandBytes / pitch);
+    const int rowsPerBand = std::clamp(BandBytes / pitch, 1, std::max(1, pixels->h));
     std::vector<Uint8> rgba(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(rowsPerBand));
     std::vector<Uint8> converted(format == SDL_PIXELFORMAT_RGBA32 ? 0 : rgba.size());
     bool filled = true;
-    for (int top = 0; top < pixels->h && filled; top += rowsPerBand) {
-        const int rows = std::min(rowsPerBand, pixels->h - top);
+    for (int row = 0; row < pixels->h && filled; row += rowsPerBand) {
+        const int rows = std::min(rowsPerBand, pixels->h - row);
         const auto* in =
-            static_cast<const Uint8*>(pixels->pixels) + static_cast<std::ptrdiff_t>(top) * pixels->pitch;
+            static_cast<const Uint8*>(pixels->pixels) + static_cast<std::ptrdiff_t>(row) * pixels->pitch;
         filled = SDL_ConvertPixels(width, rows, from, in, pixels->pitch, SDL_PIXELFORMAT_RGBA32, rgba.data(),
                                    pitch) == 0;
         if (gray) {
@@ -131,7 +154,7 @@ bool Fill(SDL_Texture* texture, Uint32 format, SDL_Surface* pixels, bool gray) {
                                        converted.data(), pitch) == 0;
             out = converted.data();
         }
-        const SDL_Rect band{0, top, width, rows};
+        const SDL_Rect band{left, top + row, width, rows};
         filled = filled && SDL_UpdateTexture(texture, &band, out, pitch) == 0;
     }
     return filled;
@@ -147,8 +170,8 @@ TextureSource::TextureSource(SDL_Surface* surface)
     g_firstLive = this;
 }
 
-TextureSource::TextureSource(int width, int height, Decoder decoder, std::string name)
-    : _width(width), _height(height), _decoder(std::move(decoder)), _name(std::move(name)),
+TextureSource::TextureSource(int width, int height, Decoder decoder, std::string name, Origin origin)
+    : _width(width), _height(height), _decoder(std::move(decoder)), _name(std::move(name)), _origin(origin),
       _nextLive(g_firstLive) {
     if (_nextLive != nullptr) {
         _nextLive->_previousLive = this;
@@ -176,6 +199,34 @@ void TextureSource::Replace(SDL_Surface* surface) {
     ++_version;
 }
 
+void TextureSource::Update(const SDL_Rect& area, SDL_Surface* pixels) {
+    if (_surface != nullptr) {
+        SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+        SDL_Rect target = area;
+        SDL_BlitSurface(pixels, nullptr, _surface, &target);
+    }
+    for (Upload& upload : _uploads) {
+        for (int index = 0; index < 2; ++index) {
+            SDL_Texture* texture = upload.texture[index];
+            if (texture == nullptr || upload.version[index] != _version) {
+                continue;
+            }
+            Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+            SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+            if (!Fill(texture, format, pixels, index == 1, area.x, area.y)) {
+                Console::Error(std::string("Cannot update a texture: ") + SDL_GetError());
+            }
+            upload.content[index] = ++g_uploads;
+        }
+    }
+}
+
+void TextureSource::Resize(int width, int height) {
+    _width = width;
+    _height = height;
+    ++_version;
+}
+
 SDL_Surface* TextureSource::Pixels(bool& decoded) {
     decoded = false;
     if (_surface != nullptr || !_decoder || _failed) {
@@ -200,7 +251,8 @@ SDL_Surface* TextureSource::Pixels(bool& decoded) {
     if (pixels == nullptr) {
         // Once: the picture stays blank, and a frame that draws it is not slowed by decoding it again.
         _failed = true;
-        Console::Error("Sprite '" + _name + "': cannot read the picture: " + problem);
+        Console::Error(_origin == Origin::File ? "Sprite '" + _name + "': cannot read the picture: " + problem
+                                               : "Cannot make the pixels of " + _name + ": " + problem);
         return nullptr;
     }
     decoded = true;
@@ -250,7 +302,7 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
         }
         return it->texture[index];
     }
-    if (_decoder && _surface == nullptr && !_failed) {
+    if (FromFile() && _surface == nullptr && !_failed) {
         // Room first, for the decoded pixels as well as the texture: the idle pictures would add to the
         // peak of a large one.
         const std::size_t bytes =
@@ -272,7 +324,7 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
     }
     if (texture == nullptr || kept != format || width != source->w || height != source->h) {
         if (texture != nullptr) {
-            SDL_DestroyTexture(texture);
+            RetiredTextures().push_back({renderer, texture});
             texture = nullptr;
         }
         texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, source->w, source->h);
@@ -296,6 +348,7 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
 }
 
 void TextureSource::ForgetRenderer(SDL_Renderer* renderer) {
+    DestroyRetired(renderer);
     g_rendererFrames.erase(std::remove_if(g_rendererFrames.begin(), g_rendererFrames.end(),
                                           [&](const auto& entry) { return entry.first == renderer; }),
                            g_rendererFrames.end());
@@ -329,6 +382,7 @@ std::size_t TextureSource::Budget() noexcept {
 }
 
 void TextureSource::FrameDrawn(SDL_Renderer* renderer) {
+    DestroyRetired(renderer);
     LetGoShadowed(renderer);
     Trim(renderer, g_budget);
     ++FramesOf(renderer);
@@ -338,7 +392,7 @@ void TextureSource::FrameDrawn(SDL_Renderer* renderer) {
 std::size_t TextureSource::FileTextureBytes(SDL_Renderer* renderer) {
     std::size_t bytes = 0;
     for (TextureSource* source = g_firstLive; source != nullptr; source = source->_nextLive) {
-        if (!source->_decoder) {
+        if (!source->FromFile()) {
             continue;
         }
         for (const Upload& upload : source->_uploads) {
@@ -378,7 +432,7 @@ void TextureSource::Trim(SDL_Renderer* renderer, std::size_t bytes) {
             }
         };
         for (TextureSource* source = g_firstLive; source != nullptr; source = source->_nextLive) {
-            if (!source->_decoder) {
+            if (!source->FromFile()) {
                 continue;
             }
             for (Upload& upload : source->_uploads) {
@@ -630,7 +684,7 @@ bool TextureSource::MakeDrawn(SDL_Renderer* renderer, TextureVariant variant, Dr
 SDL_Texture* TextureSource::DrawnTextureFor(SDL_Renderer* renderer, TextureVariant variant,
                                             const SDL_FRect& target, SDL_Rect& pixels,
                                             std::uint64_t* content) {
-    if (!_decoder || _failed || !g_keepDrawnSizes) {
+    if (!FromFile() || _failed || !g_keepDrawnSizes) {
         return nullptr;
     }
     Place place;

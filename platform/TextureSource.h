@@ -1,9 +1,10 @@
 #pragma once
-// Pixels uploaded lazily to each renderer that draws them, as they are or in grayscale. Generated pixels (a
-// glyph atlas, a test's picture) are kept as an SDL surface; a picture from a file is decoded only when a
-// renderer first needs it and let go once uploaded, so that a picture never drawn costs nothing and one drawn
-// lives only as its textures. A renderer that goes away must be forgotten first (ForgetRenderer), since SDL
-// frees its textures with it.
+// Pixels uploaded lazily to each renderer that draws them, as they are or in grayscale. Pixels handed over (a
+// test's picture) are kept as an SDL surface; a picture from a file is decoded only when a renderer first
+// needs it and let go once uploaded, so that a picture never drawn costs nothing and one drawn lives only as
+// its textures. Pixels that a program makes (a glyph atlas) are made the same way, when a texture must be
+// made whole, and grow by rectangles written into the textures that hold them. A renderer that goes away
+// must be forgotten first (ForgetRenderer), since SDL frees its textures with it.
 //
 // The textures of pictures from files are kept within a budget: once they take more than that on a renderer,
 // those not drawn in the last two frames are let go, the largest first, and a picture let go is
@@ -25,6 +26,7 @@
 #include <vector>
 
 struct SDL_Surface;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -36,11 +38,13 @@ class TextureSource {
 public:
     // Decodes the pixels again: a new surface, or null with SDL's error set.
     using Decoder = std::function<SDL_Surface*()>;
+    // Where pixels that are not kept come from: only pictures from files count in the budget.
+    enum class Origin { File, Program };
 
     // Takes the surface (converted to 32-bit RGBA with alpha when it is not) and keeps it.
     explicit TextureSource(SDL_Surface* surface);
-    // A picture of that size, decoded when needed; `name` says which in an error line.
-    TextureSource(int width, int height, Decoder decoder, std::string name);
+    // A picture of that size, decoded (or made) when needed; `name` says which in an error line.
+    TextureSource(int width, int height, Decoder decoder, std::string name, Origin origin = Origin::File);
     TextureSource(const TextureSource&) = delete;
     TextureSource& operator=(const TextureSource&) = delete;
     ~TextureSource();
@@ -52,8 +56,15 @@ public:
 
     // The pixels changed (a glyph atlas gained glyphs): textures are uploaded again at their next use.
     void Invalidate() noexcept { ++_version; }
-    // Swaps in a new surface (a grown atlas); takes it.
+    // Swaps in a new surface; takes it.
     void Replace(SDL_Surface* surface);
+    // Writes `pixels` (any format SDL converts) at `area`: into the kept surface, if any, and into every
+    // texture that holds the current pixels, each in its variant; the others are made whole at their next
+    // use. `area` must lie inside the picture and be the size of `pixels`.
+    void Update(const SDL_Rect& area, SDL_Surface* pixels);
+    // The picture, made by its decoder, is now of this size (a grown atlas): textures are made again at their
+    // next use. The old ones live until their renderer's frame is drawn, since its draw list may hold them.
+    void Resize(int width, int height);
 
     // The texture of these pixels on the renderer, uploaded when missing or stale. `content`, when given, is
     // set to the number of this upload: it differs for every upload of any source, so that a drawing can tell
@@ -138,6 +149,7 @@ private:
     // Lets go of idle textures of pictures from files on the renderer until they take at most `bytes`.
     static void Trim(SDL_Renderer* renderer, std::size_t bytes);
     void Release();
+    [[nodiscard]] bool FromFile() const noexcept { return _decoder && _origin == Origin::File; }
     // The pixels to upload: the kept ones, or freshly decoded (then `decoded` is set and the caller frees
     // them); null with an error line when they cannot be had.
     SDL_Surface* Pixels(bool& decoded);
@@ -147,6 +159,7 @@ private:
     int _height = 0;
     Decoder _decoder;
     std::string _name;
+    Origin _origin = Origin::File;
     bool _failed = false;
     std::vector<Upload> _uploads;
     int _version = 0;

@@ -1,7 +1,7 @@
 // The window's kept picture: after each change, the window shows exactly what drawing the whole list shows,
 // while only the parts around what changed are drawn again. Two software renderers on surfaces of a window's
 // size and format, with the logical screen scaled down into them as a window's is: one presents through
-// RetainedFrame, the other draws every list whole.
+// RetainedFrame (the picture kept in its surface, or in a texture), the other draws every list whole.
 
 #include "platform/RetainedFrame.h"
 
@@ -80,12 +80,15 @@ struct Target {
         }
     }
 
-    // As the window driver does: cleared, drawn, presented.
-    void Begin() const {
+    // As the window driver does: drawn and presented, not cleared, so that what the surface kept shows.
+    void End() const { SDL_RenderPresent(renderer); }
+    // A reference draws each list whole, from black.
+    void DrawWhole(const DrawList& list) const {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
+        list.ExecuteAll(renderer);
+        SDL_RenderPresent(renderer);
     }
-    void End() const { SDL_RenderPresent(renderer); }
 };
 
 // The number of pixels in which the two surfaces differ.
@@ -128,8 +131,8 @@ TEST(RetainedFrameTest, EachFrameShowsTheWholeListWhileOnlyWhatChangedIsDrawnAga
         long maxArea = 0; // of the parts drawn again, in logical pixels
     };
     const long screen = static_cast<long>(LogicalWidth) * LogicalHeight;
-    Scene scene = {Fill(0, 0, LogicalWidth, LogicalHeight, Sky), Fill(100, 100, 300, 200, Red),
-                   Fill(1500, 700, 400, 250, Glass), Picture(1000, 100, 256, 256)};
+    const Scene scene = {Fill(0, 0, LogicalWidth, LogicalHeight, Sky), Fill(100, 100, 300, 200, Red),
+                         Fill(1500, 700, 400, 250, Glass), Picture(1000, 100, 256, 256)};
     const std::vector<Step> steps = {
         {"the first frame", [](Scene&) {}, false, true, 1, screen},
         {"nothing changed", [](Scene&) {}, false, false, 0, 0},
@@ -157,41 +160,45 @@ TEST(RetainedFrameTest, EachFrameShowsTheWholeListWhileOnlyWhatChangedIsDrawnAga
         {"most of the screen changed", [](Scene& s) { s[0].color = Red; }, false, true, 1, screen},
     };
 
-    Target window;
-    Target reference;
-    RetainedFrame retained;
-    DrawList frame;
-    DrawList whole;
-    std::uint64_t content = 1;
-    int seed = 0;
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        step.change(scene);
-        if (step.repaint) {
-            ++content;
-            ++seed;
-            window.Paint(seed);
-            reference.Paint(seed);
-        }
-        window.Record(scene, content, frame);
-        reference.Record(scene, content, whole);
-        window.Begin();
-        retained.Present(window.renderer, LogicalWidth, LogicalHeight, SDL_PIXELFORMAT_RGB888, frame);
-        window.End();
-        reference.Begin();
-        whole.ExecuteAll(reference.renderer);
-        reference.End();
+    // Kept in the software renderer's own surface, as in a window, and in a texture, as under OpenGL.
+    for (const RetainedFrame::Keep keep : {RetainedFrame::Keep::Automatic, RetainedFrame::Keep::InTexture}) {
+        SCOPED_TRACE(keep == RetainedFrame::Keep::Automatic ? "in the surface" : "in a texture");
+        Scene shown = scene;
+        Target window;
+        Target reference;
+        // What a new window holds before its first frame, which must not show through.
+        SDL_FillRect(window.surface, nullptr, SDL_MapRGB(window.surface->format, 200, 0, 200));
+        RetainedFrame retained(keep);
+        DrawList frame;
+        DrawList whole;
+        std::uint64_t content = 1;
+        int seed = 0;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.change(shown);
+            if (step.repaint) {
+                ++content;
+                ++seed;
+                window.Paint(seed);
+                reference.Paint(seed);
+            }
+            window.Record(shown, content, frame);
+            reference.Record(shown, content, whole);
+            retained.Present(window.renderer, LogicalWidth, LogicalHeight, SDL_PIXELFORMAT_RGB888, frame);
+            window.End();
+            reference.DrawWhole(whole);
 
-        EXPECT_EQ(Differences(window.surface, reference.surface), 0);
-        const RetainedFrame::Stats& stats = retained.LastStats();
-        EXPECT_EQ(stats.whole, step.whole);
-        EXPECT_EQ(stats.parts, step.parts);
-        EXPECT_LE(stats.area, step.maxArea);
-        if (!step.whole && step.parts == 0) {
-            EXPECT_EQ(stats.commands, 0) << "an unchanged frame draws nothing";
+            EXPECT_EQ(Differences(window.surface, reference.surface), 0);
+            const RetainedFrame::Stats& stats = retained.LastStats();
+            EXPECT_EQ(stats.whole, step.whole);
+            EXPECT_EQ(stats.parts, step.parts);
+            EXPECT_LE(stats.area, step.maxArea);
+            if (!step.whole && step.parts == 0) {
+                EXPECT_EQ(stats.commands, 0) << "an unchanged frame draws nothing";
+            }
         }
+        retained.Forget(window.renderer);
     }
-    retained.Forget(window.renderer);
 }
 
 TEST(RetainedFrameTest, AnotherLogicalScreenOrLostTexturesAreDrawnWhole) {

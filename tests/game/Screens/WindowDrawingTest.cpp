@@ -1,7 +1,8 @@
-// The game's screens drawn as a window draws them, through the picture kept from frame to frame: frame by
-// frame from the menu into the busiest board and through its play, the window shows exactly what drawing
-// the whole frame shows. Both draw with SDL's software renderer into surfaces of a window's size and format,
-// the logical screen scaled down into them.
+// The game's screens drawn as a window draws them, through the picture kept from frame to frame (here in
+// the window's own surface, as the software renderer keeps it): frame by frame from the menu into the
+// busiest board and through its play, the window shows exactly what drawing the whole frame shows. Both draw
+// with SDL's software renderer into surfaces of a window's size and format, the logical screen scaled down
+// into them.
 
 #include "tests/game/LevelPlay.h"
 
@@ -60,8 +61,10 @@ TEST_F(WindowDrawingTest, FromTheMenuThroughTheBusiestBoardEachFrameIsTheWholeFr
     const int height = Platform::RenderSystem::ScreenHeight();
     int frames = 0;
     int unchanged = 0;
+    // What a new window holds before its first frame, which must not show through. The window is not
+    // cleared between frames, as the window driver does not: it keeps its picture.
+    SDL_FillRect(window.surface, nullptr, SDL_MapRGB(window.surface->format, 200, 0, 200));
     auto compare = [&] {
-        window.Clear();
         Platform::RenderSystem::DrawRetained(window.renderer, width, height, SDL_PIXELFORMAT_RGB888);
         whole.Clear();
         Platform::RenderSystem::DrawFrame(whole.renderer, width, height);
@@ -85,7 +88,7 @@ TEST_F(WindowDrawingTest, FromTheMenuThroughTheBusiestBoardEachFrameIsTheWholeFr
         harness->RunFrames(1);
         ASSERT_TRUE(compare()) << "board frame " << i;
     }
-    EXPECT_GT(unchanged, 10) << "the still menu is one copy a frame";
+    EXPECT_GT(unchanged, 10) << "the still menu draws nothing";
     EXPECT_EQ(frames, 260);
 }
 
