@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Platform {
 
@@ -17,6 +18,22 @@ void Painter::Begin(SDL_Renderer* renderer, int width, int height) {
     _height = height;
     _quads = 0;
     _list.Clear();
+    // SDL's software renderer turns a scaled rectangle into whole window pixels by cutting its scaled
+    // corner and its scaled size each to a whole number, so that two pieces meeting on a whole logical pixel
+    // (the cells of a 9-slice panel) can leave a column of the window between them undrawn. GPU renderers
+    // cover a scaled rectangle by its exact edges and need nothing.
+    _pixelScaleX = _pixelScaleY = 0;
+    SDL_RendererInfo info{};
+    if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr &&
+        std::strcmp(info.name, "software") == 0) {
+        float sx = 1;
+        float sy = 1;
+        SDL_RenderGetScale(renderer, &sx, &sy);
+        if ((sx != 1 || sy != 1) && sx > 0 && sy > 0) {
+            _pixelScaleX = sx;
+            _pixelScaleY = sy;
+        }
+    }
 }
 
 void Painter::Flush() {
@@ -107,7 +124,22 @@ SDL_FRect Painter::Snapped(const Vector2 (&corners)[4]) const {
     const float right = std::round(corners[3].x);
     const float top = std::round(static_cast<float>(_height) - corners[1].y);
     const float bottom = std::round(static_cast<float>(_height) - corners[0].y);
-    return {left, top, right - left, bottom - top};
+    if (_pixelScaleX == 0) {
+        return {left, top, right - left, bottom - top};
+    }
+    // Each edge on a whole window pixel, and the corner and the size a quarter pixel past it, so that
+    // cutting them to whole numbers after scaling gives exactly those pixels (no rounding error can fall
+    // below). A rectangle that covers no window pixel is empty rather than one pixel wide.
+    auto span = [](float from, float to, float scale, float& start, float& size) {
+        const float first = std::round(from * scale);
+        const float last = std::round(to * scale);
+        start = (first + 0.25f) / scale;
+        size = last > first ? (last - first + 0.25f) / scale : 0;
+    };
+    SDL_FRect rect{};
+    span(left, right, _pixelScaleX, rect.x, rect.w);
+    span(top, bottom, _pixelScaleY, rect.y, rect.h);
+    return rect;
 }
 
 void Painter::CopyRect(SDL_Texture* texture, std::uint64_t content, const Vector2 (&corners)[4],

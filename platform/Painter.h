@@ -43,7 +43,8 @@ private:
     void CopyRect(SDL_Texture* texture, std::uint64_t content, const Vector2 (&corners)[4],
                   const Vector2 (&uv)[4], const SDL_Color& c);
 
-    // An axis-aligned quad's rectangle on the screen's axes, its edges on whole pixels.
+    // An axis-aligned quad's rectangle on the screen's axes, its edges on whole pixels: of the window where
+    // the renderer cuts a scaled rectangle to whole pixels itself, of the logical screen otherwise.
     [[nodiscard]] SDL_FRect Snapped(const Vector2 (&corners)[4]) const;
     // Draws the whole picture at its drawn size when it has one there; false when it must be scaled.
     bool DrawnSize(TextureSource& texture, TextureVariant variant, const Vector2 (&corners)[4],
@@ -53,6 +54,10 @@ private:
     int _width = 0;
     int _height = 0;
     int _quads = 0;
+    // Window pixels per logical pixel where the renderer scales the screen and truncates each scaled edge
+    // and size to whole pixels on its own (SDL's software renderer); 0 where it does not.
+    float _pixelScaleX = 0;
+    float _pixelScaleY = 0;
     DrawList _list;
 };
 

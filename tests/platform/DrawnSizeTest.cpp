@@ -10,6 +10,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -124,6 +125,54 @@ TEST(DrawnSize, APictureSettledInOnePlaceIsKeptAtItsDrawnSizeWithTheSamePixels) 
         const std::size_t bytes = TextureSource::FileTextureBytes(window.renderer);
         EXPECT_LT(bytes, std::size_t{600} * 440 * 4 / 2) << "less than half the full-size background alone";
         EXPECT_GE(bytes, std::size_t{64} * 64 * 4) << "the full-size tile, for the one that grows";
+    }
+}
+
+// Pieces that meet on whole logical pixels (the cells of a 9-slice panel) meet in the window too when the
+// screen is scaled into it: SDL's software renderer cuts each scaled corner and size to whole pixels on its
+// own, which left a column or row undrawn between some neighbours.
+TEST(DrawnSize, PiecesMeetingOnALogicalPixelLeaveNoGapInAScaledWindow) {
+    struct Scale {
+        int width, height, logicalW, logicalH;
+    };
+    for (const Scale scale :
+         {Scale{1340, 620, 2340, 1083}, Scale{800, 480, 1337, 802}, Scale{600, 440, 600, 440}}) {
+        SCOPED_TRACE(testing::Message() << scale.width << "x" << scale.height << " showing " << scale.logicalW
+                                        << "x" << scale.logicalH);
+        Window window(scale.width, scale.height, scale.logicalW, scale.logicalH);
+        Painter painter;
+        painter.Begin(window.renderer, scale.logicalW, scale.logicalH);
+        painter.Clear(Color(0, 0, 0, 1));
+        const Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+        // Strips of 1 to 9 logical pixels across the screen and up it, each ending where the next begins.
+        auto strip = [&](float x0, float y0, float x1, float y1) {
+            const Vector2 corners[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+            painter.Quad(nullptr, TextureVariant::Normal, corners, uv, Color(1, 1, 1, 1));
+        };
+        const auto w = static_cast<float>(scale.logicalW);
+        const auto h = static_cast<float>(scale.logicalH);
+        for (int x = 0, n = 0; x < scale.logicalW; x += 1 + n % 9, ++n) {
+            strip(static_cast<float>(x), 0, std::min(static_cast<float>(x + 1 + n % 9), w), h / 2);
+        }
+        for (int y = 0, n = 0; y < scale.logicalH; y += 1 + n % 9, ++n) {
+            strip(w / 2, static_cast<float>(y), w, std::min(static_cast<float>(y + 1 + n % 9), h));
+        }
+        painter.Flush();
+        SDL_RenderPresent(window.renderer);
+        const std::vector<Uint8> pixels = window.Pixels();
+        auto white = [&](int x, int y) {
+            const Uint8* p = pixels.data() + static_cast<std::size_t>(y) * window.surface->pitch + 4 * x;
+            return p[0] == 255 && p[1] == 255 && p[2] == 255;
+        };
+        // Across the lower half and up the right half; a letterbox bar is under 2 pixels wide.
+        int gaps = 0;
+        for (int x = 2; x < scale.width - 2; ++x) {
+            gaps += white(x, scale.height * 3 / 4) ? 0 : 1;
+        }
+        for (int y = 2; y < scale.height - 2; ++y) {
+            gaps += white(scale.width * 3 / 4, y) ? 0 : 1;
+        }
+        EXPECT_EQ(gaps, 0);
     }
 }
 
