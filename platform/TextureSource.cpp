@@ -188,17 +188,6 @@ TextureSource::~TextureSource() {
     }
 }
 
-void TextureSource::Replace(SDL_Surface* surface) {
-    SDL_Surface* next = ToRgba(surface);
-    Release();
-    SDL_FreeSurface(_surface);
-    _surface = next;
-    _width = next->w;
-    _height = next->h;
-    _decoder = nullptr;
-    ++_version;
-}
-
 void TextureSource::Update(const SDL_Rect& area, SDL_Surface* pixels) {
     if (_surface != nullptr) {
         SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);

@@ -54,10 +54,6 @@ public:
     [[nodiscard]] int Width() const noexcept { return _width; }
     [[nodiscard]] int Height() const noexcept { return _height; }
 
-    // The pixels changed (a glyph atlas gained glyphs): textures are uploaded again at their next use.
-    void Invalidate() noexcept { ++_version; }
-    // Swaps in a new surface; takes it.
-    void Replace(SDL_Surface* surface);
     // Writes `pixels` (any format SDL converts) at `area`: into the kept surface, if any, and into every
     // texture that holds the current pixels, each in its variant; the others are made whole at their next
     // use. `area` must lie inside the picture and be the size of `pixels`.
