@@ -40,13 +40,10 @@ GlyphAtlas::GlyphAtlas(TTF_Font* font, int pixelSize) : _font(font), _pixelSize(
     while (height < side && height < 2 * (TTF_FontHeight(font) + 2)) {
         height *= 2;
     }
-    _width = side;
-    _height = height;
     _texture = std::make_unique<TextureSource>(
         side, height, [this] { return Draw(); }, "the glyph atlas of size " + std::to_string(pixelSize),
         TextureSource::Origin::Program);
     _glyphs.reserve(128);
-    _cells.reserve(128);
 }
 
 GlyphAtlas::~GlyphAtlas() {
@@ -78,40 +75,45 @@ float GlyphAtlas::Kerning(char32_t previous, char32_t current) const {
 }
 
 bool GlyphAtlas::Place(int width, int height, int& x, int& y) {
+    const int atlasWidth = _texture->Width();
     for (;;) {
-        if (_shelfX + width + 1 > _width) {
+        const int atlasHeight = _texture->Height();
+        if (_shelfX + width + 1 > atlasWidth) {
             _shelfX = 1;
             _shelfY += _shelfHeight + 1;
             _shelfHeight = 0;
         }
-        if (_shelfY + height + 1 <= _height && width + 2 <= _width) {
+        if (_shelfY + height + 1 <= atlasHeight && width + 2 <= atlasWidth) {
             x = _shelfX;
             y = _shelfY;
             _shelfX += width + 1;
             _shelfHeight = std::max(_shelfHeight, height);
             return true;
         }
-        if (_height >= AtlasLimit) {
+        if (atlasHeight >= AtlasLimit) {
             return false;
         }
         // Full: twice as tall, with the glyphs so far where they were.
-        _height *= 2;
-        _texture->Resize(_width, _height);
+        _texture->Resize(atlasWidth, atlasHeight * 2);
     }
 }
 
 SDL_Surface* GlyphAtlas::Draw() const {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, _texture->Width(), _texture->Height(), 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
         return nullptr;
     }
     // Transparent white between the glyphs, so that filtering at a cell's edge blends towards white.
     SDL_FillRect(surface, nullptr, 0x00ffffff);
-    for (const Cell& cell : _cells) {
+    for (const auto& [codePoint, glyph] : _glyphs) {
+        if (!glyph.visible) {
+            continue;
+        }
         if (SDL_Surface* rendered =
-                TTF_RenderGlyph32_Blended(_font, cell.codePoint, SDL_Color{255, 255, 255, 255})) {
+                TTF_RenderGlyph32_Blended(_font, codePoint, SDL_Color{255, 255, 255, 255})) {
             SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
-            SDL_Rect target{cell.x, cell.y, rendered->w, rendered->h};
+            SDL_Rect target{glyph.x, glyph.y, rendered->w, rendered->h};
             SDL_BlitSurface(rendered, nullptr, surface, &target);
             SDL_FreeSurface(rendered);
         }
@@ -135,7 +137,6 @@ const Glyph* GlyphAtlas::Rasterise(char32_t codePoint) {
             int x = 0;
             int y = 0;
             if (Place(rendered->w, rendered->h, x, y)) {
-                _cells.push_back({codePoint, x, y});
                 // In the atlas's own format, which textures mostly take as they are: nothing to convert.
                 SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
                 _texture->Update(SDL_Rect{x, y, rendered->w, rendered->h}, rgba != nullptr ? rgba : rendered);

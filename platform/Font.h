@@ -51,19 +51,11 @@ private:
     // The whole atlas, drawn from the font: a new surface, or null with SDL's error set.
     SDL_Surface* Draw() const;
 
-    // A glyph drawn into the atlas, and where.
-    struct Cell {
-        char32_t codePoint;
-        int x, y;
-    };
-
     TTF_Font* _font;
     int _pixelSize;
     float _ascent = 0, _descent = 0, _lineSkip = 0;
     std::unordered_map<char32_t, Glyph> _glyphs;
-    std::vector<Cell> _cells;
     std::unique_ptr<TextureSource> _texture;
-    int _width = 0, _height = 0;
     int _shelfX = 1, _shelfY = 1, _shelfHeight = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace Platform {
 
@@ -24,8 +23,8 @@ void Painter::Begin(SDL_Renderer* renderer, int width, int height) {
     // cover a scaled rectangle by its exact edges and need nothing.
     _pixelScaleX = _pixelScaleY = 0;
     SDL_RendererInfo info{};
-    if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr &&
-        std::strcmp(info.name, "software") == 0) {
+    if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+        (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
         float sx = 1;
         float sy = 1;
         SDL_RenderGetScale(renderer, &sx, &sy);
