@@ -8,6 +8,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -316,11 +317,15 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
     }
     if (FromFile() && _surface == nullptr && !_failed) {
         // Room first, for the texture and what is made beside it (a whole decode's pixels, the textures
-        // through which it is drawn at its drawn size): the idle pictures would add to the peak of a large
-        // one.
-        const std::size_t bytes =
-            static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4 * 2;
-        Trim(renderer, g_budget > bytes ? g_budget - bytes : 0);
+        // through which it is drawn at its drawn size): the idle pictures would add to the peak. A large
+        // picture's upload is the peak of a screen's opening, and every idle texture that can be made again
+        // goes; for a smaller one, those beyond the budget.
+        const std::size_t bytes = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4;
+        if (bytes >= EagerBytes) {
+            LetGoIdle(renderer);
+        } else {
+            Trim(renderer, g_budget > 2 * bytes ? g_budget - 2 * bytes : 0);
+        }
     }
     // A picture read in bands goes straight into its texture; one decoded whole is uploaded from its pixels.
     std::unique_ptr<Rows> rows = _surface == nullptr && _rows && !_failed ? _rows() : nullptr;
@@ -491,6 +496,31 @@ void TextureSource::Trim(SDL_Renderer* renderer, std::size_t bytes) {
         SDL_DestroyTexture(*victim);
         *victim = nullptr;
         *victimVersion = -1;
+    }
+}
+
+void TextureSource::LetGoIdle(SDL_Renderer* renderer) {
+    for (TextureSource* source = g_firstLive; source != nullptr; source = source->_nextLive) {
+        if (!source->_decoder) {
+            continue;
+        }
+        for (Upload& upload : source->_uploads) {
+            if (upload.renderer != renderer) {
+                continue;
+            }
+            for (int i = 0; i < 2; ++i) {
+                for (auto [texture, drawn, version] :
+                     {std::tuple{&upload.texture[i], upload.drawn[i], &upload.version[i]},
+                      std::tuple{&upload.sized[i].texture, upload.sized[i].drawn,
+                                 &upload.sized[i].version}}) {
+                    if (*texture != nullptr && drawn + 1 < g_frame) {
+                        SDL_DestroyTexture(*texture);
+                        *texture = nullptr;
+                        *version = -1;
+                    }
+                }
+            }
+        }
     }
 }
 

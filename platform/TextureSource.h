@@ -160,6 +160,9 @@ private:
     bool MakeDrawn(SDL_Renderer* renderer, TextureVariant variant, Drawn& drawn, const Place& place);
     // Lets go of full-size textures that a drawn-size one stands in for, once no frame still draws them.
     static void LetGoShadowed(SDL_Renderer* renderer);
+    // Lets go of every texture on the renderer not drawn in the last two frames that can be made again:
+    // pictures from files, and pixels that a program makes (a glyph atlas).
+    static void LetGoIdle(SDL_Renderer* renderer);
     // Lets go of idle textures of pictures from files on the renderer until they take at most `bytes`.
     static void Trim(SDL_Renderer* renderer, std::size_t bytes);
     void Release();

@@ -305,6 +305,75 @@ TEST(SpriteFile, IdlePicturesOverTheBudgetAreLetGoLargestFirstAndDecodedAgainWhe
     SDL_FreeSurface(target);
 }
 
+// A large picture's upload is the peak of a screen's opening: before it, every texture that was not drawn in
+// the last two frames and can be made again goes, within the budget too (pictures from files, pixels a
+// program makes); what the last frames drew stays, and what went comes back with the same pixels.
+TEST(SpriteFile, BeforeALargePictureIsUploadedEveryIdleTextureThatCanBeMadeAgainGoes) {
+    TestSupport::TempDir dir;
+    WritePng(dir.Path() / "small.png", 16, 16);
+    WritePng(dir.Path() / "recent.png", 16, 16);
+    ASSERT_GE(std::size_t{512} * 512 * 4, TextureSource::EagerBytes);
+    WritePng(dir.Path() / "large.png", 512, 512);
+    auto small = Sprite::LoadFile(dir.Path() / "small.png");
+    auto recent = Sprite::LoadFile(dir.Path() / "recent.png");
+    auto large = Sprite::LoadFile(dir.Path() / "large.png");
+    // Made by a program, as a glyph atlas is: its pixels can be made again.
+    int made = 0;
+    TextureSource program(
+        8, 8,
+        [&made] {
+            ++made;
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 40));
+            return s;
+        },
+        "a made picture", TextureSource::Origin::Program);
+    auto kept = Sprite::FromSurface(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32));
+
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    auto pixelsOf = [&](SDL_Texture* texture) {
+        SDL_Rect area{0, 0, 8, 8};
+        SDL_RenderCopy(renderer, texture, &area, &area);
+        Uint32 pixel = 0;
+        const SDL_Rect corner{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer, &corner, SDL_PIXELFORMAT_RGBA32, &pixel, sizeof pixel);
+        return pixel;
+    };
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_Texture* programTexture = program.TextureFor(renderer, TextureVariant::Normal);
+    SDL_SetTextureBlendMode(programTexture, SDL_BLENDMODE_NONE);
+    const Uint32 programPixel = pixelsOf(programTexture);
+    ASSERT_NE(small->Texture().TextureFor(renderer, TextureVariant::Normal), nullptr);
+    ASSERT_NE(kept->Texture().TextureFor(renderer, TextureVariant::Normal), nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_NE(recent->Texture().TextureFor(renderer, TextureVariant::Normal), nullptr);
+        TextureSource::FrameDrawn(renderer);
+    }
+    constexpr std::size_t Small = 16 * 16 * 4;
+    EXPECT_EQ(TextureSource::FileTextureBytes(renderer), 2 * Small)
+        << "within the budget, the idle one stays";
+
+    ASSERT_NE(large->Texture().TextureFor(renderer, TextureVariant::Normal), nullptr);
+    EXPECT_EQ(TextureSource::FileTextureBytes(renderer), Small + std::size_t{512} * 512 * 4)
+        << "the idle picture went, the one drawn in the last frame stayed";
+    EXPECT_EQ(made, 1);
+    SDL_Texture* again = program.TextureFor(renderer, TextureVariant::Normal);
+    EXPECT_EQ(made, 2) << "the idle made picture went too, and is made again";
+    SDL_SetTextureBlendMode(again, SDL_BLENDMODE_NONE);
+    EXPECT_EQ(pixelsOf(again), programPixel);
+    int width = 0;
+    EXPECT_EQ(SDL_QueryTexture(kept->Texture().TextureFor(renderer, TextureVariant::Normal), nullptr, nullptr,
+                               &width, nullptr),
+              0)
+        << "pixels handed over stay: nothing could make them again";
+    EXPECT_EQ(width, 8);
+
+    TextureSource::ForgetRenderer(renderer);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
 TEST(SpriteFile, FontFilesThatAreNoFontsAreRefused) {
     TestSupport::TempDir dir;
     WriteText(dir.Path() / "broken.ttf", "no font here");
