@@ -4,6 +4,8 @@
 
 find_package(SDL2 REQUIRED CONFIG)
 find_package(SDL2_image REQUIRED CONFIG)
+# libpng from the prefix, under SDL2_image and read directly too (platform/PngRows.cpp).
+find_package(PNG REQUIRED)
 find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)
 # SDL2_mixer's installed targets leave out the libraries under its OGG decoder.
@@ -17,7 +19,7 @@ target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${TARVO_HEADER
 add_library(glm::glm INTERFACE IMPORTED)
 target_include_directories(glm::glm INTERFACE ${TARVO_HEADER_LIBRARIES})
 
-set(TARVO_SYSTEM_LIBRARIES SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
+set(TARVO_SYSTEM_LIBRARIES SDL2_image::SDL2_image-static PNG::PNG SDL2_ttf::SDL2_ttf-static
     SDL2_mixer::SDL2_mixer-static Vorbis::vorbisfile Vorbis::vorbis Ogg::ogg SDL2::SDL2-static)
 list(JOIN TARVO_DESKTOP_SOURCES "|" desktop_sources)
 string(REPLACE "." "\\." desktop_sources "${desktop_sources}")

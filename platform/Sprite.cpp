@@ -1,6 +1,7 @@
 #include "platform/Sprite.h"
 
 #include "platform/Assets.h"
+#include "platform/PngRows.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -112,13 +113,15 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& file) {
         b.y + b.w > static_cast<float>(height)) {
         Fail(file, "border does not fit the picture");
     }
-    // Decoded when first drawn, and let go once uploaded.
+    // Read into its textures when first drawn, a band of rows at a time; a picture that cannot be read so is
+    // decoded whole and let go once uploaded.
+    auto rows = [path = file.string()] { return OpenPngRows(path); };
     auto decode = [path = file.string()]() -> SDL_Surface* {
         return IMG_LoadTyped_RW(SDL_RWFromFile(path.c_str(), "rb"), 1, "PNG");
     };
-    return std::make_shared<Sprite>(
-        std::make_shared<TextureSource>(width, height, std::move(decode), file.generic_string()), settings,
-        file.stem().string());
+    return std::make_shared<Sprite>(std::make_shared<TextureSource>(width, height, std::move(rows),
+                                                                    std::move(decode), file.generic_string()),
+                                    settings, file.stem().string());
 }
 
 void Sprite::RegisterLoader() {

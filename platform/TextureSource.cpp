@@ -122,30 +122,23 @@ void ToGray(Uint8* rows, int width, int count, int pitch) {
     }
 }
 
-// Fills the texture (of `format`) with the picture at left, top (the whole texture by default), in grayscale
-// when asked. The conversion goes a band of rows at a time: a converted copy of the whole picture would be as
-// large as the texture, and a full-screen picture's would add its size to the peak of memory each time one
-// is uploaded.
-bool Fill(SDL_Texture* texture, Uint32 format, SDL_Surface* pixels, bool gray, int left = 0, int top = 0) {
-    const Uint32 from = pixels->format->format;
-    if (from == format && !gray) {
-        const SDL_Rect area{left, top, pixels->w, pixels->h};
-        return SDL_UpdateTexture(texture, &area, pixels->pixels, pixels->pitch) == 0;
-    }
+// Fills `height` rows of `width` pixels of the texture (of `format`) from left, top, a band of rows at a
+// time, in grayscale when asked; `read(row, rows, pixels, pitch)` writes the band's rows as RGBA32. A
+// converted copy of a whole picture would be as large as the texture, and a full-screen picture's would add
+// its size to the peak of memory each time one is uploaded.
+template <typename Read>
+bool FillBands(SDL_Texture* texture, Uint32 format, int width, int height, bool gray, int left, int top,
+               Read&& read) {
     constexpr int BandBytes = 256 * 1024;
-    const int width = pixels->w;
     const int pitch = 4 * width;
-    const int rowsPerBand = std::clamp(BandBytes / pitch, 1, std::max(1, pixels->h));
+    const int rowsPerBand = std::clamp(BandBytes / pitch, 1, std::max(1, height));
     std::vector<Uint8> rgba(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(rowsPerBand));
     std::vector<Uint8> converted(format == SDL_PIXELFORMAT_RGBA32 ? 0 : rgba.size());
     bool filled = true;
-    for (int row = 0; row < pixels->h && filled; row += rowsPerBand) {
-        const int rows = std::min(rowsPerBand, pixels->h - row);
-        const auto* in =
-            static_cast<const Uint8*>(pixels->pixels) + static_cast<std::ptrdiff_t>(row) * pixels->pitch;
-        filled = SDL_ConvertPixels(width, rows, from, in, pixels->pitch, SDL_PIXELFORMAT_RGBA32, rgba.data(),
-                                   pitch) == 0;
-        if (gray) {
+    for (int row = 0; row < height && filled; row += rowsPerBand) {
+        const int rows = std::min(rowsPerBand, height - row);
+        filled = read(row, rows, rgba.data(), pitch);
+        if (filled && gray) {
             ToGray(rgba.data(), width, rows, pitch);
         }
         Uint8* out = rgba.data();
@@ -158,6 +151,28 @@ bool Fill(SDL_Texture* texture, Uint32 format, SDL_Surface* pixels, bool gray, i
         filled = filled && SDL_UpdateTexture(texture, &band, out, pitch) == 0;
     }
     return filled;
+}
+
+// Fills the texture (of `format`) with the picture at left, top (the whole texture by default), in grayscale
+// when asked.
+bool Fill(SDL_Texture* texture, Uint32 format, SDL_Surface* pixels, bool gray, int left = 0, int top = 0) {
+    const Uint32 from = pixels->format->format;
+    if (from == format && !gray) {
+        const SDL_Rect area{left, top, pixels->w, pixels->h};
+        return SDL_UpdateTexture(texture, &area, pixels->pixels, pixels->pitch) == 0;
+    }
+    return FillBands(texture, format, pixels->w, pixels->h, gray, left, top,
+                     [&](int row, int rows, Uint8* rgba, int pitch) {
+                         const auto* in = static_cast<const Uint8*>(pixels->pixels) +
+                                          static_cast<std::ptrdiff_t>(row) * pixels->pitch;
+                         return SDL_ConvertPixels(pixels->w, rows, from, in, pixels->pitch,
+                                                  SDL_PIXELFORMAT_RGBA32, rgba, pitch) == 0;
+                     });
+}
+
+std::string OtherSize(int width, int height, int claimedWidth, int claimedHeight) {
+    return "it is " + std::to_string(width) + "x" + std::to_string(height) + " pixels, not " +
+           std::to_string(claimedWidth) + "x" + std::to_string(claimedHeight) + " as its header said";
 }
 
 } // namespace
@@ -177,6 +192,11 @@ TextureSource::TextureSource(int width, int height, Decoder decoder, std::string
         _nextLive->_previousLive = this;
     }
     g_firstLive = this;
+}
+
+TextureSource::TextureSource(int width, int height, RowDecoder rows, Decoder decoder, std::string name)
+    : TextureSource(width, height, std::move(decoder), std::move(name)) {
+    _rows = std::move(rows);
 }
 
 TextureSource::~TextureSource() {
@@ -232,20 +252,23 @@ SDL_Surface* TextureSource::Pixels(bool& decoded) {
         }
     }
     if (pixels != nullptr && (pixels->w != _width || pixels->h != _height)) {
-        problem = "it is " + std::to_string(pixels->w) + "x" + std::to_string(pixels->h) + " pixels, not " +
-                  std::to_string(_width) + "x" + std::to_string(_height) + " as its header said";
+        problem = OtherSize(pixels->w, pixels->h, _width, _height);
         SDL_FreeSurface(pixels);
         pixels = nullptr;
     }
     if (pixels == nullptr) {
-        // Once: the picture stays blank, and a frame that draws it is not slowed by decoding it again.
-        _failed = true;
-        Console::Error(_origin == Origin::File ? "Sprite '" + _name + "': cannot read the picture: " + problem
-                                               : "Cannot make the pixels of " + _name + ": " + problem);
+        Failed(problem);
         return nullptr;
     }
     decoded = true;
     return pixels;
+}
+
+void TextureSource::Failed(const std::string& problem) {
+    // Once: the picture stays blank, and a frame that draws it is not slowed by decoding it again.
+    _failed = true;
+    Console::Error(_origin == Origin::File ? "Sprite '" + _name + "': cannot read the picture: " + problem
+                                           : "Cannot make the pixels of " + _name + ": " + problem);
 }
 
 void TextureSource::Release() {
@@ -292,17 +315,26 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
         return it->texture[index];
     }
     if (FromFile() && _surface == nullptr && !_failed) {
-        // Room first, for the decoded pixels as well as the texture: the idle pictures would add to the
-        // peak of a large one.
+        // Room first, for the texture and what is made beside it (a whole decode's pixels, the textures
+        // through which it is drawn at its drawn size): the idle pictures would add to the peak of a large
+        // one.
         const std::size_t bytes =
             static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4 * 2;
         Trim(renderer, g_budget > bytes ? g_budget - bytes : 0);
     }
-    bool decoded = false;
-    SDL_Surface* source = Pixels(decoded);
-    if (source == nullptr) {
+    // A picture read in bands goes straight into its texture; one decoded whole is uploaded from its pixels.
+    std::unique_ptr<Rows> rows = _surface == nullptr && _rows && !_failed ? _rows() : nullptr;
+    if (rows != nullptr && (rows->Width() != _width || rows->Height() != _height)) {
+        Failed(OtherSize(rows->Width(), rows->Height(), _width, _height));
         return nullptr;
     }
+    bool decoded = false;
+    SDL_Surface* source = rows != nullptr ? nullptr : Pixels(decoded);
+    if (rows == nullptr && source == nullptr) {
+        return nullptr;
+    }
+    const int pictureWidth = rows != nullptr ? rows->Width() : source->w;
+    const int pictureHeight = rows != nullptr ? rows->Height() : source->h;
     SDL_Texture*& texture = it->texture[index];
     const Uint32 format = TextureFormat(renderer);
     Uint32 kept = SDL_PIXELFORMAT_UNKNOWN;
@@ -311,18 +343,36 @@ SDL_Texture* TextureSource::TextureFor(SDL_Renderer* renderer, TextureVariant va
     if (texture != nullptr) {
         SDL_QueryTexture(texture, &kept, nullptr, &width, &height);
     }
-    if (texture == nullptr || kept != format || width != source->w || height != source->h) {
+    if (texture == nullptr || kept != format || width != pictureWidth || height != pictureHeight) {
         if (texture != nullptr) {
             RetiredTextures().push_back({renderer, texture});
             texture = nullptr;
         }
-        texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, source->w, source->h);
+        texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, pictureWidth, pictureHeight);
         if (texture != nullptr) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         }
     }
-    if (texture == nullptr || !Fill(texture, format, source, index == 1)) {
+    bool filled = false;
+    if (texture != nullptr && rows != nullptr) {
+        filled =
+            FillBands(texture, format, pictureWidth, pictureHeight, index == 1, 0, 0,
+                      [&](int, int count, Uint8* rgba, int pitch) { return rows->Read(rgba, count, pitch); });
+    } else if (texture != nullptr) {
+        filled = Fill(texture, format, source, index == 1);
+    }
+    if (rows != nullptr && !rows->Problem().empty()) {
+        // Bad midway: no half picture is shown, and a draw list may still hold the texture.
+        Failed(rows->Problem());
+        if (texture != nullptr) {
+            RetiredTextures().push_back({renderer, texture});
+            texture = nullptr;
+        }
+        it->version[index] = -1;
+        return nullptr;
+    }
+    if (!filled) {
         Console::Error(std::string("Cannot upload a texture: ") + SDL_GetError());
     }
     if (decoded) {

@@ -2,9 +2,11 @@
 // Pixels uploaded lazily to each renderer that draws them, as they are or in grayscale. Pixels handed over (a
 // test's picture) are kept as an SDL surface; a picture from a file is decoded only when a renderer first
 // needs it and let go once uploaded, so that a picture never drawn costs nothing and one drawn lives only as
-// its textures. Pixels that a program makes (a glyph atlas) are made the same way, when a texture must be
-// made whole, and grow by rectangles written into the textures that hold them. A renderer that goes away
-// must be forgotten first (ForgetRenderer), since SDL frees its textures with it.
+// its textures. One that can be read a band of rows at a time goes straight into its texture, band by band:
+// its decoded pixels never exist whole beside the texture. Pixels that a program makes (a glyph atlas) are
+// made the same way, when a texture must be made whole, and grow by rectangles written into the textures that
+// hold them. A renderer that goes away must be forgotten first (ForgetRenderer), since SDL frees its textures
+// with it.
 //
 // The textures of pictures from files are kept within a budget: once they take more than that on a renderer,
 // those not drawn in the last two frames are let go, the largest first, and a picture let go is
@@ -22,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,19 @@ class TextureSource {
 public:
     // Decodes the pixels again: a new surface, or null with SDL's error set.
     using Decoder = std::function<SDL_Surface*()>;
+    // A picture read from its top a band of rows at a time, as RGBA32 (byte order R, G, B, A).
+    class Rows {
+    public:
+        virtual ~Rows() = default;
+        [[nodiscard]] virtual int Width() const = 0;
+        [[nodiscard]] virtual int Height() const = 0;
+        // The next `count` rows into `pixels`, `pitch` bytes apart; false when they cannot be read, and then
+        // Problem() says why.
+        virtual bool Read(std::uint8_t* pixels, int count, int pitch) = 0;
+        [[nodiscard]] virtual const std::string& Problem() const = 0;
+    };
+    // Opens the picture to be read in bands; null where it is decoded whole instead (by the Decoder).
+    using RowDecoder = std::function<std::unique_ptr<Rows>()>;
     // Where pixels that are not kept come from: only pictures from files count in the budget.
     enum class Origin { File, Program };
 
@@ -45,6 +61,8 @@ public:
     explicit TextureSource(SDL_Surface* surface);
     // A picture of that size, decoded (or made) when needed; `name` says which in an error line.
     TextureSource(int width, int height, Decoder decoder, std::string name, Origin origin = Origin::File);
+    // A picture from a file, read in bands where `rows` opens it so, else decoded whole by `decoder`.
+    TextureSource(int width, int height, RowDecoder rows, Decoder decoder, std::string name);
     TextureSource(const TextureSource&) = delete;
     TextureSource& operator=(const TextureSource&) = delete;
     ~TextureSource();
@@ -149,11 +167,14 @@ private:
     // The pixels to upload: the kept ones, or freshly decoded (then `decoded` is set and the caller frees
     // them); null with an error line when they cannot be had.
     SDL_Surface* Pixels(bool& decoded);
+    // The picture cannot be had: said once, and it stays blank.
+    void Failed(const std::string& problem);
 
     SDL_Surface* _surface = nullptr;
     int _width = 0;
     int _height = 0;
     Decoder _decoder;
+    RowDecoder _rows;
     std::string _name;
     Origin _origin = Origin::File;
     bool _failed = false;
