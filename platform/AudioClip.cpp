@@ -3,9 +3,9 @@
 #include "platform/Assets.h"
 #include "platform/AudioDevice.h"
 #include "platform/Console.h"
+#include "platform/MixerLibrary.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -151,7 +151,7 @@ AudioClip::AudioClip(std::string name, Format format, std::vector<std::uint8_t> 
 AudioClip::~AudioClip() = default;
 
 void AudioClip::ChunkDeleter::operator()(Mix_Chunk* chunk) const noexcept {
-    Mix_FreeChunk(chunk);
+    MixerLibrary::Loaded().FreeChunk(chunk);
 }
 
 Mix_Chunk* AudioClip::Chunk() {
@@ -179,7 +179,7 @@ Mix_Chunk* AudioClip::Chunk() {
     }
     const std::vector<std::uint8_t>& bytes = _file.empty() ? _bytes : fileBytes;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    _chunk.reset(rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr);
+    _chunk.reset(rw != nullptr ? MixerLibrary::Loaded().LoadWAV_RW(rw, 1) : nullptr);
     if (!_chunk) {
         _decodeFailed = true;
         Console::Error("Audio clip \"" + Name() + "\" cannot be decoded: " + Mix_GetError());

@@ -3,10 +3,10 @@
 #include "platform/Application.h"
 #include "platform/AudioClip.h"
 #include "platform/Console.h"
+#include "platform/MixerLibrary.h"
 #include "platform/Statics.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,11 +34,15 @@ struct State {
     ~State();
 };
 
+const MixerLibrary& Mix() noexcept {
+    return MixerLibrary::Loaded();
+}
+
 void CloseMixer(State& s) {
     if (s.backend == AudioBackend::Mixer) {
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
-        Mix_Quit();
+        Mix().HaltChannel(-1);
+        Mix().CloseAudio();
+        Mix().Quit();
     }
     if (s.sdlAudio) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -99,18 +103,39 @@ bool AudioDevice::UseMixer() {
         return false;
     }
     s.sdlAudio = true;
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(MixRate, AUDIO_S16SYS, MixChannelsOut, MixBufferFrames) != 0) {
-        Console::Warning(std::string("Audio|No audio device can be opened (") + Mix_GetError() +
-                         "); the game goes on without sound");
-        Mix_Quit();
+    auto giveUp = [&](const std::string& why) {
+        Console::Warning("Audio|No audio device can be opened (" + why + "); the game goes on without sound");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         s.sdlAudio = false;
         return false;
+    };
+    // A device first, then the mixer's library, which a machine without sound then never loads.
+    if constexpr (MixerLibrary::OnDemand) {
+        SDL_AudioSpec wanted{};
+        wanted.freq = MixRate;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = MixChannelsOut;
+        wanted.samples = MixBufferFrames;
+        const SDL_AudioDeviceID probe =
+            SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+        if (probe == 0) {
+            return giveUp(SDL_GetError());
+        }
+        SDL_CloseAudioDevice(probe);
+    }
+    std::string problem;
+    if (MixerLibrary::Load(problem) == nullptr) {
+        return giveUp("the sound mixer cannot be loaded: " + problem);
+    }
+    Mix().Init(MIX_INIT_OGG);
+    if (Mix().OpenAudio(MixRate, AUDIO_S16SYS, MixChannelsOut, MixBufferFrames) != 0) {
+        const std::string why = Mix_GetError();
+        Mix().Quit();
+        return giveUp(why);
     }
     s.backend = AudioBackend::Mixer;
     ++s.generation;
-    s.tickets.assign(static_cast<std::size_t>(Mix_AllocateChannels(MinimumChannels)), 0);
+    s.tickets.assign(static_cast<std::size_t>(Mix().AllocateChannels(MinimumChannels)), 0);
     return true;
 }
 
@@ -131,9 +156,9 @@ void AudioDevice::Pause(bool pause) {
         return;
     }
     if (pause) {
-        Mix_Pause(-1);
+        Mix().Pause(-1);
     } else {
-        Mix_Resume(-1);
+        Mix().Resume(-1);
     }
 }
 
@@ -153,7 +178,7 @@ AudioDevice::Voice AudioDevice::Start(AudioClip& clip, bool loop, float gain) {
     auto& s = S();
     int channel = -1;
     for (std::size_t i = 0; i < s.tickets.size(); ++i) {
-        if (s.tickets[i] == 0 || Mix_Playing(static_cast<int>(i)) == 0) {
+        if (s.tickets[i] == 0 || Mix().Playing(static_cast<int>(i)) == 0) {
             channel = static_cast<int>(i);
             break;
         }
@@ -161,10 +186,10 @@ AudioDevice::Voice AudioDevice::Start(AudioClip& clip, bool loop, float gain) {
     if (channel < 0) {
         channel = static_cast<int>(s.tickets.size());
         s.tickets.resize(
-            static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(s.tickets.size()) * 2)), 0);
+            static_cast<std::size_t>(Mix().AllocateChannels(static_cast<int>(s.tickets.size()) * 2)), 0);
     }
-    Mix_Volume(channel, ToMixVolume(gain));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    Mix().Volume(channel, ToMixVolume(gain));
+    if (Mix().PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0) {
         Console::Error("Audio|Clip \"" + clip.Name() + "\" cannot be played: " + Mix_GetError());
         s.tickets[static_cast<std::size_t>(channel)] = 0;
         return {};
@@ -180,14 +205,14 @@ void AudioDevice::Stop(const Voice& voice) {
     }
     auto& s = S();
     if (Owns(s, voice)) {
-        Mix_HaltChannel(voice.channel);
+        Mix().HaltChannel(voice.channel);
         s.tickets[static_cast<std::size_t>(voice.channel)] = 0;
     }
 }
 
 void AudioDevice::SetGain(const Voice& voice, float gain) {
     if (voice.IsValid() && Owns(S(), voice)) {
-        Mix_Volume(voice.channel, ToMixVolume(gain));
+        Mix().Volume(voice.channel, ToMixVolume(gain));
     }
 }
 
@@ -195,11 +220,11 @@ float AudioDevice::Gain(const Voice& voice) {
     if (!voice.IsValid() || !Owns(S(), voice)) {
         return -1.0f;
     }
-    return static_cast<float>(Mix_Volume(voice.channel, -1)) / MIX_MAX_VOLUME;
+    return static_cast<float>(Mix().Volume(voice.channel, -1)) / MIX_MAX_VOLUME;
 }
 
 bool AudioDevice::IsSounding(const Voice& voice) {
-    return Owns(S(), voice) && Mix_Playing(voice.channel) != 0;
+    return Owns(S(), voice) && Mix().Playing(voice.channel) != 0;
 }
 
 int AudioDevice::ChannelCount() {

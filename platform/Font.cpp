@@ -34,10 +34,11 @@ GlyphAtlas::GlyphAtlas(TTF_Font* font, int pixelSize) : _font(font), _pixelSize(
     while (side < AtlasLimit && side < pixelSize * 8) {
         side *= 2;
     }
-    // Two rows of glyphs to begin with: most texts use a few dozen letters of a size, and the atlas grows
-    // taller when they do not fit (its glyphs keep their places, so what was drawn stays the same).
+    // One row of glyphs to begin with: most sizes draw a word or a number, and the atlas grows taller when
+    // its glyphs do not fit (they keep their places, so what was drawn stays the same). Its sides stay powers
+    // of two, at which the coordinates of its pixels are exact.
     int height = 1;
-    while (height < side && height < 2 * (TTF_FontHeight(font) + 2)) {
+    while (height < side && height < TTF_FontHeight(font) + 3) {
         height *= 2;
     }
     _texture = std::make_unique<TextureSource>(

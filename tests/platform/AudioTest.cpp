@@ -3,12 +3,14 @@
 #include "platform/AudioDevice.h"
 #include "platform/AudioMixerGroup.h"
 #include "platform/AudioSource.h"
+#include "platform/MixerLibrary.h"
 #include "platform/PlatformTypes.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "support/TestApp.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -217,6 +219,37 @@ TEST_F(AudioTest, NoDeviceMeansOneWarningAndSilentPlay) {
     app.RunFrames(20, 0.02);
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(console.Lines().size(), 1u);
+}
+
+bool MixerLibraryLoaded() {
+    void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (handle != nullptr) {
+        dlclose(handle);
+    }
+    return handle != nullptr;
+}
+
+// A driver that starts but whose device cannot open (the disk driver's file in a folder that is not there):
+// the game goes on silently and the mixer's library, with all it brings along, is not loaded; it is once a
+// device opens.
+TEST_F(AudioTest, TheMixerLibraryIsLoadedOnlyOnceADeviceOpens) {
+    if (MixerLibrary::IsLoaded()) {
+        GTEST_SKIP() << "an earlier test in this process loaded the mixer";
+    }
+    EXPECT_FALSE(MixerLibraryLoaded()) << "the game is linked with the mixer";
+    TestSupport::ConsoleCapture console;
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv file("SDL_DISKAUDIOFILE", (dir.Path() / "no-such-folder" / "out.raw").string());
+        EXPECT_FALSE(AudioDevice::UseMixer());
+    }
+    EXPECT_TRUE(console.Contains("Audio|No audio device can be opened"));
+    EXPECT_EQ(AudioDevice::Backend(), AudioBackend::Silent);
+    EXPECT_FALSE(MixerLibraryLoaded());
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    ASSERT_TRUE(AudioDevice::UseMixer());
+    EXPECT_TRUE(MixerLibrary::IsLoaded());
+    EXPECT_TRUE(MixerLibraryLoaded());
 }
 
 // The mixer on SDL's dummy driver: every source gets a channel of its own, beyond the first 64.

@@ -1,0 +1,105 @@
+#include "platform/MixerLibrary.h"
+
+#if !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
+namespace Platform {
+
+namespace {
+
+struct Loading {
+    MixerLibrary library;
+    bool tried = false;
+    bool loaded = false;
+    std::string problem;
+};
+
+Loading& State() {
+    static Loading loading;
+    return loading;
+}
+
+#if defined(__EMSCRIPTEN__)
+
+bool Bind(MixerLibrary& m, std::string&) {
+    m = {&Mix_Init,
+         &Mix_Quit,
+         &Mix_OpenAudio,
+         &Mix_CloseAudio,
+         &Mix_AllocateChannels,
+         &Mix_LoadWAV_RW,
+         &Mix_FreeChunk,
+         &Mix_PlayChannelTimed,
+         &Mix_HaltChannel,
+         &Mix_Volume,
+         &Mix_Playing,
+         &Mix_Pause,
+         &Mix_Resume};
+    return true;
+}
+
+#else
+
+// The name under which SDL_mixer 2 is installed on every Linux distribution (its soname).
+constexpr const char* LibraryName = "libSDL2_mixer-2.0.so.0";
+
+template <typename Function>
+bool Find(void* handle, const char* name, Function& function, std::string& problem) {
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    if (function == nullptr && problem.empty()) {
+        problem = std::string(LibraryName) + " has no " + name;
+    }
+    return function != nullptr;
+}
+
+bool Bind(MixerLibrary& m, std::string& problem) {
+    // Never closed: chunks and the mixer's thread may outlive any owner that could close it.
+    void* handle = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* why = dlerror();
+        problem = why != nullptr ? why : std::string("cannot load ") + LibraryName;
+        return false;
+    }
+    bool found = Find(handle, "Mix_Init", m.Init, problem);
+    found = Find(handle, "Mix_Quit", m.Quit, problem) && found;
+    found = Find(handle, "Mix_OpenAudio", m.OpenAudio, problem) && found;
+    found = Find(handle, "Mix_CloseAudio", m.CloseAudio, problem) && found;
+    found = Find(handle, "Mix_AllocateChannels", m.AllocateChannels, problem) && found;
+    found = Find(handle, "Mix_LoadWAV_RW", m.LoadWAV_RW, problem) && found;
+    found = Find(handle, "Mix_FreeChunk", m.FreeChunk, problem) && found;
+    found = Find(handle, "Mix_PlayChannelTimed", m.PlayChannelTimed, problem) && found;
+    found = Find(handle, "Mix_HaltChannel", m.HaltChannel, problem) && found;
+    found = Find(handle, "Mix_Volume", m.Volume, problem) && found;
+    found = Find(handle, "Mix_Playing", m.Playing, problem) && found;
+    found = Find(handle, "Mix_Pause", m.Pause, problem) && found;
+    found = Find(handle, "Mix_Resume", m.Resume, problem) && found;
+    return found;
+}
+
+#endif
+
+} // namespace
+
+const MixerLibrary* MixerLibrary::Load(std::string& problem) {
+    Loading& s = State();
+    if (!s.tried) {
+        s.tried = true;
+        s.loaded = Bind(s.library, s.problem);
+    }
+    if (!s.loaded) {
+        problem = s.problem;
+        return nullptr;
+    }
+    return &s.library;
+}
+
+const MixerLibrary& MixerLibrary::Loaded() noexcept {
+    return State().library;
+}
+
+bool MixerLibrary::IsLoaded() noexcept {
+    return State().loaded;
+}
+
+} // namespace Platform
