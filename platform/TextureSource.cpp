@@ -637,6 +637,14 @@ bool TextureSource::ThroughScreen(SDL_Renderer* renderer, SDL_Texture* full, con
         const SDL_Rect corner{covered.x, covered.y, 1, 1};
         SDL_RenderReadPixels(renderer, &corner, SDL_PIXELFORMAT_RGBA32, &pixel, sizeof pixel);
         sampled();
+        // A texture that goes keeps its storage in the driver while it stays bound for drawing: the probe
+        // takes its place, drawn on one pixel without changing it (blended with no alpha), and a pixel read
+        // back waits for that.
+        const SDL_FRect dot{static_cast<float>(covered.x), static_cast<float>(covered.y), 1, 1};
+        SDL_SetTextureBlendMode(probe, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(probe, 0);
+        SDL_RenderCopyF(renderer, probe, nullptr, &dot);
+        SDL_RenderReadPixels(renderer, &corner, SDL_PIXELFORMAT_RGBA32, &pixel, sizeof pixel);
         sized = made ? SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, covered.w, covered.h)
                      : nullptr;
         made = sized != nullptr && SDL_SetRenderTarget(renderer, sized) == 0;
