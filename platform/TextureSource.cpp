@@ -645,15 +645,25 @@ bool TextureSource::ThroughScreen(SDL_Renderer* renderer, SDL_Texture* full, con
         SDL_SetTextureAlphaMod(probe, 0);
         SDL_RenderCopyF(renderer, probe, nullptr, &dot);
         SDL_RenderReadPixels(renderer, &corner, SDL_PIXELFORMAT_RGBA32, &pixel, sizeof pixel);
-        sized = made ? SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, covered.w, covered.h)
+        // Filled from pixels read back, never drawn into: a driver may keep a drawing target's storage after
+        // it is destroyed, attached to the framebuffer it keeps for that size until another target of the
+        // size is drawn into, which for the size of a picture on a screen left may never come.
+        sized = made ? SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, covered.w, covered.h)
                      : nullptr;
-        made = sized != nullptr && SDL_SetRenderTarget(renderer, sized) == 0;
+        made = sized != nullptr;
     }
     if (made) {
-        pixels();
-        SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(scratch, SDL_ScaleModeNearest);
-        made = SDL_RenderCopy(renderer, scratch, &covered, nullptr) == 0;
+        constexpr int BandBytes = 256 * 1024;
+        const int pitch = 4 * covered.w;
+        const int rowsPerBand = std::clamp(BandBytes / pitch, 1, covered.h);
+        std::vector<Uint8> band(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(rowsPerBand));
+        for (int row = 0; row < covered.h && made; row += rowsPerBand) {
+            const int rows = std::min(rowsPerBand, covered.h - row);
+            const SDL_Rect from{covered.x, covered.y + row, covered.w, rows};
+            const SDL_Rect to{0, row, covered.w, rows};
+            made = SDL_RenderReadPixels(renderer, &from, format, band.data(), pitch) == 0 &&
+                   SDL_UpdateTexture(sized, &to, band.data(), pitch) == 0;
+        }
     }
     for (SDL_Texture* texture : {scratch, probe}) {
         if (texture != nullptr) {
