@@ -23,19 +23,9 @@ Loading& State() {
 #if defined(__EMSCRIPTEN__)
 
 bool Bind(MixerLibrary& m, std::string&) {
-    m = {&Mix_Init,
-         &Mix_Quit,
-         &Mix_OpenAudio,
-         &Mix_CloseAudio,
-         &Mix_AllocateChannels,
-         &Mix_LoadWAV_RW,
-         &Mix_FreeChunk,
-         &Mix_PlayChannelTimed,
-         &Mix_HaltChannel,
-         &Mix_Volume,
-         &Mix_Playing,
-         &Mix_Pause,
-         &Mix_Resume};
+#define TARVO_MIXER_LINK(name) m.name = &Mix_##name;
+    TARVO_MIXER_FUNCTIONS(TARVO_MIXER_LINK)
+#undef TARVO_MIXER_LINK
     return true;
 }
 
@@ -61,19 +51,10 @@ bool Bind(MixerLibrary& m, std::string& problem) {
         problem = why != nullptr ? why : std::string("cannot load ") + LibraryName;
         return false;
     }
-    bool found = Find(handle, "Mix_Init", m.Init, problem);
-    found = Find(handle, "Mix_Quit", m.Quit, problem) && found;
-    found = Find(handle, "Mix_OpenAudio", m.OpenAudio, problem) && found;
-    found = Find(handle, "Mix_CloseAudio", m.CloseAudio, problem) && found;
-    found = Find(handle, "Mix_AllocateChannels", m.AllocateChannels, problem) && found;
-    found = Find(handle, "Mix_LoadWAV_RW", m.LoadWAV_RW, problem) && found;
-    found = Find(handle, "Mix_FreeChunk", m.FreeChunk, problem) && found;
-    found = Find(handle, "Mix_PlayChannelTimed", m.PlayChannelTimed, problem) && found;
-    found = Find(handle, "Mix_HaltChannel", m.HaltChannel, problem) && found;
-    found = Find(handle, "Mix_Volume", m.Volume, problem) && found;
-    found = Find(handle, "Mix_Playing", m.Playing, problem) && found;
-    found = Find(handle, "Mix_Pause", m.Pause, problem) && found;
-    found = Find(handle, "Mix_Resume", m.Resume, problem) && found;
+    bool found = true;
+#define TARVO_MIXER_FIND(name) found = Find(handle, "Mix_" #name, m.name, problem) && found;
+    TARVO_MIXER_FUNCTIONS(TARVO_MIXER_FIND)
+#undef TARVO_MIXER_FIND
     return found;
 }
 

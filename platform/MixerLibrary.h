@@ -7,6 +7,14 @@
 
 #include <string>
 
+// The functions called, without their prefix (Init is Mix_Init): the one list that the pointers below and
+// their binding follow.
+// clang-format off
+#define TARVO_MIXER_FUNCTIONS(X)                                                                            \
+    X(Init) X(Quit) X(OpenAudio) X(CloseAudio) X(AllocateChannels) X(LoadWAV_RW) X(FreeChunk)                \
+    X(PlayChannelTimed) X(HaltChannel) X(Volume) X(Playing) X(Pause) X(Resume)
+// clang-format on
+
 namespace Platform {
 
 struct MixerLibrary {
@@ -17,19 +25,9 @@ struct MixerLibrary {
     static constexpr bool OnDemand = true;
 #endif
 
-    decltype(&Mix_Init) Init = nullptr;
-    decltype(&Mix_Quit) Quit = nullptr;
-    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
-    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
-    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
-    decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
-    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
-    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
-    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
-    decltype(&Mix_Volume) Volume = nullptr;
-    decltype(&Mix_Playing) Playing = nullptr;
-    decltype(&Mix_Pause) Pause = nullptr;
-    decltype(&Mix_Resume) Resume = nullptr;
+#define TARVO_MIXER_POINTER(name) decltype(&Mix_##name) name = nullptr;
+    TARVO_MIXER_FUNCTIONS(TARVO_MIXER_POINTER)
+#undef TARVO_MIXER_POINTER
 
     // The library, loaded by the first call and kept for the rest of the process; nullptr when it cannot be
     // loaded, with the reason in `problem`.

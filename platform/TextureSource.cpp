@@ -26,6 +26,14 @@ bool g_keepDrawnSizes = true;
 // renderer to the next (a screenshot's renderer may draw between two frames of a window's).
 std::vector<std::pair<SDL_Renderer*, std::uint64_t>> g_rendererFrames;
 
+// Pixels pass between a picture and its textures this many bytes of rows at a time, never a whole picture's.
+constexpr int BandBytes = 256 * 1024;
+
+// The rows of `pitch` bytes in a band, for a picture of `height` rows.
+int RowsPerBand(int pitch, int height) {
+    return std::clamp(BandBytes / pitch, 1, std::max(1, height));
+}
+
 std::uint64_t& FramesOf(SDL_Renderer* renderer) {
     auto it = std::find_if(g_rendererFrames.begin(), g_rendererFrames.end(),
                            [&](const auto& entry) { return entry.first == renderer; });
@@ -130,9 +138,8 @@ void ToGray(Uint8* rows, int width, int count, int pitch) {
 template <typename Read>
 bool FillBands(SDL_Texture* texture, Uint32 format, int width, int height, bool gray, int left, int top,
                Read&& read) {
-    constexpr int BandBytes = 256 * 1024;
     const int pitch = 4 * width;
-    const int rowsPerBand = std::clamp(BandBytes / pitch, 1, std::max(1, height));
+    const int rowsPerBand = RowsPerBand(pitch, height);
     std::vector<Uint8> rgba(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(rowsPerBand));
     std::vector<Uint8> converted(format == SDL_PIXELFORMAT_RGBA32 ? 0 : rgba.size());
     bool filled = true;
@@ -653,9 +660,8 @@ bool TextureSource::ThroughScreen(SDL_Renderer* renderer, SDL_Texture* full, con
         made = sized != nullptr;
     }
     if (made) {
-        constexpr int BandBytes = 256 * 1024;
         const int pitch = 4 * covered.w;
-        const int rowsPerBand = std::clamp(BandBytes / pitch, 1, covered.h);
+        const int rowsPerBand = RowsPerBand(pitch, covered.h);
         std::vector<Uint8> band(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(rowsPerBand));
         for (int row = 0; row < covered.h && made; row += rowsPerBand) {
             const int rows = std::min(rowsPerBand, covered.h - row);
